@@ -1,0 +1,53 @@
+#include "app/program_folder.hpp"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace kvl {
+namespace {
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::string(value);
+}
+
+} // namespace
+
+std::filesystem::path chooseProgramFolder(const std::optional<std::string>& homeOption) {
+    if (homeOption && !homeOption->empty()) return *homeOption;
+    if (auto home = environment("KORVALOG_HOME")) return *home;
+    if (auto xdg = environment("XDG_DATA_HOME")) return std::filesystem::path(*xdg) / "korvalog";
+    if (auto home = environment("HOME"))
+        return std::filesystem::path(*home) / ".local" / "share" / "korvalog";
+    return std::filesystem::current_path() / "korvalog";
+}
+
+std::filesystem::path suppliedDataFolder() {
+    if (auto data = environment("KORVALOG_DATA")) return *data;
+    return KORVALOG_DATA_DIR;
+}
+
+bool seedProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& supplied,
+                       std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        error = "Can't make the program folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    if (!fs::is_directory(supplied, ec)) return true;
+    for (auto it = fs::recursive_directory_iterator(supplied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        fs::path target = folder / fs::relative(it->path(), supplied, ec);
+        if (it->is_directory(ec))
+            fs::create_directories(target, ec);
+        else if (!fs::exists(target, ec))
+            fs::copy_file(it->path(), target, ec);
+        ec.clear();
+    }
+    return true;
+}
+
+} // namespace kvl

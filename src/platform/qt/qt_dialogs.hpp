@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/user_dialogs.hpp"
+
+class QWidget;
+
+namespace kvl {
+
+// Message boxes, input boxes and file choices of the desktop application.
+class QtDialogs final : public UserDialogs {
+  public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    Answer ask(const Message& message) override;
+    std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                     const std::string& defaultText) override;
+    std::optional<std::string> chooseFile(const std::string& title, const std::string& folder,
+                                          const std::vector<std::string>& filters,
+                                          bool forSaving) override;
+
+  private:
+    QWidget* parent_;
+};
+
+} // namespace kvl

@@ -1,0 +1,39 @@
+#pragma once
+// Conventions every file and message of the program shares: the Windows-1252 code page on disk,
+// numbers read from the start of a text, the sign-position text of a number and the
+// digit-placeholder display formats.
+
+#include <string>
+#include <string_view>
+
+namespace kvl {
+
+// Bytes of the Windows ANSI code page to UTF-8 and back. A character that the code page cannot
+// hold is written as '?'.
+std::string cp1252ToUtf8(std::string_view bytes);
+std::string utf8ToCp1252(std::string_view text);
+
+// The number at the start of a text: leading blanks skipped, parsing stops at the first character
+// that cannot belong to a number, an empty or non-numeric text is 0.
+double numberAtStart(std::string_view text);
+
+// Whether the text, trimmed, is a complete number.
+bool isNumberText(std::string_view text);
+
+// The shortest decimal text that reads back as the same value, always with a period.
+std::string plainNumber(double value);
+
+// The sign-position text: one leading blank when the value is not negative (" 5", "-5").
+std::string signedText(double value);
+
+// A value shown through a digit-placeholder format such as "######0.0" or "##.000": '0' is a
+// forced digit, '#' an optional one; the integer part always shows all of its digits. A format
+// with no forced integer digit shows a value below 1 without its leading zero (".5").
+std::string formatNumber(double value, std::string_view format);
+
+std::string trim(std::string_view text);
+std::string toUpper(std::string_view text);
+bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+
+} // namespace kvl

@@ -1,0 +1,33 @@
+#pragma once
+// The test data the program works on: the current test, the comparison specs, the preferences and
+// the program folder they live in, with the dialogs that report on them. One per program; tests
+// make as many as they like.
+
+#include "platform/user_dialogs.hpp"
+#include "testdata/application_type.hpp"
+#include "testdata/preferences.hpp"
+#include "testdata/test_record.hpp"
+
+#include <filesystem>
+#include <string>
+
+namespace kvl {
+
+struct Workspace {
+    Workspace(ApplicationType type, std::filesystem::path folder, UserDialogs& userDialogs)
+        : appType(type), programFolder(std::move(folder)), dialogs(userDialogs), current(type),
+          comparison(type) {}
+
+    ApplicationType appType;
+    std::filesystem::path programFolder;
+    UserDialogs& dialogs;
+    TestRecord current;
+    ComparisonSpecs comparison;
+    Preferences preferences;
+    bool masterLoggerExists = false;
+
+    // A file or folder of the program folder, found without regard to letter case.
+    std::filesystem::path programFile(std::string_view relative) const;
+};
+
+} // namespace kvl

@@ -1,0 +1,58 @@
+#include "support/scripted_dialogs.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kvl::testing {
+
+ScriptedDialogs& ScriptedDialogs::expect(std::string textPart, Answer answer) {
+    expected_.push_back({std::move(textPart), false, std::nullopt, answer});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectExactly(std::string text, Answer answer,
+                                                std::optional<std::string> title) {
+    expected_.push_back({std::move(text), true, std::move(title), answer});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::allowAny() {
+    allowAny_ = true;
+    return *this;
+}
+
+Answer ScriptedDialogs::ask(const Message& message) {
+    shown_.push_back(message);
+    if (expected_.empty()) {
+        if (!allowAny_) {
+            ADD_FAILURE() << "unexpected message: [" << message.title << "] " << message.text;
+        }
+        return message.defaultAnswer;
+    }
+    Expected e = expected_.front();
+    expected_.pop_front();
+    bool matches =
+        e.exact ? message.text == e.text : message.text.find(e.text) != std::string::npos;
+    EXPECT_TRUE(matches) << "expected message " << (e.exact ? "" : "containing ") << "\"" << e.text
+                         << "\"\n           got \"" << message.text << "\"";
+    if (e.title) EXPECT_EQ(*e.title, message.title);
+    return e.answer;
+}
+
+std::optional<std::string> ScriptedDialogs::input(const std::string& prompt, const std::string&,
+                                                  const std::string&) {
+    ADD_FAILURE() << "unexpected input box: " << prompt;
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptedDialogs::chooseFile(const std::string& title, const std::string&,
+                                                       const std::vector<std::string>&, bool) {
+    ADD_FAILURE() << "unexpected file choice: " << title;
+    return std::nullopt;
+}
+
+ScriptedDialogs::~ScriptedDialogs() {
+    for (const auto& e : expected_)
+        ADD_FAILURE() << "message never shown: " << e.text;
+}
+
+} // namespace kvl::testing

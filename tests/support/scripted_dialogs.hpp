@@ -1,0 +1,47 @@
+#pragma once
+// Dialogs for tests: each expected message is queued with its answer; a message that was not
+// expected, or one with other text, fails the test.
+
+#include "platform/user_dialogs.hpp"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace kvl::testing {
+
+class ScriptedDialogs final : public UserDialogs {
+  public:
+    // Expect a message whose text contains `textPart` and answer it.
+    ScriptedDialogs& expect(std::string textPart, Answer answer = Answer::Ok);
+    // Expect a message with exactly this text (and this title, when given).
+    ScriptedDialogs& expectExactly(std::string text, Answer answer = Answer::Ok,
+                                   std::optional<std::string> title = std::nullopt);
+    // Let every message pass with its default answer, only recording it.
+    ScriptedDialogs& allowAny();
+
+    Answer ask(const Message& message) override;
+    std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                     const std::string& defaultText) override;
+    std::optional<std::string> chooseFile(const std::string& title, const std::string& folder,
+                                          const std::vector<std::string>& filters,
+                                          bool forSaving) override;
+
+    const std::vector<Message>& shown() const { return shown_; }
+    // True when every expected message was shown.
+    bool done() const { return expected_.empty(); }
+    ~ScriptedDialogs() override;
+
+  private:
+    struct Expected {
+        std::string text;
+        bool exact;
+        std::optional<std::string> title;
+        Answer answer;
+    };
+    std::deque<Expected> expected_;
+    std::vector<Message> shown_;
+    bool allowAny_ = false;
+};
+
+} // namespace kvl::testing
