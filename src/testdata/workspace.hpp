@@ -8,6 +8,7 @@
 #include "testdata/preferences.hpp"
 #include "testdata/test_record.hpp"
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,9 @@ struct Workspace {
     ComparisonSpecs comparison;
     Preferences preferences;
     bool masterLoggerExists = false;
+    // Flags of the introduction and help messages the user asked not to see again; kept in the
+    // program configuration file.
+    std::array<int, 40> messageFlags{};
 
     // A file or folder of the program folder, found without regard to letter case.
     std::filesystem::path programFile(std::string_view relative) const;

@@ -34,7 +34,9 @@ Answer ScriptedDialogs::ask(const Message& message) {
         e.exact ? message.text == e.text : message.text.find(e.text) != std::string::npos;
     EXPECT_TRUE(matches) << "expected message " << (e.exact ? "" : "containing ") << "\"" << e.text
                          << "\"\n           got \"" << message.text << "\"";
-    if (e.title) EXPECT_EQ(*e.title, message.title);
+    if (e.title) {
+        EXPECT_EQ(*e.title, message.title);
+    }
     return e.answer;
 }
 
