@@ -1,0 +1,18 @@
+#pragma once
+
+#include "support/scripted_dialogs.hpp"
+#include "support/temp_folder.hpp"
+#include "testdata/workspace.hpp"
+
+namespace kvl::testing {
+
+// A workspace on a fresh program folder whose messages are scripted.
+struct WorkspaceFixture {
+    explicit WorkspaceFixture(ApplicationType type = ApplicationType::DragRacing)
+        : ws(type, home.path(), dialogs) {}
+    TempFolder home;
+    ScriptedDialogs dialogs;
+    Workspace ws;
+};
+
+} // namespace kvl::testing
