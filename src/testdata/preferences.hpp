@@ -6,6 +6,8 @@
 
 namespace kvl {
 
+struct Workspace;
+
 inline constexpr int kPreferenceCount = 40;
 inline constexpr int kColourCurves = 48;
 inline constexpr int kBackColours = 3;
@@ -17,13 +19,20 @@ inline constexpr int FloppyDrive = 0, HistoryLength = 2, TorqueDecimals = 3, Aut
                      ProgramUnits = 36, EngineUnits = 37;
 }
 
+// Colour codes 0-15 per curve 1-48 for the back colours black, white and light grey.
+using ColourTable = std::array<std::array<int, kColourCurves>, kBackColours>;
+
+// The curve colours used when the user has set none. The graph drawing layer will own this rule;
+// until it exists it lives here, and everything asks this one function for it.
+ColourTable standardColourTable();
+
 struct Preferences {
     std::array<int, kPreferenceCount> values{};
     std::array<std::string, 2> headingLines;
     std::string reservedLine; // written back as read
     std::string customerWord = "Customer";
     int useUserColours = 0;
-    std::array<std::array<int, kColourCurves>, kBackColours> userColourTable{};
+    ColourTable userColourTable = standardColourTable();
     std::array<std::string, 2> suspensionPaths;
 
     // Derived on every read and on OK.
@@ -35,5 +44,16 @@ struct Preferences {
     int operator[](int position) const { return values.at(static_cast<std::size_t>(position)); }
     bool metric() const { return values[pref::ProgramUnits] == 1; }
 };
+
+// Sets historyLength, torqueFormat, torqueWord and powerWord from the values.
+void deriveValues(Preferences& preferences);
+
+// Reads "pref" then "pref2" into the workspace's preferences; items the files do not hold keep
+// their values. A colour table that is not whole becomes the standard table.
+void readPreferences(Workspace& workspace);
+
+// Writes both files whole. The suspension paths belong to the program configuration, not here.
+// False when a file could not be written (the old file then stays as it was).
+bool writePreferences(const Workspace& workspace);
 
 } // namespace kvl
