@@ -401,6 +401,10 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
     std::string line;
     for (int i = firstSpec; i <= lastSpec && reader.next(line); ++i)
         target.specs->setAt(i, line);
+    const bool wantMetric = ws.preferences.metric();
+    // Specs read only to be compared are compared in the units on the screen, without a notice.
+    if (!intoCurrent && wantMetric != result.metric)
+        convertSpecUnits(*target.specs, nullptr, wantMetric, static_cast<int>(kind));
     if (purpose == read_purpose::SearchVehicle || purpose == read_purpose::SearchRecords)
         return result;
 
@@ -463,7 +467,6 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
     ws.current = std::move(next);
     TestRecord& t = ws.current;
 
-    bool wantMetric = ws.preferences.metric();
     if (wantMetric != result.metric) convertUnits(ws, wantMetric, static_cast<int>(kind), path);
 
     switch (kind) {

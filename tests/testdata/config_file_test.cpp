@@ -3,6 +3,7 @@
 #include "support/workspace_fixture.hpp"
 #include "testdata/lines.hpp"
 #include "testdata/paths.hpp"
+#include "testdata/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,29 @@ TEST(ConfigFile, MetricPreferenceMarksTheMagicLine) {
     f.ws.preferences.values[pref::ProgramUnits] = 1;
     EXPECT_EQ("KVL-ORV*2.01DR-METRIC", lineOf(configFileText(f.ws, ConfigKind::Test), 1));
     EXPECT_EQ("KVL-ORV*2.01DR-ENGINE-METRIC", lineOf(configFileText(f.ws, ConfigKind::Engine), 1));
+}
+
+TEST(ConfigFile, AMetricFileIsConvertedToTheUnitsOfThePreferences) {
+    WorkspaceFixture metric;
+    metric.ws.preferences.values[pref::ProgramUnits] = 1;
+    metric.ws.current.setSpecValue(section::TestConditions, 4, "100"); // elevation in metres
+    metric.ws.current.setSpecValue(section::Vehicle, 0, "1000");       // weight in kilograms
+    std::string path = metric.home.file("M.CFG");
+    ASSERT_TRUE(writeConfigFile(metric.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    EXPECT_EQ("KVL-ORV*2.01DR-METRIC", lineOf(readBytes(path), 1));
+
+    WorkspaceFixture english;
+    english.dialogs.expect("Was saved with Metric units but the program is set to English units");
+    ConfigReadResult r = readConfigFile(english.ws, ConfigKind::Test, read_purpose::Open, path);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.metric);
+    EXPECT_NEAR(328.1, english.ws.current.specNumber(section::TestConditions, 4), 0.05);
+    EXPECT_NEAR(2204.6, english.ws.current.specNumber(section::Vehicle, 0), 0.05);
+
+    // Read only to compare: converted the same, quietly.
+    ASSERT_TRUE(readConfigFile(english.ws, ConfigKind::Test, read_purpose::Search, path).ok());
+    EXPECT_NEAR(328.1, numberAtStart(english.ws.comparison.specs.value(section::TestConditions, 4)),
+                0.05);
 }
 
 TEST(ConfigFile, ABlockLineOfTheEndMarkerEndsTheBlockWhenRead) {
