@@ -1,5 +1,8 @@
 #include "app/start_options.hpp"
 
+#include "testdata/config_file.hpp"
+#include "testdata/run_table.hpp"
+
 namespace kvl {
 
 bool parseStartOptions(const std::vector<std::string>& args, StartOptions& options,
@@ -45,6 +48,13 @@ bool parseStartOptions(const std::vector<std::string>& args, StartOptions& optio
 std::string startOptionsUsage(const std::string& program) {
     return "usage: " + program +
            " [--home DIR] [--type drag|road|dyno] [--open TEST.cfg] [--quit-after-start]\n";
+}
+
+bool openTestAtStart(Program& program, const std::string& path) {
+    Workspace& ws = program.workspace;
+    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok()) return false;
+    readRunTable(ws.current, ws.dialogs);
+    return true;
 }
 
 } // namespace kvl

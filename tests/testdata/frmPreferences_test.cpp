@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace kvl {
 namespace {
 
@@ -78,10 +76,3 @@ TEST(frmPreferences, CancelStoresNothingButTheHelpTipButtonsActAtOnce) {
 
 } // namespace
 } // namespace kvl
-
-int main(int argc, char** argv) {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

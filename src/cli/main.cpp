@@ -1,0 +1,64 @@
+// kvl: the command-line tool on the same core as the desktop application.
+
+#include "app/program.hpp"
+#include "app/program_folder.hpp"
+#include "app/start_options.hpp"
+#include "cli/info_command.hpp"
+#include "platform/console_dialogs.hpp"
+#include "testdata/preferences.hpp"
+
+#include <iostream>
+
+namespace {
+
+const char* kUsage =
+    "usage: kvl [--home DIR] [--type drag|road|dyno] [--yes|--no] COMMAND ...\n"
+    "commands:\n"
+    "  info TEST.cfg   the test's specs, channels, texts, raw header and runs as JSON\n"
+    "Messages go to standard error; questions take their default answer unless --yes or --no\n"
+    "is given.\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    kvl::ConsoleDialogs::Policy policy = kvl::ConsoleDialogs::Policy::Default;
+    std::vector<std::string> rest;
+    for (const auto& arg : args) {
+        if (arg == "--yes")
+            policy = kvl::ConsoleDialogs::Policy::Yes;
+        else if (arg == "--no")
+            policy = kvl::ConsoleDialogs::Policy::No;
+        else if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else
+            rest.push_back(arg);
+    }
+    kvl::StartOptions options;
+    std::string error;
+    if (!kvl::parseStartOptions(rest, options, error)) {
+        std::cerr << "kvl: " << error << "\n" << kUsage;
+        return 2;
+    }
+    if (options.rest.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    std::filesystem::path folder = kvl::chooseProgramFolder(options.home);
+    if (!kvl::seedProgramFolder(folder, kvl::suppliedDataFolder(), error)) {
+        std::cerr << "kvl: " << error << "\n";
+        return 1;
+    }
+    kvl::ConsoleDialogs dialogs(std::cerr, policy);
+    kvl::NoEventPump pump;
+    auto clock = kvl::makeSystemClock();
+    kvl::Program program(options.applicationType, folder, dialogs, pump, *clock);
+    kvl::readPreferences(program.workspace);
+
+    const std::string& command = options.rest[0];
+    if (command == "info" && options.rest.size() == 2)
+        return kvl::runInfoCommand(program.workspace, options.rest[1], std::cout);
+    std::cerr << "kvl: unknown command or arguments\n" << kUsage;
+    return 2;
+}
