@@ -39,8 +39,9 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Length of the longest prefix of text that is a number: sign, digits, point, exponent.
-std::size_t numberLength(std::string_view text) {
+} // namespace
+
+std::size_t numberTextLength(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
@@ -63,6 +64,8 @@ std::size_t numberLength(std::string_view text) {
     }
     return i;
 }
+
+namespace {
 
 std::size_t skipBlanks(std::string_view text) {
     std::size_t i = 0;
@@ -121,7 +124,7 @@ std::string utf8ToCp1252(std::string_view text) {
 
 double numberAtStart(std::string_view text) {
     text.remove_prefix(skipBlanks(text));
-    std::size_t len = numberLength(text);
+    std::size_t len = numberTextLength(text);
     if (len == 0) return 0.0;
     std::string_view number = text.substr(0, len);
     if (number.front() == '+') number.remove_prefix(1);
@@ -132,7 +135,7 @@ double numberAtStart(std::string_view text) {
 
 bool isNumberText(std::string_view text) {
     std::string t = trim(text);
-    return !t.empty() && numberLength(t) == t.size();
+    return !t.empty() && numberTextLength(t) == t.size();
 }
 
 std::string plainNumber(double value) {

@@ -17,6 +17,10 @@ std::string utf8ToCp1252(std::string_view text);
 // that cannot belong to a number, an empty or non-numeric text is 0.
 double numberAtStart(std::string_view text);
 
+// The length of the number that `text` starts with (sign, digits, point, exponent; no leading
+// blanks); 0 when it starts with none.
+std::size_t numberTextLength(std::string_view text);
+
 // Whether the text, trimmed, is a complete number.
 bool isNumberText(std::string_view text);
 

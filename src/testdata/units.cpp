@@ -37,22 +37,9 @@ constexpr UnitFactors kToEnglish = {0.03937007874015748,
 
 constexpr const char* kTemperatureFormat = "###0.#";
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Length of the plain decimal number (sign, digits, point) that starts at `pos`; 0 when none.
+// Length of the number that starts at `pos`; 0 when none.
 std::size_t numberSpan(std::string_view text, std::size_t pos) {
-    std::size_t i = pos, digits = 0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    while (i < text.size() && isDigit(text[i]))
-        ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && isDigit(text[i]))
-            ++i, ++digits;
-    }
-    return digits == 0 ? 0 : i - pos;
+    return pos < text.size() ? numberTextLength(text.substr(pos)) : 0;
 }
 
 std::size_t skipBlanks(std::string_view text, std::size_t pos) {
