@@ -181,8 +181,8 @@ std::string formatNumber(double value, std::string_view format) {
            fraction.back() == '0')
         fraction.pop_back();
     whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    while (static_cast<int>(whole.size()) < minIntegerDigits)
-        whole.insert(0, "0");
+    if (static_cast<int>(whole.size()) < minIntegerDigits)
+        whole = std::string(static_cast<std::size_t>(minIntegerDigits) - whole.size(), '0') + whole;
 
     bool allZero = whole.find_first_not_of('0') == std::string::npos &&
                    fraction.find_first_not_of('0') == std::string::npos;
