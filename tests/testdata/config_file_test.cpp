@@ -406,6 +406,25 @@ std::string olderFile(int v, const std::string& dataType) {
     return w.bytes();
 }
 
+TEST(ConfigFile, EveryTruncationOfAnEngineVehicleOrOlderFileIsReadWithoutHarm) {
+    WorkspaceFixture f;
+    fillTest(f.ws.current);
+    const std::string files[] = {configFileText(f.ws, ConfigKind::Engine),
+                                 configFileText(f.ws, ConfigKind::Vehicle),
+                                 olderFile(2, "Drag Race")};
+    const ConfigKind kinds[] = {ConfigKind::Engine, ConfigKind::Vehicle, ConfigKind::Test};
+    std::string path = f.home.file("CUT");
+    for (int k = 0; k < 3; ++k) {
+        WorkspaceFixture g;
+        g.dialogs.allowAny();
+        for (std::size_t cut = 0; cut <= files[k].size(); ++cut) {
+            writeBytes(path, files[k].substr(0, cut));
+            readConfigFile(g.ws, kinds[k], read_purpose::Open, path);
+        }
+        ASSERT_TRUE(readConfigFile(g.ws, kinds[k], read_purpose::Open, path).ok()) << k;
+    }
+}
+
 TEST(OlderConfigFile, ConvertsTheFixedLinesIntoTheCurrentTest) {
     for (int v : {1, 2}) {
         WorkspaceFixture f;
