@@ -4,6 +4,7 @@
 #include "app/start_options.hpp"
 #include "platform/qt/qt_dialogs.hpp"
 #include "platform/qt/qt_event_pump.hpp"
+#include "testdata/preferences.hpp"
 
 #include <QApplication>
 #include <QTimer>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     kvl::QtEventPump pump;
     auto clock = kvl::makeSystemClock();
     kvl::Program program(options.applicationType, folder, dialogs, pump, *clock);
+    kvl::readPreferences(program.workspace);
     if (options.openPath) kvl::openTestAtStart(program, *options.openPath);
 
     kvl::frmMain window(program);
