@@ -1,0 +1,39 @@
+#pragma once
+// Air at the track: pressure, vapour pressure, density, density altitude and the relative power
+// against a standard day, whose reciprocal is the correction factor.
+
+namespace kvl {
+
+struct WeatherInputs {
+    double barometer = 29.92; // inches of mercury
+    double temperature = 60;  // °F
+    double dewPoint = 0;      // °F
+    double elevation = 0;     // feet (0 when the barometer is observed at the track)
+};
+
+struct WeatherResults {
+    double pressure = 0;        // inches of mercury at the track, never below 0
+    double vaporPressure = 0;   // inches of mercury
+    double airDensity = 0;      // pounds per cubic foot; 0 when the pressure is 0
+    double relativePower = 1;   // 0.1 … 3; the correction factor is 1 / relativePower
+    double densityAltitude = 0; // feet
+    double dryDensityAltitude = 0;
+};
+
+// Dew point (°F) from temperature (°F) and relative humidity (%); a humidity of 0 gives `previous`.
+double dewPointFromHumidity(double temperature, double humidity, double previous);
+
+// Vapour pressure (inches of mercury) at a dew point (°F).
+double vaporPressure(double dewPoint);
+
+// Air pressure at the track from a barometer corrected to sea level and the elevation.
+double pressureAtTrack(double barometer, double elevation);
+
+// Air density (lb/ft³) from the pressure at the track, the vapour pressure and the temperature.
+double airDensity(double pressure, double vaporPressure, double temperature);
+
+// Everything at once, against the dry standard day 29.92 inHg, 60 °F, dew point 0 °F.
+WeatherResults computeWeather(const WeatherInputs& actual,
+                              const WeatherInputs& standard = WeatherInputs{});
+
+} // namespace kvl
