@@ -1,164 +1,219 @@
-// kvl-synth: writes a test (all three files, through the program's own writers) from a physical
-// model, and prints the model's truth as JSON so tests and examples can be checked against it.
+// kvl-synth: writes tests (all three files, through the program's own writers) from a physical
+// model, each with its truth in <name>.truth.json, so examples and later checks can be held to it.
+// The same options always give the same bytes.
 
-#include "drag_model.hpp"
+#include "drivers.hpp"
+#include "recording.hpp"
+#include "truth.hpp"
 
 #include "platform/console_dialogs.hpp"
 #include "testdata/config_file.hpp"
 #include "testdata/paths.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/run_table.hpp"
 #include "testdata/text.hpp"
 #include "testdata/workspace.hpp"
 
-#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
 
 namespace {
 
 using namespace kvl;
+using namespace kvl::synth;
+
+const char* kUsage =
+    "usage: kvl-synth [options]            write one test\n"
+    "       kvl-synth --examples FOLDER    write the example library (kvldata/EXAMPLES,\n"
+    "                                      XEngine, XVehicle) under FOLDER\n"
+    "options:\n"
+    "  --out FOLDER          where the test goes (.)\n"
+    "  --name NAME           its file name without extension (Synth)\n"
+    "  --scenario S          drag | pull | laps (drag)\n"
+    "  --layout L            kv1-3 | kv1-4 | kv2 | qb2 | ez (kv1-3)\n"
+    "  --rate HZ             samples per second (the logger's usual)\n"
+    "  --passes N            drag passes (1)        --idle S    seconds at rest between (20)\n"
+    "  --laps N              laps (3)               --trans-brake   staged on a trans brake\n"
+    "  --lap-timer           Korvalog II lap timer on timer channel 1\n"
+    "  --beacon              first generation: lap beacon marks on channel 3\n"
+    "  --duration S          at least this many seconds of recording\n"
+    "  --spikes P            chance per RPM sample of a noise spike (0)\n"
+    "  --dropouts P          chance per RPM sample of a drop-out (0)\n"
+    "  --seed N              noise seed (1)\n";
 
 struct Options {
     std::string folder = ".";
     std::string name = "Synth";
-    int loggerType = logger_type::FirstGen4;
-    int rate = 0; // samples per second; 0 = the logger's usual
+    std::string scenario = "drag";
+    RecordingOptions recording;
+    int passes = 1, laps = 3;
+    double idle = 20, duration = 0;
+    bool transBrake = false;
+    std::string comments;
 };
 
-const char* kUsage = "usage: kvl-synth [--out FOLDER] [--name NAME] [--logger 1|2] [--rate HZ]\n";
+bool parseLayout(const std::string& text, Layout& layout) {
+    const std::map<std::string, Layout> names = {{"kv1-3", Layout::FirstGen3},
+                                                 {"kv1-4", Layout::FirstGen4},
+                                                 {"kv2", Layout::KorvalogII},
+                                                 {"qb2", Layout::QuellboxII},
+                                                 {"ez", Layout::KorvalogEZ}};
+    auto it = names.find(text);
+    if (it == names.end()) return false;
+    layout = it->second;
+    return true;
+}
 
-bool parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (i + 1 >= argc) return false;
-        std::string value = argv[++i];
-        if (arg == "--out")
-            o.folder = value;
-        else if (arg == "--name")
-            o.name = value;
-        else if (arg == "--logger")
-            o.loggerType = static_cast<int>(numberAtStart(value));
-        else if (arg == "--rate")
-            o.rate = static_cast<int>(numberAtStart(value));
-        else
+bool parse(const std::vector<std::string>& args, Options& o) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--trans-brake")
+            o.transBrake = true, o.recording.marker = MarkerKind::TransBrake;
+        else if (a == "--beacon")
+            o.recording.marker = MarkerKind::LapBeacon;
+        else if (a == "--lap-timer")
+            o.recording.lapTimer = true;
+        else if (i + 1 < args.size()) {
+            const std::string& v = args[++i];
+            double n = numberAtStart(v);
+            if (a == "--out")
+                o.folder = v;
+            else if (a == "--name")
+                o.name = v;
+            else if (a == "--scenario")
+                o.scenario = v;
+            else if (a == "--layout") {
+                if (!parseLayout(v, o.recording.layout)) return false;
+            } else if (a == "--rate")
+                o.recording.rate = static_cast<int>(n);
+            else if (a == "--passes")
+                o.passes = std::max(1, static_cast<int>(n));
+            else if (a == "--laps")
+                o.laps = std::max(1, static_cast<int>(n));
+            else if (a == "--idle")
+                o.idle = std::max(2.0, n);
+            else if (a == "--duration")
+                o.duration = n;
+            else if (a == "--spikes")
+                o.recording.spikeRate = n;
+            else if (a == "--dropouts")
+                o.recording.dropoutRate = n;
+            else if (a == "--seed")
+                o.recording.seed = static_cast<unsigned>(n);
+            else
+                return false;
+        } else
             return false;
     }
-    return o.loggerType == logger_type::FirstGen4 || o.loggerType == logger_type::KorvalogII;
+    return o.scenario == "drag" || o.scenario == "pull" || o.scenario == "laps";
 }
 
-int16_t rpmSample(double rpm, bool firstGeneration) {
-    long whole = std::lround(std::clamp(rpm, 0.0, 32000.0));
-    // A first-generation logger reports no pulse for a shaft at rest; the second stores 0.
-    if (whole == 0 && firstGeneration) return -99;
-    return static_cast<int16_t>(whole);
+Car carFor(const Options& o) {
+    Car car;
+    if (o.scenario == "pull" || o.scenario == "laps") {
+        car.vehicle.converter = false;
+        car.vehicle.gears = {2.88, 1.91, 1.33, 1.00};
+        car.vehicle.finalDrive = 3.55;
+        car.vehicle.shiftRpm = 6500;
+        car.vehicle.weightLb = 2950;
+        car.vehicle.dragCoefficient = 0.33;
+        car.vehicle.frontalAreaFt2 = 20;
+        car.vehicle.launchGrip = 1.1;
+    }
+    return car;
 }
 
-void describeTest(TestRecord& t, const Options& o, const synth::DragCar& car,
-                  const synth::DragTruth& truth, int rate) {
-    t.setSpecValue(section::Logger, 0, std::to_string(o.loggerType));
-    if (o.loggerType == logger_type::KorvalogII)
+// A 1.6-mile road course: straights and corners of believable radii.
+std::vector<CourseSegment> roadCourse() {
+    return {{1800, 0, true}, {420, 150, true}, {900, 0, true},  {380, 260, false},
+            {650, 0, true},  {300, 90, true},  {1100, 0, true}, {500, 400, true},
+            {700, 0, true},  {260, 70, false}, {450, 0, true},  {330, 180, true}};
+}
+
+void fillSpecs(TestRecord& t, const Car& car, const Options& o, int rate) {
+    const Vehicle& v = car.vehicle;
+    const Weather& w = car.weather;
+    t.setSpecValue(section::Logger, 0, std::to_string(loggerTypeOf(o.recording.layout)));
+    if (o.recording.layout == Layout::KorvalogII)
         t.setSpecValue(section::Logger, 5, std::to_string(rate));
-    t.setSpecValue(section::TestConditions, 7, std::to_string(data_type::DragRuns));
-    t.setSpecValue(section::TestConditions, 1, "29.92");
-    t.setSpecValue(section::TestConditions, 2, "75");
-    t.setSpecValue(section::TestConditions, 3, "50");
-    t.setSpecValue(section::TestConditions, 4, "600");
-    t.setSpecValue(section::Vehicle, 0, formatNumber(car.weightLb, "0"));
-    t.setSpecValue(section::Vehicle, 8, "3");
-    for (int g = 0; g < 3; ++g)
-        t.setSpecValue(section::Vehicle, 11 + g, formatNumber(car.gearRatios[g], "0.00"));
+    t.setSpecValue(section::Engine, 1, "4.030");
+    t.setSpecValue(section::Engine, 2, std::to_string(car.engine.cylinders));
+    t.setSpecValue(section::Engine, 3, "3.480");
+    t.setSpecValue(section::Vehicle, 0, formatNumber(v.weightLb, "0"));
+    t.setSpecValue(section::Vehicle, 1, formatNumber(v.finalDrive, "0.00"));
+    t.setSpecValue(section::Vehicle, 2, formatNumber(v.driveTireRadiusIn, "0.0#"));
+    t.setSpecValue(section::Vehicle, 3, formatNumber(v.undrivenTireRadiusIn, "0.0#"));
+    t.setSpecValue(section::Vehicle, 4, "0");
+    t.setSpecValue(section::Vehicle, 6, formatNumber(v.dragCoefficient, "0.00"));
+    t.setSpecValue(section::Vehicle, 7, formatNumber(v.frontalAreaFt2, "0"));
+    t.setSpecValue(section::Vehicle, 8, std::to_string(v.gears.size()));
+    t.setSpecValue(section::Vehicle, 9, v.converter ? "1" : "0");
+    for (std::size_t g = 0; g < v.gears.size(); ++g)
+        t.setSpecValue(section::Vehicle, 11 + static_cast<int>(g),
+                       formatNumber(v.gears[g], "0.00"));
+    t.setSpecValue(section::TestConditions, 0, "1"); // corrected barometer and dew point
+    t.setSpecValue(section::TestConditions, 1, formatNumber(w.barometer, "0.00"));
+    t.setSpecValue(section::TestConditions, 2, formatNumber(w.temperature, "0"));
+    t.setSpecValue(section::TestConditions, 3, formatNumber(w.dewPoint, "0"));
+    t.setSpecValue(section::TestConditions, 4, formatNumber(w.elevation, "0"));
+    int dataType = o.scenario == "drag"   ? data_type::DragRuns
+                   : o.scenario == "pull" ? data_type::Accel
+                                          : data_type::RoadCourse;
+    t.setSpecValue(section::TestConditions, 7, std::to_string(dataType));
+    if (dataType == data_type::DragRuns) t.setSpecValue(section::TestConditions, 8, "0"); // 1320
     t.testTime = "2:30 pm";
     t.testDate = "06/13/2026";
-    t.setSpecValue(section::TestConditions, 24, t.testTime);
-    t.setSpecValue(section::TestConditions, 25, t.testDate);
-    t.channels[1] = {static_cast<int>(ChannelKind::EngineRpm), 1, "EngRPM",
-                     "8 Cylinder,  4 Stroke"};
-    t.channels[2] = {static_cast<int>(ChannelKind::Frequency), 1, "Driveshaft",
-                     "Driveshaft RPM, 2 Magnets"};
-    t.channels[3] = {static_cast<int>(ChannelKind::Frequency), 1, "Front Wheel",
-                     "Front Wheel RPM, 1 Magnet"};
-    t.channels[4] = {static_cast<int>(ChannelKind::Frequency), 0, "", "Not Being Used"};
-    if (o.loggerType == logger_type::KorvalogII) {
-        t.channels[5] = {static_cast<int>(ChannelKind::Frequency), 0, "", "Not Being Used"};
-        for (int row = 6; row <= 25; ++row)
-            t.channels[static_cast<std::size_t>(row)] = {static_cast<int>(ChannelKind::Analog), 0,
-                                                         "", "Not Being Used"};
-        t.channels[6] = {static_cast<int>(ChannelKind::Analog), 1, "Throttle", "Throttle"};
-        for (int row = 26; row <= 29; ++row)
-            t.channels[static_cast<std::size_t>(row)] = {static_cast<int>(ChannelKind::Switch), 0,
-                                                         "", "Not Being Used"};
-        t.channels[26] = {static_cast<int>(ChannelKind::Switch), 1, "Trans Brake", "Switch"};
-        t.channels[30] = {static_cast<int>(ChannelKind::LapTimer), 0, "", "Not Being Used"};
-        t.channels[31] = {static_cast<int>(ChannelKind::LapTimer), 0, "", "Not Being Used"};
-    }
-    t.texts.testComments = "Synthesized quarter-mile pass: E.T. " +
-                           formatNumber(truth.elapsedTime, "0.000") + " s, 60 ft " +
-                           formatNumber(truth.sixtyFootTime, "0.000") + " s, " +
-                           formatNumber(truth.trapSpeedMph, "0.00") + " MPH.\r\n";
+    t.texts.testComments = o.comments;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    if (!parse(argc, argv, o)) {
-        std::cerr << kUsage;
-        return 2;
-    }
-    const bool first = o.loggerType != logger_type::KorvalogII;
-    const int rate = o.rate > 0 ? o.rate : (first ? 100 : 200);
-    synth::DragCar car;
-    synth::DragTruth truth;
-    const double launch = 3.0;
-    std::vector<synth::DragState> pass =
-        synth::simulateDragPass(car, rate, launch, 1320, 2.0, truth);
-
-    RawHeader header;
-    header.secondGeneration = !first;
-    RawChannelData data;
-    std::vector<int16_t> engine, driveshaft, front, throttle, transBrake;
-    for (const auto& s : pass) {
-        engine.push_back(rpmSample(s.engineRpm, first));
-        driveshaft.push_back(rpmSample(s.driveshaftRpm, first));
-        front.push_back(rpmSample(s.frontWheelRpm, first));
-        // Throttle sensor: 0.5 V closed to 4.5 V open on a 12-bit 0-5 V converter.
-        throttle.push_back(
-            static_cast<int16_t>(std::lround((0.5 + 4.0 * s.throttle) / 5.0 * 4095)));
-        transBrake.push_back(s.transBrake ? 1 : 0);
-    }
-    if (first) {
-        DatHeaderV1& h = header.v1;
-        h.Notice = standardNotice();
-        h.FreqHz1 = static_cast<int16_t>(rate);
-        h.Clock1 = h.Clock2 = h.Clock3 = 1000000;
-        h.EnginePPR = 4;
-        h.PPR = {2, 1, 0};
-        data.blocks = {engine, driveshaft, front};
+int writeTest(const Options& o) {
+    Car car = carFor(o);
+    const int rate = o.recording.rate > 0 ? o.recording.rate : usualRate(o.recording.layout);
+    Truth truth;
+    std::vector<State> states;
+    std::vector<RunSpan> runs;
+    auto sampleAt = [rate](double time) {
+        return static_cast<int32_t>(std::lround(time * rate)) + 1;
+    };
+    if (o.scenario == "drag") {
+        DragPlan plan;
+        plan.passes = o.passes;
+        plan.idleBetween = o.idle;
+        plan.transBrake = o.transBrake;
+        DragDriver driver(plan);
+        states = simulate(car, driver, rate, std::max(o.duration, 3.0 + o.passes * (o.idle + 20)));
+        truth.passes = driver.truth();
+        for (const PassTruth& p : truth.passes) {
+            if (p.finishTime < 0) continue;
+            int32_t begin = std::max(1, sampleAt(p.launchTime - 2));
+            int32_t end = sampleAt(p.finishTime + 0.5);
+            double start = -(p.launchTime - (begin - 1) / static_cast<double>(rate));
+            // A drag run's second value is its duration from the begin sample to the end sample.
+            runs.push_back({start, (end - begin) / static_cast<double>(rate), {begin}, {end}});
+        }
+    } else if (o.scenario == "pull") {
+        PullDriver driver(car, 3, 2500, 6800, 3.0);
+        states = simulate(car, driver, rate, std::max(o.duration, 20.0));
+        truth.pulls = {driver.truth()};
+        const PullTruth& p = truth.pulls[0];
+        runs.push_back({p.startTime, p.endTime, {sampleAt(p.startTime)}, {sampleAt(p.endTime)}});
     } else {
-        DatHeaderV2& h = header.v2;
-        h.Product = "Korva-Log v2.38";
-        h.Notice = standardNotice();
-        h.NumRPMChannels = 5;
-        h.NumAnalogChannels = 21;
-        h.NumSwitchChannels = 4;
-        h.NumTimerChannels = 2;
-        const float ppr[3] = {4, 2, 1};
-        for (int k = 0; k < 3; ++k) {
-            h.rpm.Clock[k] = 2000000;
-            h.rpm.Freq[k] = 2000000 / rate;
-            h.rpm.PPR[k] = ppr[k];
-        }
-        for (int k : {0, 20}) {
-            h.analog.Clock[k] = 2000000;
-            h.analog.Freq[k] = 2000000 / rate;
-            h.analog.PPR[k] = 1;
-        }
-        data.rpm = {engine, driveshaft, front};
-        data.analog.resize(21);
-        data.analog[0] = throttle;
-        data.analog[20] = transBrake;
+        LapDriver driver(roadCourse(), o.laps, 3.0, 1.15);
+        double lapGuess = driver.lapLength() / 110.0;
+        states = simulate(car, driver, rate, std::max(o.duration, 40 + (o.laps + 1) * lapGuess));
+        truth.laps = driver.truth();
+        for (const LapTruth& l : truth.laps)
+            runs.push_back(
+                {0, l.lapTime, {sampleAt(l.beaconTime)}, {sampleAt(l.beaconTime + l.lapTime)}});
     }
+
+    Recording recording = record(car, states, o.recording);
+    for (RunSpan& run : runs)
+        run = runSpan(recording, run.startTime, run.endTime, run.beginSample[0], run.endSample[0]);
+    truth.rate = rate;
+    truth.sampleCount = static_cast<int>(states.size());
+    truth.runs = runs;
 
     std::error_code ec;
     std::filesystem::create_directories(o.folder, ec);
@@ -167,31 +222,95 @@ int main(int argc, char** argv) {
     Workspace ws(ApplicationType::DragRacing, o.folder, dialogs);
     TestRecord& t = ws.current;
     t.testPath = base + ".CFG";
-    describeTest(t, o, car, truth, rate);
-    if (!writeRawDataFile(base + ".DAT", header, data)) return 1;
-
-    // One drag run: from two seconds before the launch to the finish line.
-    const int32_t launchSample = static_cast<int32_t>(std::lround(launch * rate));
-    const int32_t finishSample =
-        static_cast<int32_t>(std::lround((launch + truth.elapsedTime) * rate));
-    const int32_t count = static_cast<int32_t>(engine.size());
-    RunSpan run;
-    run.startTime = -2.0;
-    int32_t begin = std::max(0, launchSample - 2 * rate) + 1;
-    int32_t end = std::min(finishSample, count - 1) + 1;
-    run.endTime = static_cast<double>(end - begin) / rate;
-    const int columns = first ? 3 : 1;
-    for (int c = 0; c < columns; ++c) {
-        run.beginSample.push_back(begin + c * count);
-        run.endSample.push_back(end + c * count);
+    t.channels = recording.channels;
+    fillSpecs(t, car, o, rate);
+    if (!truth.passes.empty() && truth.passes[0].finishTime > 0) {
+        t.setSpecValue(section::TestConditions, 10, formatNumber(truth.passes[0].slipEt, "0.000"));
+        t.setSpecValue(section::TestConditions, 11,
+                       formatNumber(truth.passes[0].slipSixtyFoot, "0.000"));
     }
-    t.runs.runs = {run};
+    t.runs.runs = runs;
+    if (!writeRawDataFile(base + ".DAT", recording.header, recording.data)) return 1;
     if (writeRunTable(t.runs, base + ".LAP", 0) != 0) return 1;
-    if (!writeConfigFile(ws, ConfigKind::Test, write_mode::ChosenPath, base + ".CFG")) return 1;
-
-    std::cout << "{\"launchTime\": " << plainNumber(truth.launchTime)
-              << ", \"elapsedTime\": " << plainNumber(truth.elapsedTime)
-              << ", \"sixtyFootTime\": " << plainNumber(truth.sixtyFootTime)
-              << ", \"trapSpeedMph\": " << plainNumber(truth.trapSpeedMph) << "}\n";
+    // The test refers to itself by name only, so the files can live anywhere.
+    t.testPath = o.name + ".CFG";
+    std::string cfg = configFileText(ws, ConfigKind::Test);
+    if (!saveFileAtomically(base + ".CFG", cfg)) return 1;
+    std::ofstream(base + ".truth.json", std::ios::binary) << truthJson(truth, o.scenario);
     return 0;
+}
+
+int writeExamples(const std::string& root) {
+    struct Example {
+        const char* name;
+        std::vector<std::string> args;
+        const char* comments;
+    };
+    const std::vector<Example> examples = {
+        {"KV1 Quarter Mile",
+         {"--layout", "kv1-3"},
+         "A quarter-mile pass recorded with a 3-channel Korvalog: engine, driveshaft and front "
+         "wheel.\r\n"},
+        {"KV1 Three Passes",
+         {"--layout", "kv1-4", "--passes", "3", "--trans-brake", "--idle", "25"},
+         "Three passes in one download, launched off the trans brake (channel 3 marks the "
+         "release).\r\n"},
+        {"KV2 Quarter Mile",
+         {"--layout", "kv2"},
+         "Korvalog II pass with throttle, steering, exhaust temperatures, shock travel, box power "
+         "and accelerometers.\r\n"},
+        {"KV2 Road Course",
+         {"--layout", "kv2", "--scenario", "laps", "--laps", "3", "--lap-timer"},
+         "Three laps of a 1.6-mile road course timed by the lap beacon on timer channel 1.\r\n"},
+        {"KV1 Road Course",
+         {"--layout", "kv1-4", "--scenario", "laps", "--laps", "3", "--beacon"},
+         "Road-course session with lap beacon marks on channel 3.\r\n"},
+        {"KV2 Accel Pull",
+         {"--layout", "kv2", "--scenario", "pull"},
+         "Full-throttle pull in third gear from 2500 to 6800 RPM to measure torque and HP.\r\n"},
+        {"QB2 Quarter Mile",
+         {"--layout", "qb2"},
+         "Quellbox II recording with its internal weather station.\r\n"},
+        {"EZ Pull",
+         {"--layout", "ez", "--scenario", "pull"},
+         "Korvalog EZ: engine RPM from the ignition through the sound input during a pull.\r\n"},
+    };
+    const std::string folder = joinPath(root, "kvldata/EXAMPLES");
+    for (const Example& e : examples) {
+        Options o;
+        std::vector<std::string> args = e.args;
+        args.insert(args.end(), {"--out", folder, "--name", e.name});
+        if (!parse(args, o)) return 2;
+        o.comments = e.comments;
+        if (int rc = writeTest(o)) return rc;
+    }
+    // Example engine and vehicle files for the screens' open-example commands.
+    ConsoleDialogs dialogs(std::cerr, ConsoleDialogs::Policy::Default);
+    Workspace ws(ApplicationType::DragRacing, root, dialogs);
+    Options drag;
+    fillSpecs(ws.current, carFor(drag), drag, 100);
+    ws.current.texts.engineComments = "355 cubic inch small block, flat-tappet cam.\r\n";
+    ws.current.texts.vehicleComments = "3200 lb street car, 3-speed automatic, 3.73 gears.\r\n";
+    ws.current.testPath = ws.current.enginePath = ws.current.vehiclePath = "";
+    std::error_code ec;
+    std::filesystem::create_directories(joinPath(root, "XEngine"), ec);
+    std::filesystem::create_directories(joinPath(root, "XVehicle"), ec);
+    bool ok = saveFileAtomically(joinPath(root, "XEngine/SBC 355"),
+                                 configFileText(ws, ConfigKind::Engine)) &&
+              saveFileAtomically(joinPath(root, "XVehicle/Street Car"),
+                                 configFileText(ws, ConfigKind::Vehicle));
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--examples") return writeExamples(args[1]);
+    Options o;
+    if (!parse(args, o)) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    return writeTest(o);
 }

@@ -1,0 +1,314 @@
+#include "recording.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvl::synth {
+namespace {
+
+constexpr int16_t kNoPulse = -99;
+
+// An analog channel: its row, texts, the catalogue's linear coefficients for its sensor text
+// (value = a0 + a1 × counts), and the quantity it measures.
+struct AnalogChannel {
+    int row;
+    const char* dataName;
+    const char* sensor;
+    double a0, a1;
+    std::function<double(const State&)> value;
+};
+
+int16_t rpmValue(double rpm, bool firstGeneration) {
+    long whole = std::lround(std::clamp(rpm, 0.0, 32000.0));
+    // A first-generation logger sees no pulse from a shaft at rest; the second stores 0.
+    if (whole == 0 && firstGeneration) return kNoPulse;
+    return static_cast<int16_t>(whole);
+}
+
+int16_t countsOf(const AnalogChannel& c, const State& s, int fullScale) {
+    double counts = (c.value(s) - c.a0) / c.a1;
+    return static_cast<int16_t>(std::lround(std::clamp(counts, 0.0, fullScale - 1.0)));
+}
+
+// Exhaust temperature follows power with a lag the logger cannot see; a first-order response to
+// throttle and RPM is enough for believable traces.
+double exhaustTemperature(const State& s, int cylinder) {
+    return 650 + 0.14 * s.engineRpm * (0.4 + 0.6 * s.throttle) + 12 * cylinder;
+}
+
+std::vector<AnalogChannel> korvalogIIAnalogs() {
+    return {
+        {6, "Throttle", "Throttle 0.5-4.5(5)=0-100 %", -12.5, 100 / 3276.8,
+         [](const State& s) { return 100 * s.throttle; }},
+        {7, "Steering", "Steering 0.5-4.5(5)= -180-180 Deg", -225, 360 / 3276.8,
+         [](const State& s) { return s.steering; }},
+        {8, "Exh #1", "Std Thermocouple, Exh #1", 36, 2053.0 / 4095,
+         [](const State& s) { return exhaustTemperature(s, 1); }},
+        {9, "Exh #2", "Std Thermocouple, Exh #2", 36, 2053.0 / 4095,
+         [](const State& s) { return exhaustTemperature(s, 2); }},
+        {10, "RF Shock", "RF Shock 0.5-4.5(5)=0-4 in", -0.5, 4 / 3276.8,
+         [](const State& s) { return 2 + 0.35 * s.accelG - 0.4 * s.lateralG; }},
+        {11, "RR Shock", "RR Shock 0.5-4.5(5)=0-4 in", -0.5, 4 / 3276.8,
+         [](const State& s) { return 2 - 0.45 * s.accelG - 0.4 * s.lateralG; }},
+        {26, "Power Volts", "Box Power Volts", 1.4, 0.0048828125,
+         [](const State& s) { return 13.6 + 0.0001 * s.engineRpm; }},
+        {27, "Lat Accel", "L/R (lat) Accel", -5, 0.00244140625,
+         [](const State& s) { return s.lateralG; }},
+        {28, "Long Accel", "F/B (long) Accel", -5, 0.00244140625,
+         [](const State& s) { return s.accelG; }},
+    };
+}
+
+std::vector<AnalogChannel> quellboxAnalogs(const Car& car) {
+    const double humidityA1 = 1.45 * 0.03937752016129032;
+    const double humidityA0 = -25.806451612903228 + 0.45 * (-25.806451612903228 - 8) + 2;
+    const Weather w = car.weather;
+    return {
+        {3, "Throttle", "Throttle 0.5-4.5(5)=0-100 %", -12.5, 100 / 3276.8,
+         [](const State& s) { return 100 * s.throttle; }},
+        {4, "Long Accel", "F/B (long) Accel", -5, 0.00244140625,
+         [](const State& s) { return s.accelG; }},
+        {12, "Barometer", "Weather Station Barometer", 3.115421187226478, 0.0080105410825457,
+         [w](const State&) { return w.barometer; }},
+        {13, "Humidity", "Weather Station Humidity", humidityA0, humidityA1,
+         [](const State&) { return 45.0; }},
+        {14, "Air Temp", "Weather Station Air Temp", 22, 0.1125,
+         [w](const State&) { return w.temperature; }},
+    };
+}
+
+struct Noise {
+    explicit Noise(const RecordingOptions& o) : engine(o.seed), options(o) {}
+    // The logger occasionally reads a spike or loses a pulse; a first-generation drop-out is
+    // stored as no reading.
+    int16_t apply(int16_t value, bool firstGeneration) {
+        if (value <= 0 || (options.spikeRate <= 0 && options.dropoutRate <= 0)) return value;
+        double u = static_cast<double>(engine()) / static_cast<double>(std::mt19937::max());
+        if (u < options.spikeRate)
+            return static_cast<int16_t>(std::min(32000, value * 3 / 2 + 500));
+        if (u < options.spikeRate + options.dropoutRate) return firstGeneration ? kNoPulse : 0;
+        return value;
+    }
+    std::mt19937 engine;
+    const RecordingOptions& options;
+};
+
+void setRow(ChannelTable& t, int row, ChannelKind kind, int used, std::string name,
+            std::string sensor) {
+    t[static_cast<std::size_t>(row)] = {static_cast<int>(kind), used, std::move(name),
+                                        std::move(sensor)};
+}
+
+void offerRows(ChannelTable& t, int first, int last, ChannelKind kind) {
+    for (int row = first; row <= last; ++row)
+        setRow(t, row, kind, 0, "", "Not Being Used");
+}
+
+// The lap-beacon or trans-brake marks of a first-generation channel 3: the time from the start of
+// the sample to the event in 0.1 ms (never the marker -99 itself).
+std::vector<int16_t> markerBlock(const std::vector<State>& states, MarkerKind kind, int rate) {
+    std::vector<int16_t> marks(states.size(), 0);
+    for (std::size_t i = 1; i < states.size(); ++i) {
+        bool event = kind == MarkerKind::LapBeacon
+                         ? states[i].beacon
+                         : (states[i - 1].transBrake && !states[i].transBrake);
+        if (!event) continue;
+        double offset = kind == MarkerKind::LapBeacon ? states[i].beaconOffset : 0.5 / rate;
+        marks[i] = static_cast<int16_t>(std::clamp(std::lround(offset * 10000), 1L, 32000L));
+        if (marks[i] == kNoPulse) marks[i] = -100;
+    }
+    return marks;
+}
+
+void firstGeneration(Recording& r, const Car& car, const std::vector<State>& states,
+                     const RecordingOptions& o) {
+    Noise noise(o);
+    const bool four = o.layout == Layout::FirstGen4;
+    std::vector<int16_t> engine, drive, wheel;
+    for (const State& s : states) {
+        engine.push_back(noise.apply(rpmValue(s.engineRpm, true), true));
+        drive.push_back(
+            noise.apply(rpmValue(s.driveWheelRpm * car.vehicle.finalDrive, true), true));
+        wheel.push_back(noise.apply(rpmValue(s.undrivenWheelRpm, true), true));
+    }
+    ChannelTable& t = r.channels;
+    setRow(t, 1, ChannelKind::EngineRpm, 1, "EngRPM", "8 Cylinder,  4 Stroke");
+    setRow(t, 2, ChannelKind::Frequency, 1, "Driveshaft", "Driveshaft RPM, 2 Magnets");
+    DatHeaderV1& h = r.header.v1;
+    h.Notice = standardNotice();
+    h.FreqHz1 = static_cast<int16_t>(r.rate);
+    h.Clock1 = h.Clock2 = h.Clock3 = 1000000;
+    h.EnginePPR = 4;
+    if (o.marker == MarkerKind::None) {
+        setRow(t, 3, ChannelKind::Frequency, 1, "Front Wheel", "Front Wheel RPM, 1 Magnet");
+        if (four) setRow(t, 4, ChannelKind::Frequency, 0, "", "Not Being Used");
+        h.PPR = {2, 1, 0};
+        r.data.blocks = {engine, drive, wheel};
+        return;
+    }
+    // Channel 3 carries the marks; the front wheel moves to channel 4.
+    setRow(t, 3, ChannelKind::Frequency, 1,
+           o.marker == MarkerKind::TransBrake ? "Trans Brake" : "Lap Beacon",
+           "Trans Brake / Lap Marker");
+    setRow(t, 4, ChannelKind::Frequency, 1, "Front Wheel", "Front Wheel RPM, 1 Magnet");
+    h.FreqHz3 = -99;
+    h.PPR = {2, 0, 1};
+    std::vector<int16_t> marks = markerBlock(states, o.marker, r.rate);
+    if (o.marker == MarkerKind::LapBeacon)
+        h.Laps = static_cast<int16_t>(
+            std::count_if(marks.begin(), marks.end(), [](int16_t m) { return m != 0; }));
+    r.data.blocks = {engine, drive, marks, wheel};
+}
+
+void setSlotRates(int slots, SlotArrays<10>* rpm, SlotArrays<50>* analog, int clock, int rate,
+                  const std::vector<float>& ppr) {
+    for (int k = 0; k < slots; ++k) {
+        if (rpm) {
+            rpm->Clock[k] = clock;
+            rpm->Freq[k] = clock / rate;
+            rpm->PPR[k] = k < static_cast<int>(ppr.size()) ? ppr[static_cast<std::size_t>(k)] : 0;
+        } else {
+            analog->Clock[k] = clock;
+            analog->Freq[k] = clock / rate;
+            analog->PPR[k] = 1;
+        }
+    }
+}
+
+void secondGeneration(Recording& r, const Car& car, const std::vector<State>& states,
+                      const RecordingOptions& o) {
+    Noise noise(o);
+    ChannelTable& t = r.channels;
+    DatHeaderV2& h = r.header.v2;
+    h.Notice = standardNotice();
+    r.header.secondGeneration = true;
+    auto rpmTrace = [&](auto measure) {
+        std::vector<int16_t> out;
+        for (const State& s : states)
+            out.push_back(noise.apply(rpmValue(measure(s), false), false));
+        return out;
+    };
+    auto engine = rpmTrace([](const State& s) { return s.engineRpm; });
+    if (o.layout == Layout::KorvalogEZ) {
+        r.header.secondGenLayout = 2;
+        h.Product = "Korva-Log v22.1";
+        h.NumRPMChannels = 1;
+        setRow(t, 1, ChannelKind::EngineRpm, 1, "EngRPM", "Dyno, 4 Magnets (1)");
+        setSlotRates(1, &h.rpm, nullptr, 16000000, r.rate, {4});
+        r.data.rpm = {engine};
+        return;
+    }
+    auto drive = rpmTrace([&](const State& s) { return s.driveWheelRpm * car.vehicle.finalDrive; });
+    auto wheel = rpmTrace([](const State& s) { return s.undrivenWheelRpm; });
+    const bool quellbox = o.layout == Layout::QuellboxII;
+    std::vector<AnalogChannel> analogs = quellbox ? quellboxAnalogs(car) : korvalogIIAnalogs();
+    setRow(t, 1, ChannelKind::EngineRpm, 1, "EngRPM", "8 Cylinder,  4 Stroke");
+    if (quellbox) {
+        r.header.secondGenLayout = 1;
+        h.Product = "Korva-Log v21.1";
+        h.NumRPMChannels = 2;
+        h.NumAnalogChannels = 12;
+        setRow(t, 2, ChannelKind::Frequency, 1, "Front Wheel", "Front Wheel RPM, 1 Magnet");
+        offerRows(t, 3, 14, ChannelKind::Analog);
+        offerRows(t, 15, 17, ChannelKind::Switch);
+        setSlotRates(2, &h.rpm, nullptr, 16000000, r.rate, {4, 1});
+        setSlotRates(12, nullptr, &h.analog, 16000000, r.rate, {});
+        r.data.rpm = {engine, wheel};
+        r.data.analog.assign(12, {});
+    } else {
+        h.Product = "Korva-Log v2.38";
+        h.NumRPMChannels = 5;
+        h.NumAnalogChannels = 24; // the analog channels, box power and the accelerometers
+        h.NumSwitchChannels = 4;
+        h.NumTimerChannels = 2;
+        setRow(t, 2, ChannelKind::Frequency, 1, "Driveshaft", "Driveshaft RPM, 2 Magnets");
+        setRow(t, 3, ChannelKind::Frequency, 1, "Front Wheel", "Front Wheel RPM, 1 Magnet");
+        offerRows(t, 4, 5, ChannelKind::Frequency);
+        offerRows(t, 6, 25, ChannelKind::Analog);
+        offerRows(t, 26, 29, ChannelKind::Switch);
+        offerRows(t, 30, 31, ChannelKind::LapTimer);
+        setSlotRates(3, &h.rpm, nullptr, 2000000, r.rate, {4, 2, 1});
+        setSlotRates(24, nullptr, &h.analog, 2000000, r.rate, {});
+        r.data.rpm = {engine, drive, wheel};
+        r.data.analog.assign(24, {}); // only the used channels are recorded
+        if (o.lapTimer) {
+            setRow(t, 30, ChannelKind::LapTimer, 1, "Lap Timer", "2 Lap Timer Beacon");
+            std::vector<float> stamps;
+            for (const State& s : states)
+                if (s.beacon) stamps.push_back(static_cast<float>(s.time + s.beaconOffset));
+            r.data.timers = {stamps, {}};
+        }
+    }
+    const int firstAnalogRow = quellbox ? 3 : 6;
+    for (const AnalogChannel& c : analogs) {
+        setRow(t, c.row, c.row >= 26 && !quellbox ? ChannelKind::Switch : ChannelKind::Analog, 1,
+               c.dataName, c.sensor);
+        std::vector<int16_t>& column =
+            r.data.analog[static_cast<std::size_t>(c.row - firstAnalogRow)];
+        column.resize(states.size());
+        for (std::size_t i = 0; i < states.size(); ++i)
+            column[i] = countsOf(c, states[i], 4096);
+    }
+}
+
+} // namespace
+
+int usualRate(Layout layout) {
+    switch (layout) {
+    case Layout::FirstGen3:
+    case Layout::FirstGen4:
+        return 100;
+    case Layout::KorvalogII:
+        return 200;
+    case Layout::QuellboxII:
+        return 50;
+    case Layout::KorvalogEZ:
+        return 100;
+    }
+    return 100;
+}
+
+int loggerTypeOf(Layout layout) {
+    switch (layout) {
+    case Layout::FirstGen3:
+        return logger_type::FirstGen3;
+    case Layout::FirstGen4:
+        return logger_type::FirstGen4;
+    case Layout::KorvalogII:
+        return logger_type::KorvalogII;
+    case Layout::QuellboxII:
+        return logger_type::QuellboxII;
+    case Layout::KorvalogEZ:
+        return logger_type::KorvalogEZ;
+    }
+    return 0;
+}
+
+Recording record(const Car& car, const std::vector<State>& states, const RecordingOptions& o) {
+    Recording r;
+    r.rate = o.rate > 0 ? o.rate : usualRate(o.layout);
+    if (o.layout == Layout::FirstGen3 || o.layout == Layout::FirstGen4)
+        firstGeneration(r, car, states, o);
+    else
+        secondGeneration(r, car, states, o);
+    return r;
+}
+
+RunSpan runSpan(const Recording& r, double startTime, double endTime, int32_t beginSample,
+                int32_t endSample) {
+    RunSpan run;
+    run.startTime = startTime;
+    run.endTime = endTime;
+    const std::size_t columns = r.header.secondGeneration ? 1 : r.data.blocks.size();
+    const int32_t count =
+        r.header.secondGeneration
+            ? 0
+            : static_cast<int32_t>(r.data.blocks.empty() ? 0 : r.data.blocks[0].size());
+    for (std::size_t c = 0; c < columns; ++c) {
+        run.beginSample.push_back(beginSample + static_cast<int32_t>(c) * count);
+        run.endSample.push_back(endSample + static_cast<int32_t>(c) * count);
+    }
+    return run;
+}
+
+} // namespace kvl::synth
