@@ -50,6 +50,8 @@ std::vector<AnalogChannel> korvalogIIAnalogs() {
          [](const State& s) { return 2 + 0.35 * s.accelG - 0.4 * s.lateralG; }},
         {11, "RR Shock", "RR Shock 0.5-4.5(5)=0-4 in", -0.5, 4 / 3276.8,
          [](const State& s) { return 2 - 0.45 * s.accelG - 0.4 * s.lateralG; }},
+        {12, "Oil Press", "100 PSI MSI600 Sensor", -0.1 * 100 / 3276.8 * 4096, 100 / 3276.8,
+         [](const State& s) { return 18 + 0.009 * s.engineRpm; }},
         {26, "Power Volts", "Box Power Volts", 1.4, 0.0048828125,
          [](const State& s) { return 13.6 + 0.0001 * s.engineRpm; }},
         {27, "Lat Accel", "L/R (lat) Accel", -5, 0.00244140625,
