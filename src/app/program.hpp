@@ -1,6 +1,7 @@
 #pragma once
 // The program-wide state and services, passed by reference instead of globals.
 
+#include "app/program_config.hpp"
 #include "platform/clock.hpp"
 #include "platform/event_pump.hpp"
 #include "platform/user_dialogs.hpp"
@@ -15,12 +16,19 @@ class Program {
   public:
     Program(ApplicationType type, std::filesystem::path folder, UserDialogs& dialogs,
             EventPump& pump, Clock& clock)
-        : workspace(type, std::move(folder), dialogs), dialogs(dialogs), pump(pump), clock(clock) {}
+        : workspace(type, std::move(folder), dialogs), dialogs(dialogs), pump(pump), clock(clock) {
+        // Every open or save of a test rewrites the program configuration.
+        workspace.saveProgramSettings = [this] { kvl::saveProgramSettings(*this); };
+    }
+    // The workspace calls back into this object.
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     Workspace workspace;
     UserDialogs& dialogs;
     EventPump& pump;
     Clock& clock;
+    ProgramConfig config;
 
     TestRecord& test() { return workspace.current; }
     const std::filesystem::path& folder() const { return workspace.programFolder; }

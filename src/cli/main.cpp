@@ -3,6 +3,7 @@
 #include "app/program.hpp"
 #include "app/program_folder.hpp"
 #include "app/start_options.hpp"
+#include "cli/channel_command.hpp"
 #include "cli/info_command.hpp"
 #include "platform/console_dialogs.hpp"
 #include "testdata/preferences.hpp"
@@ -15,6 +16,8 @@ const char* kUsage =
     "usage: kvl [--home DIR] [--type drag|road|dyno] [--yes|--no] COMMAND ...\n"
     "commands:\n"
     "  info TEST.cfg   the test's specs, channels, texts, raw header and runs as JSON\n"
+    "  channel TEST.cfg --row N [--first S] [--count C]\n"
+    "                  one channel converted to engineering units as JSON\n"
     "Messages go to standard error; questions take their default answer unless --yes or --no\n"
     "is given.\n";
 
@@ -59,6 +62,11 @@ int main(int argc, char** argv) {
     const std::string& command = options.rest[0];
     if (command == "info" && options.rest.size() == 2)
         return kvl::runInfoCommand(program.workspace, options.rest[1], std::cout);
+    if (command == "channel")
+        return kvl::runChannelCommand(
+            program.workspace,
+            std::vector<std::string>(options.rest.begin() + 1, options.rest.end()), std::cout,
+            std::cerr);
     std::cerr << "kvl: unknown command or arguments\n" << kUsage;
     return 2;
 }

@@ -2,9 +2,11 @@
 #include "app/program_folder.hpp"
 #include "app/screens/frmMain.hpp"
 #include "app/start_options.hpp"
+#include "platform/launcher.hpp"
 #include "platform/qt/qt_dialogs.hpp"
 #include "platform/qt/qt_event_pump.hpp"
-#include "testdata/preferences.hpp"
+#include "testdata/library.hpp"
+#include "testdata/screens/frmSaveTest.hpp"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,12 +31,26 @@ int main(int argc, char** argv) {
     kvl::QtEventPump pump;
     auto clock = kvl::makeSystemClock();
     kvl::Program program(options.applicationType, folder, dialogs, pump, *clock);
-    kvl::readPreferences(program.workspace);
-    if (options.openPath) kvl::openTestAtStart(program, *options.openPath);
+    kvl::QtLibraryScreens libraryScreens;
+    program.workspace.libraryScreens = &libraryScreens;
 
+    auto launcher = kvl::makeSystemLauncher();
     kvl::frmMain window(program);
+    window.logic().setLauncher(launcher.get());
     dialogs.setParent(&window);
+    libraryScreens.setParent(&window);
+    window.start();
+    // A test named on the command line replaces the one the start-up chose.
+    if (options.openPath && kvl::openTestAtStart(program, *options.openPath)) {
+        kvl::afterOpen(program.workspace, false);
+        window.refresh();
+    }
     window.show();
-    if (options.quitAfterStart) QTimer::singleShot(0, &application, [&window] { window.close(); });
+    if (options.quitAfterStart) {
+        window.setAskOnClose(false);
+        QTimer::singleShot(0, &application, [&window] { window.close(); });
+    } else {
+        QTimer::singleShot(600, &window, [&window] { window.showStartScreens(); });
+    }
     return QApplication::exec();
 }

@@ -226,9 +226,14 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string
         std::string title = kind == ConfigKind::Test     ? "Save a Test File"
                             : kind == ConfigKind::Engine ? "Save an Engine File"
                                                          : "Save a Vehicle File";
-        std::string folder =
-            kind == ConfigKind::Test ? libraryFolder(ws) : ownFileFolder(ws, kind).string();
-        auto chosen = ws.dialogs.chooseFile(title, folder, {"All Files (*.*)"}, true);
+        std::optional<std::string> chosen;
+        if (ws.libraryScreens) {
+            chosen = ws.libraryScreens->chooseSaveTarget(ws, kind);
+        } else {
+            std::string folder =
+                kind == ConfigKind::Test ? libraryFolder(ws) : ownFileFolder(ws, kind).string();
+            chosen = ws.dialogs.chooseFile(title, folder, {"All Files (*.*)"}, true);
+        }
         if (!chosen) return false;
         target = kind == ConfigKind::Test ? withCfgExtension(*chosen) : *chosen;
         mode = write_mode::ChosenPath;
@@ -303,6 +308,11 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string
 
 ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
                                 const std::string& path) {
+    if (purpose == read_purpose::Library && ws.libraryScreens) {
+        auto chosen = ws.libraryScreens->chooseFileToOpen(ws, kind);
+        if (!chosen) return {kNotOurFile, {}, false, false, true};
+        return readConfigFile(ws, kind, read_purpose::Open, *chosen);
+    }
     if (purpose == read_purpose::Library) {
         std::string folder =
             kind == ConfigKind::Test ? libraryFolder(ws) : ownFileFolder(ws, kind).string();

@@ -5,11 +5,13 @@
 
 #include "platform/user_dialogs.hpp"
 #include "testdata/application_type.hpp"
+#include "testdata/library_types.hpp"
 #include "testdata/preferences.hpp"
 #include "testdata/test_record.hpp"
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace kvl {
@@ -29,6 +31,13 @@ struct Workspace {
     // Flags of the introduction and help messages the user asked not to see again; kept in the
     // program configuration file.
     std::array<int, 40> messageFlags{};
+    // The history log and the library's settings, also kept in the program configuration file.
+    HistoryIndex history{};
+    LibrarySettings library;
+    // The desktop's library and save screens; null: a plain file choice stands in.
+    LibraryScreens* libraryScreens = nullptr;
+    // Writes the program configuration file; set by the program shell (nothing without one).
+    std::function<void()> saveProgramSettings;
 
     // A file or folder of the program folder, found without regard to letter case.
     std::filesystem::path programFile(std::string_view relative) const;

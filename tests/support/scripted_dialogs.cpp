@@ -15,6 +15,18 @@ ScriptedDialogs& ScriptedDialogs::expectExactly(std::string text, Answer answer,
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectInput(std::string promptPart,
+                                              std::optional<std::string> typed) {
+    typed_.push_back({false, std::move(promptPart), std::move(typed)});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectFile(std::string titlePart,
+                                             std::optional<std::string> chosen) {
+    typed_.push_back({true, std::move(titlePart), std::move(chosen)});
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::allowAny() {
     allowAny_ = true;
     return *this;
@@ -42,19 +54,33 @@ Answer ScriptedDialogs::ask(const Message& message) {
 
 std::optional<std::string> ScriptedDialogs::input(const std::string& prompt, const std::string&,
                                                   const std::string&) {
-    ADD_FAILURE() << "unexpected input box: " << prompt;
-    return std::nullopt;
+    if (typed_.empty() || typed_.front().file) {
+        ADD_FAILURE() << "unexpected input box: " << prompt;
+        return std::nullopt;
+    }
+    Typed t = typed_.front();
+    typed_.pop_front();
+    EXPECT_NE(std::string::npos, prompt.find(t.part)) << "input box prompt: " << prompt;
+    return t.answer;
 }
 
 std::optional<std::string> ScriptedDialogs::chooseFile(const std::string& title, const std::string&,
                                                        const std::vector<std::string>&, bool) {
-    ADD_FAILURE() << "unexpected file choice: " << title;
-    return std::nullopt;
+    if (typed_.empty() || !typed_.front().file) {
+        ADD_FAILURE() << "unexpected file choice: " << title;
+        return std::nullopt;
+    }
+    Typed t = typed_.front();
+    typed_.pop_front();
+    EXPECT_NE(std::string::npos, title.find(t.part)) << "file choice title: " << title;
+    return t.answer;
 }
 
 ScriptedDialogs::~ScriptedDialogs() {
     for (const auto& e : expected_)
         ADD_FAILURE() << "message never shown: " << e.text;
+    for (const auto& t : typed_)
+        ADD_FAILURE() << (t.file ? "file choice" : "input box") << " never shown: " << t.part;
 }
 
 } // namespace kvl::testing

@@ -17,6 +17,11 @@ class ScriptedDialogs final : public UserDialogs {
     // Expect a message with exactly this text (and this title, when given).
     ScriptedDialogs& expectExactly(std::string text, Answer answer = Answer::Ok,
                                    std::optional<std::string> title = std::nullopt);
+    // Expect an input box whose prompt contains `promptPart`, answered with `typed` (nothing:
+    // cancelled).
+    ScriptedDialogs& expectInput(std::string promptPart, std::optional<std::string> typed);
+    // Expect a file choice whose title contains `titlePart`, answered with `chosen`.
+    ScriptedDialogs& expectFile(std::string titlePart, std::optional<std::string> chosen);
     // Let every message pass with its default answer, only recording it.
     ScriptedDialogs& allowAny();
 
@@ -29,7 +34,7 @@ class ScriptedDialogs final : public UserDialogs {
 
     const std::vector<Message>& shown() const { return shown_; }
     // True when every expected message was shown.
-    bool done() const { return expected_.empty(); }
+    bool done() const { return expected_.empty() && typed_.empty(); }
     ~ScriptedDialogs() override;
 
   private:
@@ -40,6 +45,12 @@ class ScriptedDialogs final : public UserDialogs {
         Answer answer;
     };
     std::deque<Expected> expected_;
+    struct Typed {
+        bool file;
+        std::string part;
+        std::optional<std::string> answer;
+    };
+    std::deque<Typed> typed_;
     std::vector<Message> shown_;
     bool allowAny_ = false;
 };

@@ -4,6 +4,8 @@
 #include "drivers.hpp"
 #include "recording.hpp"
 
+#include "processing/sensor_calibration.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -114,6 +116,20 @@ TEST(Synth, AFirstGenerationShaftAtRestReadsNoPulse) {
     EXPECT_GT(d.recording.data.blocks[0][0], 800); // the engine idles
     DragRecording two = quarterMile(Layout::KorvalogII);
     EXPECT_EQ(0, two.recording.data.rpm[1][0]);
+}
+
+TEST(Synth, AnalogCountsAreMadeWithTheProgramsOwnCalibrations) {
+    for (Layout layout : {Layout::KorvalogII, Layout::QuellboxII}) {
+        for (const AnalogSensor& a : analogSensors(layout)) {
+            SensorContext context;
+            context.dataRow = a.row;
+            context.secondGenLayout = layout == Layout::QuellboxII ? 1 : 0;
+            SensorCalibration c = interpretSensor(a.sensor, context);
+            EXPECT_NEAR(a.a0, c.a0, 1e-9 * std::max(1.0, std::abs(a.a0))) << a.sensor;
+            EXPECT_NEAR(a.a1, c.a1, 1e-12) << a.sensor;
+            EXPECT_EQ(0.0, c.a2) << a.sensor;
+        }
+    }
 }
 
 TEST(Synth, LapBeaconsMarkEveryPassOfTheLine) {

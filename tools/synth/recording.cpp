@@ -255,6 +255,16 @@ void secondGeneration(Recording& r, const Car& car, const std::vector<State>& st
 
 } // namespace
 
+std::vector<AnalogSensor> analogSensors(Layout layout) {
+    std::vector<AnalogChannel> channels;
+    if (layout == Layout::KorvalogII) channels = korvalogIIAnalogs();
+    if (layout == Layout::QuellboxII) channels = quellboxAnalogs(Car{});
+    std::vector<AnalogSensor> sensors;
+    for (const AnalogChannel& c : channels)
+        sensors.push_back({c.row, c.dataName, c.sensor, c.a0, c.a1});
+    return sensors;
+}
+
 int usualRate(Layout layout) {
     switch (layout) {
     case Layout::FirstGen3:

@@ -44,6 +44,15 @@ struct Recording {
 // The samples of `states` (taken at the recording's rate) as the logger stores them.
 Recording record(const Car& car, const std::vector<State>& states, const RecordingOptions& o);
 
+// The analog channels a layout records, with the linear coefficients of the program's catalogue
+// for their sensor texts (value = a0 + a1 × counts) that the counts are made with.
+struct AnalogSensor {
+    int row;
+    std::string dataName, sensor;
+    double a0, a1;
+};
+std::vector<AnalogSensor> analogSensors(Layout layout);
+
 // Run table columns for a span of 1-based samples, one per block of a first-generation file.
 RunSpan runSpan(const Recording& r, double startTime, double endTime, int32_t beginSample,
                 int32_t endSample);

@@ -1,30 +1,222 @@
 #include "app/screens/frmMain.hpp"
 
+#include "app/help_pages.hpp"
 #include "app/program.hpp"
+#include "app/screens/frmEmail.hpp"
+#include "app/screens/frmHelp.hpp"
 
+#include "testdata/screens/frmHistory.hpp"
+#include "testdata/screens/frmOpenTest.hpp"
 #include "testdata/screens/frmPreferences.hpp"
 
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace kvl {
+namespace {
 
-frmMain::frmMain(Program& program, QWidget* parent) : QMainWindow(parent), program_(program) {
-    auto* help = new QLabel(
-        QStringLiteral("Click on Spec Value for explanation of spec to be given here."), this);
-    help->setMargin(12);
-    setCentralWidget(help);
-    QAction* preferences = menuBar()->addAction(QStringLiteral("&Preferences"));
-    connect(preferences, &QAction::triggered, this, [this] {
-        frmPreferences screen(program_.workspace, this);
-        screen.exec();
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+frmMain::frmMain(Program& program, QWidget* parent)
+    : QMainWindow(parent), program_(program), logic_(program) {
+    setObjectName("frmMain");
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+
+    auto* buttonGrid = new QGridLayout;
+    int index = 0;
+    for (const MainButton& b : logic_.buttons()) {
+        auto* button = new QPushButton(q(b.caption), central);
+        Command command = b.command;
+        button->setObjectName(QString("button%1").arg(static_cast<int>(command)));
+        connect(button, &QPushButton::clicked, this, [this, command] { run(command); });
+        buttons_[command] = button;
+        buttonGrid->addWidget(button, index / 5, index % 5);
+        ++index;
+    }
+    column->addLayout(buttonGrid);
+
+    summaryPanel_ = new QGroupBox("Current Test Summary", central);
+    summaryPanel_->setObjectName("summaryPanel");
+    auto* panel = new QHBoxLayout(summaryPanel_);
+    summary_ = new QLabel(summaryPanel_);
+    summary_->setObjectName("summary");
+    summary_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    panel->addWidget(summary_, 1);
+    auto* runsColumn = new QVBoxLayout;
+    runsColumn->addWidget(new QLabel("See Runs", summaryPanel_));
+    runs_ = new QListWidget(summaryPanel_);
+    runs_->setObjectName("runs");
+    runsColumn->addWidget(runs_, 1);
+    auto* selector = new QHBoxLayout;
+    for (const char* caption : {"|<", "<", ">", ">|"}) {
+        auto* button = new QPushButton(caption, summaryPanel_);
+        std::string text = caption;
+        connect(button, &QPushButton::clicked, this, [this, text] {
+            logic_.selectRun(text);
+            runs_->setCurrentRow(logic_.selectedRun());
+        });
+        selector->addWidget(button);
+    }
+    runsColumn->addLayout(selector);
+    panel->addLayout(runsColumn, 1);
+    auto* commentsColumn = new QVBoxLayout;
+    commentsColumn->addWidget(new QLabel("Test Comments", summaryPanel_));
+    comments_ = new QPlainTextEdit(summaryPanel_);
+    comments_->setObjectName("comments");
+    connect(comments_, &QPlainTextEdit::textChanged, this, [this] {
+        if (refreshing_) return;
+        // The test keeps the line ends of its files.
+        logic_.setComments(comments_->toPlainText().replace("\n", "\r\n").toStdString());
     });
+    commentsColumn->addWidget(comments_, 1);
+    panel->addLayout(commentsColumn, 2);
+    column->addWidget(summaryPanel_, 1);
+
+    auto* help = new QLabel(MainScreen::kHelpLine, central);
+    help->setObjectName("helpLine");
+    help->setMargin(6);
+    column->addWidget(help);
+    setCentralWidget(central);
+
+    buildMenus();
     resize(900, 600);
-    updateTitle();
+    refresh();
+}
+
+void frmMain::buildMenus() {
+    menuBar()->clear();
+    actions_.clear();
+    std::map<std::string, QMenu*> menus;
+    std::map<std::string, QMenu*> submenus;
+    for (const MenuEntry& e : logic_.menus()) {
+        Command command = e.command;
+        QAction* action = nullptr;
+        if (e.caption.empty()) {
+            action = menuBar()->addAction(q(e.menu));
+        } else {
+            QMenu*& menu = menus[e.menu];
+            if (!menu) menu = menuBar()->addMenu(q(e.menu));
+            QMenu* into = menu;
+            if (!e.submenu.empty()) {
+                QMenu*& sub = submenus[e.menu + "/" + e.submenu];
+                if (!sub) sub = menu->addMenu(q(e.submenu));
+                into = sub;
+            }
+            action = into->addAction(q(e.caption));
+        }
+        if (!e.shortcut.empty()) action->setShortcut(QKeySequence(q(e.shortcut)));
+        connect(action, &QAction::triggered, this, [this, command] { run(command); });
+        actions_[command] = action;
+    }
+}
+
+QAction* frmMain::action(Command command) const {
+    auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void frmMain::start() {
+    logic_.start();
+    buildMenus();
+    refresh();
+}
+
+void frmMain::showStartScreens() {
+    logic_.showStartMessages();
+    if (warningShown_) return;
+    warningShown_ = true;
+    frmHelp warning(program_.workspace, help_topic::Warning, 0, this);
+    warning.exec();
 }
 
 void frmMain::updateTitle() {
-    setWindowTitle(QString::fromStdString(program_.title()));
+    setWindowTitle(q(logic_.title()));
+}
+
+void frmMain::refresh() {
+    refreshing_ = true;
+    updateTitle();
+    for (const MainButton& b : logic_.buttons())
+        if (auto* button = buttons_[b.command]) button->setText(q(b.caption));
+    std::string lines;
+    for (const auto& line : logic_.summary())
+        lines += line + "\n";
+    summary_->setText(q(lines));
+    runs_->clear();
+    for (const auto& line : logic_.runs())
+        runs_->addItem(q(line));
+    runs_->setCurrentRow(logic_.selectedRun());
+    if (comments_->toPlainText().replace("\n", "\r\n").toStdString() != logic_.comments())
+        comments_->setPlainText(q(logic_.comments()));
+    summaryPanel_->setVisible(logic_.summaryShown());
+    refreshing_ = false;
+}
+
+void frmMain::showLibrary() {
+    frmOpenTest screen(program_.workspace, false, this);
+    screen.exec();
+}
+
+void frmMain::showHistory() {
+    frmHistory screen(program_.workspace, HistoryScreen::Purpose::Graph, "Main", this);
+    screen.exec();
+}
+
+void frmMain::run(Command command) {
+    switch (logic_.run(command)) {
+    case ViewAction::ShowLibrary:
+        showLibrary();
+        break;
+    case ViewAction::ShowHistory:
+        showHistory();
+        break;
+    case ViewAction::ShowPreferences: {
+        frmPreferences screen(program_.workspace, this);
+        screen.exec();
+        buildMenus(); // the floppy/CD captions follow the drive preference
+        break;
+    }
+    case ViewAction::ShowEmail:
+        if (logic_.launcher()) {
+            frmEmail screen(program_.workspace, *logic_.launcher(), this);
+            screen.exec();
+        }
+        break;
+    case ViewAction::ShowHelp: {
+        frmHelp screen(program_.workspace, help_topic::MainScreen, 0, this);
+        screen.exec();
+        break;
+    }
+    case ViewAction::Close:
+        close();
+        return;
+    default:
+        break;
+    }
+    refresh();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (askOnClose_ && !logic_.requestClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 } // namespace kvl

@@ -1,22 +1,60 @@
 #pragma once
 
+#include "app/main_screen.hpp"
+
 #include <QMainWindow>
+
+#include <map>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
 
 namespace kvl {
 
 class Program;
 
-// The main window. It shows the open test in its caption; the summary, buttons and menus come
-// with the main screen.
+// The main window: the buttons, menus and shortcuts of MainScreen, the summary of the open test
+// with its runs and comment box, and the caption naming the test.
 class frmMain : public QMainWindow {
     Q_OBJECT
   public:
     explicit frmMain(Program& program, QWidget* parent = nullptr);
 
+    MainScreen& logic() { return logic_; }
+    // Runs the start-up for the window (settings, last test, captions) and refreshes it.
+    void start();
+    // Once the window is up: the beginner's message and the warning text, once per run.
+    void showStartScreens();
     void updateTitle();
+    void refresh();
+    void run(Command command);
+    QAction* action(Command command) const;
+    // Without the quit question (a start that is only a check).
+    void setAskOnClose(bool ask) { askOnClose_ = ask; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
+    void buildMenus();
+    void showLibrary();
+    void showHistory();
+
     Program& program_;
+    MainScreen logic_;
+    std::map<Command, QAction*> actions_;
+    std::map<Command, QPushButton*> buttons_;
+    QWidget* summaryPanel_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QListWidget* runs_ = nullptr;
+    QPlainTextEdit* comments_ = nullptr;
+    bool askOnClose_ = true;
+    bool refreshing_ = false;
+    bool warningShown_ = false;
 };
 
 } // namespace kvl

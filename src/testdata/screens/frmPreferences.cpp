@@ -1,5 +1,7 @@
 #include "testdata/screens/frmPreferences.hpp"
 
+#include "platform/qt/buttons.hpp"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -41,19 +43,15 @@ frmPreferences::frmPreferences(Workspace& ws, QWidget* parent) : QDialog(parent)
     tabs->setCurrentIndex(0);
 
     auto* buttons = new QVBoxLayout;
-    auto addButton = [&](const char* name, const char* caption, auto action) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(name);
-        connect(button, &QPushButton::clicked, this, action);
-        buttons->addWidget(button);
-        return button;
-    };
-    addButton("ok", "OK", [this] { pressOk(); })->setDefault(true);
-    addButton("cancel", "Cancel", [this] { pressCancel(); });
-    addButton("help", "Help", [this] { logic_.help(); });
-    addButton("restartTips", "Restart Showing Help Tips", [this] { logic_.restartHelpTips(); });
-    addButton("graphColours", "Set Graph Colors", [this] { logic_.setGraphColours(); });
-    addButton("tipsOff", "Turn Off all Help Tips", [this] { logic_.turnOffHelpTips(); });
+    addButton(buttons, this, "ok", "OK", [this] { pressOk(); })->setDefault(true);
+    addButton(buttons, this, "cancel", "Cancel", [this] { pressCancel(); });
+    addButton(buttons, this, "help", "Help", [this] { logic_.help(); });
+    addButton(buttons, this, "restartTips", "Restart Showing Help Tips",
+              [this] { logic_.restartHelpTips(); });
+    addButton(buttons, this, "graphColours", "Set Graph Colors",
+              [this] { logic_.setGraphColours(); });
+    addButton(buttons, this, "tipsOff", "Turn Off all Help Tips",
+              [this] { logic_.turnOffHelpTips(); });
     buttons->addStretch();
 
     auto* layout = new QHBoxLayout(this);

@@ -1,0 +1,210 @@
+#include "app/main_screen.hpp"
+
+#include "app/program.hpp"
+#include "app/support_commands.hpp"
+#include "testdata/library.hpp"
+#include "testdata/preferences.hpp"
+#include "testdata/text.hpp"
+
+#include <algorithm>
+
+namespace kvl {
+namespace {
+
+std::string removableCaption(const Program& program, bool open) {
+    std::string root = removableDriveRoot(program.workspace.preferences[pref::FloppyDrive]);
+    return (open ? "Open from Floppy/CD Drive   (" : "Save to Floppy/CD Drive   (") + root +
+           " Drive)";
+}
+
+std::string runLine(int index, const RunSpan& run) {
+    return "Run " + std::to_string(index + 1) + ":   " + formatNumber(run.startTime, "####0.00") +
+           "   " + formatNumber(run.endTime, "####0.00");
+}
+
+} // namespace
+
+MainScreen::MainScreen(Program& program) : program_(program) {}
+
+void MainScreen::start() {
+    started_ = startApplication(program_);
+    selectedRun_ = 0;
+}
+
+void MainScreen::showStartMessages() {
+    if (started_.showBeginnerMessage && !beginnerShown_) showBeginnerMessage(program_);
+    beginnerShown_ = true;
+}
+
+std::vector<MainButton> MainScreen::buttons() const {
+    return {{"Test Library", Command::TestLibrary},
+            {"Get New Data (new test)", Command::NewTest},
+            {summaryShown_ ? "Hide Current Test Summary" : "Show Current Test Summary",
+             Command::ToggleSummary},
+            {"Quit", Command::Quit},
+            {"Show Current Korvalog Readings", Command::CurrentReadings},
+            {"Test History", Command::History},
+            {"Graphs", Command::Graphs},
+            {"Reports", Command::Reports},
+            {"Histograms", Command::Histograms}};
+}
+
+std::vector<MenuEntry> MainScreen::menus() const {
+    const std::string file = "&File", edit = "&Edit", help = "&Help", send = "&Send";
+    const std::string trim = "Delete Beginning or End of File";
+    return {
+        {file, "", "&New (get data from Korvalog)", "Ctrl+N", Command::NewTest},
+        {file, "", "&Open (from all saved tests)", "Ctrl+O", Command::TestLibrary},
+        {file, "", "Open from History Log", "", Command::OpenHistory},
+        {file, "", "&Save", "Ctrl+S", Command::Save},
+        {file, "", "Save &As", "Ctrl+A", Command::SaveAs},
+        {file, "", removableCaption(program_, true), "", Command::OpenRemovable},
+        {file, "", removableCaption(program_, false), "", Command::SaveRemovable},
+        {file, "", "Make Track Map", "", Command::TrackMap},
+        {file, "", "Friction Circle", "", Command::FrictionCircle},
+        {file, "", "Search For (find) Runs", "", Command::SearchRuns},
+        {file, "", "Print this Main Screen", "Ctrl+P", Command::PrintMain},
+        {file, "", "Print Other Screens", "", Command::PrintOther},
+        {file, "", "Windows Printer Setup", "", Command::PrinterSetup},
+        {file, "", "E&xit Program", "Ctrl+X", Command::Exit},
+        {edit, trim, "Use Engine RPM (channel #1)", "", Command::TrimEngineRpm},
+        {edit, trim, "Use Frequency Channel #2", "", Command::TrimFrequency2},
+        {edit, trim, "#3", "", Command::TrimFrequency3},
+        {edit, trim, "#4", "", Command::TrimFrequency4},
+        {edit, "", "Redetermine Beg./End of Runs", "", Command::RedetermineRuns},
+        {edit, "", "Edit Out 'Noise' Spikes", "", Command::EditNoise},
+        {"&Graph", "", "", "", Command::GraphMenu},
+        {"&Report", "", "", "", Command::ReportMenu},
+        {"&Track Conds", "", "", "", Command::TrackConds},
+        {"&Log Book", "", "", "", Command::LogBook},
+        {"&Korvalog", "", "", "", Command::Korvalog},
+        {"&Vehicle", "", "", "", Command::Vehicle},
+        {"&Preferences", "", "", "", Command::Preferences},
+        {help, "", "Help", "F1", Command::Help},
+        {help, "", "Introduction to Basic Windows Commands", "", Command::BasicWindows},
+        {help, "", "About Korvalog Analyzer", "", Command::About},
+        {help, "", "Display User's Manual", "", Command::Manual},
+        {help, "", "Display Sensor Tips", "", Command::SensorTips},
+        {help, "", "Display Readme.doc File (recent changes)", "", Command::RecentChanges},
+        {help, "", "Test Com Ports", "", Command::TestComPorts},
+        {help, "", "Ask for Remote Assistance", "", Command::RemoteAssistance},
+        {help, "", "Email Current Test", "", Command::EmailTest},
+        {send, "", "Send Test to Suspension Analysis", "", Command::SendSuspension},
+        {send, "", "Send Test to Four-Link Analysis", "", Command::SendFourLink},
+        {send, "", "Get Chassis Values", "", Command::GetChassisValues},
+    };
+}
+
+std::string MainScreen::title() const {
+    return program_.title();
+}
+
+ViewAction MainScreen::run(Command command) {
+    Workspace& ws = program_.workspace;
+    switch (command) {
+    case Command::TestLibrary:
+        return ViewAction::ShowLibrary;
+    case Command::History:
+    case Command::OpenHistory:
+        return ViewAction::ShowHistory;
+    case Command::ToggleSummary:
+        summaryShown_ = !summaryShown_;
+        return ViewAction::Refresh;
+    case Command::Quit:
+    case Command::Exit:
+        return ViewAction::Close;
+    case Command::Save:
+        if (ws.library.testOpen) saveTest(ws);
+        return ViewAction::Refresh;
+    case Command::SaveAs:
+        saveTestAs(ws);
+        return ViewAction::Refresh;
+    case Command::OpenRemovable:
+        openFromRemovable(ws);
+        selectedRun_ = 0;
+        return ViewAction::Refresh;
+    case Command::SaveRemovable:
+        saveToRemovable(ws);
+        return ViewAction::Refresh;
+    case Command::SearchRuns:
+        ws.dialogs.inform("The 'Open (from all saved tests)' screen will be shown to you now.\n\n"
+                          "Click on its 'Filter' button to list only the tests whose specs or "
+                          "comments fit what you are searching for.");
+        return ViewAction::ShowLibrary;
+    case Command::Preferences:
+        return ViewAction::ShowPreferences;
+    case Command::About:
+        ws.dialogs.inform("Korvalog Analyzer\nVersion 3.2", "About Korvalog Analyzer",
+                          Icon::Information);
+        return ViewAction::None;
+    case Command::RecentChanges:
+        if (!launcher_) break;
+        showRecentChanges(ws, *launcher_);
+        return ViewAction::None;
+    case Command::EmailTest:
+        if (!launcher_) break;
+        return ViewAction::ShowEmail;
+    case Command::Help:
+        return ViewAction::ShowHelp;
+    case Command::RemoteAssistance:
+        askForRemoteAssistance(ws);
+        return ViewAction::None;
+    case Command::Manual:
+        ws.dialogs.inform("Option Not Yet available.");
+        return ViewAction::None;
+    default:
+        break;
+    }
+    ws.dialogs.inform(kNotYetAvailable);
+    return ViewAction::None;
+}
+
+std::vector<std::string> MainScreen::summary() const {
+    const Workspace& ws = program_.workspace;
+    if (!ws.library.testOpen) return {};
+    const TestRecord& t = ws.current;
+    auto tc = [&](int n) { return trim(t.specValue(section::TestConditions, n)); };
+    return {
+        "Test Date: " + trim(t.testDate) + "     Time: " + trim(t.testTime),
+        "Corr. Factor",
+        "Density Alt: " + tc(8),
+        "Dry Dnsty Alt: ",
+        "Track Length: " + tc(5),
+        "Finish Position: ",
+    };
+}
+
+std::vector<std::string> MainScreen::runs() const {
+    std::vector<std::string> lines;
+    const RunTable& table = program_.workspace.current.runs;
+    if (!program_.workspace.library.testOpen) return lines;
+    for (int i = 0; i < table.runCount(); ++i)
+        lines.push_back(runLine(i, table.runs[static_cast<std::size_t>(i)]));
+    return lines;
+}
+
+void MainScreen::selectRun(const std::string& button) {
+    int last = std::max(program_.workspace.current.runs.runCount() - 1, 0);
+    if (button == "|<") selectedRun_ = 0;
+    if (button == "<") selectedRun_ = std::max(selectedRun_ - 1, 0);
+    if (button == ">") selectedRun_ = std::min(selectedRun_ + 1, last);
+    if (button == ">|") selectedRun_ = last;
+}
+
+const std::string& MainScreen::comments() const {
+    return program_.workspace.current.texts.testComments;
+}
+
+void MainScreen::setComments(const std::string& text) {
+    TestRecord& t = program_.workspace.current;
+    std::string clipped = text.substr(0, kTestCommentsLimit);
+    if (clipped == t.texts.testComments) return;
+    t.texts.testComments = clipped;
+    t.testChanged = true;
+}
+
+bool MainScreen::requestClose() {
+    return exitApplication(program_, comments());
+}
+
+} // namespace kvl

@@ -1,0 +1,137 @@
+#pragma once
+// The main screen's logic: its buttons, menus and shortcuts, what each command does, the summary
+// of the open test with its runs, and the comment box. The Qt view frmMain shows and binds it.
+
+#include "app/startup.hpp"
+
+#include <string>
+#include <vector>
+
+namespace kvl {
+
+class Program;
+class Launcher;
+
+enum class Command {
+    TestLibrary,
+    NewTest,
+    ToggleSummary,
+    Quit,
+    CurrentReadings,
+    History,
+    Graphs,
+    Reports,
+    Histograms,
+    OpenHistory,
+    Save,
+    SaveAs,
+    OpenRemovable,
+    SaveRemovable,
+    TrackMap,
+    FrictionCircle,
+    SearchRuns,
+    PrintMain,
+    PrintOther,
+    PrinterSetup,
+    Exit,
+    TrimEngineRpm,
+    TrimFrequency2,
+    TrimFrequency3,
+    TrimFrequency4,
+    RedetermineRuns,
+    EditNoise,
+    GraphMenu,
+    ReportMenu,
+    TrackConds,
+    LogBook,
+    Korvalog,
+    Vehicle,
+    Preferences,
+    Help,
+    BasicWindows,
+    About,
+    Manual,
+    SensorTips,
+    RecentChanges,
+    TestComPorts,
+    RemoteAssistance,
+    EmailTest,
+    SendSuspension,
+    SendFourLink,
+    GetChassisValues
+};
+
+struct MainButton {
+    std::string caption;
+    Command command;
+};
+
+// A menu entry: `menu` is the top-level caption, `submenu` the caption of a sub-menu it sits in
+// (or empty). A top-level entry with an empty caption is a menu that acts when clicked.
+struct MenuEntry {
+    std::string menu;
+    std::string submenu;
+    std::string caption;
+    std::string shortcut; // "Ctrl+N", "F1" or empty
+    Command command;
+};
+
+// What the view is to do after a command.
+enum class ViewAction {
+    None,
+    Refresh,
+    ShowLibrary,
+    ShowHistory,
+    ShowPreferences,
+    ShowEmail,
+    ShowHelp,
+    Close
+};
+
+class MainScreen {
+  public:
+    static constexpr const char* kHelpLine =
+        "Click on Spec Value for explanation of spec to be given here.";
+
+    explicit MainScreen(Program& program);
+    // Starts the viewer and the mail program; without one those commands are not available.
+    void setLauncher(Launcher* launcher) { launcher_ = launcher; }
+    Launcher* launcher() const { return launcher_; }
+
+    // The start-up without windows: settings, the test, the captions. The beginner's message is
+    // shown by showStartMessages() once the window is up.
+    void start();
+    void showStartMessages();
+    const StartResult& started() const { return started_; }
+
+    std::vector<MainButton> buttons() const;
+    std::vector<MenuEntry> menus() const;
+    std::string title() const;
+
+    ViewAction run(Command command);
+
+    bool summaryShown() const { return summaryShown_; }
+    // The summary's lines for the values that exist so far.
+    std::vector<std::string> summary() const;
+    // "See Runs": one line per run or lap; the selected one and the selector buttons.
+    std::vector<std::string> runs() const;
+    int selectedRun() const { return selectedRun_; }
+    void selectRun(const std::string& button); // "|<", "<", ">", ">|"
+
+    // The "Test Comments" box: every change goes into the current test (at most 3000 characters).
+    const std::string& comments() const;
+    void setComments(const std::string& text);
+
+    // Closing the window or "Quit": false when the user stays.
+    bool requestClose();
+
+  private:
+    Program& program_;
+    Launcher* launcher_ = nullptr;
+    StartResult started_;
+    bool summaryShown_ = true;
+    bool beginnerShown_ = false;
+    int selectedRun_ = 0;
+};
+
+} // namespace kvl

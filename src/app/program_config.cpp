@@ -1,0 +1,154 @@
+#include "app/program_config.hpp"
+
+#include "app/program.hpp"
+#include "testdata/file_save.hpp"
+#include "testdata/lines.hpp"
+#include "testdata/text.hpp"
+#include "testdata/workspace.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace kvl {
+namespace {
+
+// The file is a few kilobytes; anything far larger is not ours and is not read.
+constexpr std::uintmax_t kLargestConfigFile = 4u << 20;
+constexpr int kTypeMismatch = 13;
+
+// One walk over the file's values in their order, shared by the reader and the writer so the two
+// can never disagree.
+template <typename Visitor> void visitValues(Visitor& v, Workspace& ws, ProgramConfig& c) {
+    for (std::string& text : c.reserved)
+        v.text(text);
+    for (int& value : c.firstSettings)
+        v.integer(value);
+    v.integer(c.beginnerLevel);
+    v.integer(c.afterBeginner);
+    for (HistoryEntry& e : ws.history) {
+        for (std::string* text : {&e.path, &e.title, &e.date, &e.time, &e.runCount, &e.runSelection,
+                                  &e.logRun, &e.win, &e.trackEvent, &e.dataType, &e.trackLength,
+                                  &e.densityAlt, &e.averageMph, &e.etAtMph, &e.sixtyFeet})
+            v.text(*text);
+        v.integer(e.keep);
+        v.integer(e.marked);
+    }
+    for (int& value : c.secondSettings)
+        v.integer(value);
+    for (int& flag : ws.messageFlags)
+        v.integer(flag);
+    v.integer(ws.library.systemSaveDialog);
+    v.text(ws.library.lastTestFolder);
+    for (int& value : c.thirdSettings)
+        v.integer(value);
+    v.integer(c.historyKept);
+    for (std::string& path : ws.preferences.suspensionPaths)
+        v.text(path);
+    for (std::string& folder : ws.library.driveFolders)
+        v.text(folder);
+    v.block(c.printedComments);
+    v.integer(c.windowHeight);
+    v.integer(c.windowLeft);
+    v.integer(c.windowTop);
+}
+
+struct Writer {
+    LineWriter out;
+    void text(const std::string& value) {
+        // A value is one line: a line break typed into it would shift every later value.
+        std::string line = value;
+        std::replace(line.begin(), line.end(), '\r', ' ');
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        out.line(line);
+    }
+    void integer(int value) { out.line(std::to_string(value)); }
+    void block(const std::string& value) {
+        // A line "-9999" inside the text would end the block early.
+        std::string safe;
+        std::size_t begin = 0;
+        while (begin < value.size()) {
+            std::size_t end = value.find('\n', begin);
+            std::string line = value.substr(begin, end == std::string::npos ? end : end - begin);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line == kBlockEnd) line += ' ';
+            safe += line + "\r\n";
+            if (end == std::string::npos) break;
+            begin = end + 1;
+        }
+        if (!safe.empty()) out.block(safe);
+        out.line(kBlockEnd);
+    }
+};
+
+struct Reader {
+    LineReader in;
+    int firstError = 0;
+    void text(std::string& value) { in.next(value); }
+    void integer(int& value) {
+        std::string line;
+        if (!in.next(line)) return;
+        std::string trimmed = trim(line);
+        if (!isNumberText(trimmed)) {
+            if (firstError == 0) firstError = kTypeMismatch;
+            return;
+        }
+        double number = numberAtStart(trimmed);
+        value = static_cast<int>(std::clamp(number, -2147483647.0, 2147483647.0));
+    }
+    void block(std::string& value) {
+        if (in.atEnd()) return;
+        value = in.block();
+    }
+};
+
+} // namespace
+
+bool readProgramConfig(Workspace& ws, ProgramConfig& config) {
+    std::string path = ws.programFile(kConfigFileName).string();
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return false;
+    auto size = std::filesystem::file_size(path, ec);
+    std::string bytes;
+    if (ec || size > kLargestConfigFile || !readFileBytes(path, bytes)) {
+        ws.dialogs.inform(std::string(kConfigReadError) + "  " +
+                          std::to_string(ec ? ec.value() : 7));
+        return false;
+    }
+    Reader reader{LineReader(std::move(bytes))};
+    visitValues(reader, ws, config);
+    for (HistoryEntry& e : ws.history) {
+        e.keep = e.keep != 0 ? 1 : 0;
+        e.marked = e.marked != 0 ? 1 : 0;
+    }
+    for (int& flag : ws.messageFlags)
+        flag = std::clamp(flag, 0, 2);
+    if (reader.firstError != 0)
+        ws.dialogs.inform(std::string(kConfigReadError) + "  " + std::to_string(reader.firstError));
+    return true;
+}
+
+std::string programConfigText(const Workspace& ws, const ProgramConfig& config) {
+    Writer writer;
+    // The walk takes references for the reader's sake; the writer only reads through them.
+    visitValues(writer, const_cast<Workspace&>(ws), const_cast<ProgramConfig&>(config));
+    return writer.out.bytes();
+}
+
+bool writeProgramConfig(const Workspace& ws, const ProgramConfig& config) {
+    ProgramConfig stored = config;
+    stored.historyKept = std::clamp(ws.preferences.historyLength, 25, kHistoryEntries);
+    return saveFileAtomically(ws.programFile(kConfigFileName).string(),
+                              programConfigText(ws, stored))
+        .ok;
+}
+
+bool saveProgramSettings(Program& program) {
+    Workspace& ws = program.workspace;
+    if (!writeProgramConfig(ws, program.config)) return false;
+    return saveFileAtomically(ws.programFile(kShutdownMarker).string(),
+                              std::string(kShutdownMarkerText) + "\r\n")
+        .ok;
+}
+
+} // namespace kvl

@@ -1,0 +1,160 @@
+#include "app/startup.hpp"
+
+#include "app/help_window.hpp"
+#include "app/program.hpp"
+#include "testdata/config_file.hpp"
+#include "testdata/history.hpp"
+#include "testdata/library.hpp"
+#include "testdata/paths.hpp"
+#include "testdata/preferences.hpp"
+#include "testdata/run_table.hpp"
+#include "testdata/text.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace kvl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kStartHistoryTries = 25; // entries 0 to 24
+
+bool available(Workspace& ws, const std::string& path) {
+    return !path.empty() && checkFileAccess(ws, path, true) == 0;
+}
+
+std::string firstTestOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && name.size() > 4 &&
+            equalsNoCase(std::string_view(name).substr(name.size() - 4), ".cfg"))
+            names.push_back(name);
+    }
+    if (names.empty()) return {};
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string ua = toUpper(a), ub = toUpper(b);
+        return ua != ub ? ua < ub : a < b;
+    });
+    return (folder / names.front()).string();
+}
+
+} // namespace
+
+void loadProgramSettings(Program& program) {
+    Workspace& ws = program.workspace;
+    readProgramConfig(ws, program.config);
+    restartSessionTips(ws);
+    readPreferences(ws);
+    std::error_code ec;
+    fs::remove(ws.programFile(kShutdownMarker), ec);
+}
+
+std::string chooseStartTest(Program& program) {
+    Workspace& ws = program.workspace;
+    HistoryIndex& h = ws.history;
+    std::string chosen;
+    const std::string& last = h[0].path;
+    if (available(ws, last)) {
+        chosen = last;
+    } else if (!last.empty()) {
+        // A library copied from another machine: the same folder name under this program folder.
+        PathParts parts = splitPath(last);
+        if (!parts.lastFolder.empty() && !parts.fileName.empty() &&
+            !forbiddenCharacter(parts.lastFolder) && !forbiddenCharacter(parts.fileName) &&
+            parts.lastFolder != ".." && parts.fileName != "..") {
+            fs::path moved = resolveNoCase(customerFolder(ws, parts.lastFolder), parts.fileName);
+            if (available(ws, moved.string())) chosen = moved.string();
+        }
+    }
+    if (chosen.empty()) {
+        for (int i = 1; i < kStartHistoryTries; ++i) {
+            if (!available(ws, h[static_cast<std::size_t>(i)].path)) continue;
+            // The entry moves to the top rather than being copied, so it is not listed twice.
+            HistoryEntry found = h[static_cast<std::size_t>(i)];
+            for (int k = i; k > 0; --k)
+                h[static_cast<std::size_t>(k)] = h[static_cast<std::size_t>(k - 1)];
+            h[0] = found;
+            return found.path;
+        }
+    }
+    if (chosen.empty()) chosen = firstTestOf(customerFolder(ws, "examples"));
+    if (chosen.empty()) chosen = firstTestOf(customerFolder(ws, "my-tests"));
+    if (chosen != h[0].path) {
+        h[0] = HistoryEntry{};
+        h[0].path = chosen;
+        h[0].title = splitPath(chosen).baseName.substr(0, 16);
+    }
+    return chosen;
+}
+
+RemovableCaptions setRemovableDrive(Program& program) {
+    Preferences& p = program.workspace.preferences;
+    int drive = p.values[pref::FloppyDrive];
+    // The list offers "A:" to "Z:"; anything else (a damaged file) is drive A.
+    if (drive < 0 || drive > 25) p.values[pref::FloppyDrive] = 0;
+    RemovableCaptions captions;
+    captions.root = removableDriveRoot(p.values[pref::FloppyDrive]);
+    captions.open = "Open from Floppy/CD Drive   (" + captions.root + " Drive)";
+    captions.save = "Save to Floppy/CD Drive   (" + captions.root + " Drive)";
+    return captions;
+}
+
+bool openStartTest(Program& program, const std::string& path) {
+    Workspace& ws = program.workspace;
+    if (path.empty()) return false;
+    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok()) return false;
+    readRunTable(ws.current, ws.dialogs);
+    ws.library.testOpen = true;
+    ws.library.lastTestFolder = ws.current.testFolderName();
+    HistoryEntry refreshed = historyEntryOf(ws);
+    HistoryEntry& top = ws.history[0];
+    // The user's title and marks stay with the entry.
+    if (equalsNoCase(top.path, path)) {
+        refreshed.title = top.title.empty() ? refreshed.title : top.title;
+        refreshed.keep = top.keep;
+    }
+    top = refreshed;
+    return true;
+}
+
+StartResult startApplication(Program& program) {
+    StartResult result;
+    loadProgramSettings(program);
+    std::string path = chooseStartTest(program);
+    result.drive = setRemovableDrive(program);
+    if (openStartTest(program, path)) result.testPath = program.workspace.current.testPath;
+    result.showBeginnerMessage = program.config.beginnerLevel == 1;
+    return result;
+}
+
+void showBeginnerMessage(Program& program) {
+    program.dialogs.inform(kBeginnerMessage, kBeginnerTitle, Icon::Information);
+}
+
+bool decimalSeparatorIsComma() {
+    return formatNumber(7.0 / 3.0, "##.000").find(',') != std::string::npos;
+}
+
+bool exitApplication(Program& program, const std::string& commentBoxText) {
+    Workspace& ws = program.workspace;
+    std::string comments = commentBoxText.substr(0, kTestCommentsLimit);
+    if (comments != ws.current.texts.testComments) {
+        ws.current.texts.testComments = comments;
+        ws.current.testChanged = true;
+    }
+    Answer answer =
+        ws.dialogs.ask({kQuitQuestion, "", Buttons::YesNoCancel, Icon::Question, Answer::Yes});
+    if (answer != Answer::Yes) return false;
+    if (ws.library.testOpen && !ws.current.testPath.empty())
+        writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath);
+    saveProgramSettings(program);
+    return true;
+}
+
+} // namespace kvl

@@ -1,0 +1,186 @@
+#include "cli/channel_command.hpp"
+
+#include "cli/json_writer.hpp"
+#include "processing/analog_specs.hpp"
+#include "processing/rpm_channels.hpp"
+#include "processing/sensor_calibration.hpp"
+#include "testdata/config_file.hpp"
+#include "testdata/raw_data.hpp"
+#include "testdata/text.hpp"
+
+#include <algorithm>
+#include <ostream>
+
+namespace kvl {
+namespace {
+
+constexpr int kAllowCorrectionPref = 20;
+
+bool wholeNumber(const std::string& text, long long low, long long& value) {
+    if (text.empty() || text.size() > 12 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    value = std::stoll(text);
+    return value >= low;
+}
+
+const char* kindName(int kind) {
+    switch (kind) {
+    case 0:
+        return "engine";
+    case 1:
+        return "frequency";
+    case 2:
+        return "analog";
+    case 3:
+        return "switch";
+    case 4:
+        return "timer";
+    default:
+        return "not offered";
+    }
+}
+
+} // namespace
+
+bool parseChannelArgs(const std::vector<std::string>& args, ChannelQuery& query,
+                      std::string& error) {
+    bool haveRow = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--row" || a == "--first" || a == "--count") {
+            long long v = 0;
+            if (i + 1 >= args.size() || !wholeNumber(args[i + 1], a == "--row" ? 1 : 0, v)) {
+                error = a + " needs a whole number";
+                return false;
+            }
+            ++i;
+            if (a == "--row") {
+                if (v > kChannelRows) {
+                    error = "--row must be 1 to " + std::to_string(kChannelRows);
+                    return false;
+                }
+                query.row = static_cast<int>(v);
+                haveRow = true;
+            } else if (a == "--first") {
+                query.first = v;
+            } else {
+                query.count = v;
+            }
+        } else if (query.path.empty() && !a.starts_with("--")) {
+            query.path = a;
+        } else {
+            error = "unexpected argument " + a;
+            return false;
+        }
+    }
+    if (query.path.empty() || !haveRow) {
+        error = "channel needs TEST.cfg and --row N";
+        return false;
+    }
+    return true;
+}
+
+std::string channelJson(const Workspace& ws, const ChannelQuery& query) {
+    const TestRecord& test = ws.current;
+    const RawHeader& header = test.rawHeader;
+    const ChannelSpec& spec = test.channels[static_cast<std::size_t>(query.row)];
+    const int row = query.row;
+
+    long long total = channelSampleCount(header, row);
+    long long first = std::min(query.first, total);
+    long long count = query.count < 0 ? total - first : std::min(query.count, total - first);
+
+    JsonWriter j;
+    j.beginObject()
+        .field("row", row)
+        .field("kind", kindName(spec.kind))
+        .field("used", spec.used)
+        .field("dataName", spec.dataName)
+        .field("sensor", spec.sensorCalibration)
+        .field("samplesInFile", total)
+        .field("first", first)
+        .field("count", count);
+
+    std::string datPath = rawDataPath(test);
+    std::vector<double> values;
+    if (spec.kind == 4 || row >= kFirstTimerRow) {
+        std::vector<float> stamps = readTimerSlot(header, datPath, row);
+        j.field("units", "s");
+        for (long long i = first; i < first + count && i < static_cast<long long>(stamps.size());
+             ++i)
+            values.push_back(stamps[static_cast<std::size_t>(i)]);
+    } else {
+        std::vector<int16_t> counts;
+        if (count > 0)
+            counts = readChannelSamples(header, datPath, row, channelPosition(header, row, first),
+                                        static_cast<int32_t>(count - 1));
+        if (row == 1 || spec.kind == 0 || spec.kind == 1) {
+            // Stored pulse channels already hold RPM (Hz when no magnets are set).
+            std::string units = "RPM";
+            if (row == 1) {
+                EngineSetup engine = parseEngineText(spec.sensorCalibration);
+                j.field("pulsesPerRev", engine.pulsesPerRev);
+            } else {
+                int magnets = frequencyMagnets(spec.sensorCalibration);
+                j.field("magnets", magnets);
+                if (magnets == 0) units = "Hz";
+            }
+            j.field("label", spec.dataName + " " + units).field("units", units);
+            values.assign(counts.begin(), counts.end());
+        } else {
+            AnalogRequest request = analogRequestForRow(test, row);
+            SensorContext context;
+            context.secondGenLayout = header.secondGenLayout;
+            context.allowCorrection = ws.preferences[kAllowCorrectionPref] == 1;
+            AnalogColumn column = GetAnalogSpecs(counts, request, context, ws.dialogs);
+            j.field("label", column.label)
+                .field("countScale", countScale(row, header.secondGenLayout));
+            if (column.table) {
+                j.field("units", "");
+                j.key("table").beginObject();
+                j.key("x").beginArray();
+                for (double x : column.tableX)
+                    j.value(x);
+                j.endArray().key("y").beginArray();
+                for (double y : column.tableY)
+                    j.value(y);
+                j.endArray().endObject();
+            } else {
+                const SensorCalibration& c = column.calibration;
+                j.field("units", c.units);
+                j.key("coefficients")
+                    .beginObject()
+                    .field("a0", c.a0)
+                    .field("a1", c.a1)
+                    .field("a2", c.a2)
+                    .field("a3", c.a3)
+                    .endObject();
+            }
+            values = std::move(column.values);
+        }
+    }
+    j.key("values").beginArray();
+    for (double v : values)
+        j.value(v);
+    j.endArray();
+    j.endObject();
+    return j.text() + "\n";
+}
+
+int runChannelCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
+                      std::ostream& err) {
+    ChannelQuery query;
+    std::string error;
+    if (!parseChannelArgs(args, query, error)) {
+        err << "kvl: " << error << "\n";
+        return 2;
+    }
+    ConfigReadResult read = readConfigFile(ws, ConfigKind::Test, read_purpose::Open, query.path);
+    if (!read.ok()) return 1;
+    openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current));
+    out << channelJson(ws, query);
+    return 0;
+}
+
+} // namespace kvl

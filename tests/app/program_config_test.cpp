@@ -1,0 +1,110 @@
+#include "app/program.hpp"
+#include "app/program_config.hpp"
+
+#include "support/scripted_dialogs.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kvl {
+namespace {
+
+using testing::readBytes;
+using testing::writeBytes;
+
+struct Home {
+    testing::TempFolder folder;
+    testing::ScriptedDialogs dialogs;
+    NoEventPump pump;
+    std::unique_ptr<Clock> clock = makeSystemClock();
+    Program program{ApplicationType::DragRacing, folder.path(), dialogs, pump, *clock};
+    Workspace& ws = program.workspace;
+};
+
+void fill(Home& h) {
+    h.program.config.reserved = {"", ""};
+    h.program.config.beginnerLevel = 0;
+    h.program.config.firstSettings[3] = -7;
+    h.program.config.thirdSettings[8] = 9;
+    h.program.config.printedComments = "Line one\r\n-9999\r\nLine three";
+    h.program.config.windowHeight = 700;
+    h.program.config.windowTop = 12;
+    h.ws.history[0].path = "/lib/My-Tests/Pass 1.CFG";
+    h.ws.history[0].title = "Pass 1";
+    h.ws.history[0].keep = 1;
+    h.ws.history[99].path = "C:\\Korv\\kvldata\\Shop\\Old.CFG";
+    h.ws.history[99].sixtyFeet = "1.234";
+    h.ws.history[99].marked = 1;
+    h.ws.messageFlags[0] = 2;
+    h.ws.messageFlags[39] = 1;
+    h.ws.library.systemSaveDialog = 1;
+    h.ws.library.lastTestFolder = "Shop";
+    h.ws.library.driveFolders[3] = "/media/stick";
+    h.ws.preferences.suspensionPaths = {"/opt/susp", "/opt/four"};
+}
+
+TEST(programConfig, RoundTripKeepsEveryValue) {
+    Home a;
+    fill(a);
+    ASSERT_TRUE(saveProgramSettings(a.program));
+    EXPECT_EQ("Shutdown OK\r\n", readBytes(a.folder.path() / kShutdownMarker));
+    std::string bytes = readBytes(a.folder.path() / kConfigFileName);
+    // Reserved values first, written empty.
+    EXPECT_EQ(0u, bytes.find("\r\n\r\n0\r\n0\r\n0\r\n-7\r\n"));
+
+    Home b;
+    writeBytes(b.folder.path() / kConfigFileName, bytes);
+    ASSERT_TRUE(readProgramConfig(b.ws, b.program.config));
+    EXPECT_EQ(a.ws.history, b.ws.history);
+    EXPECT_EQ(a.ws.messageFlags, b.ws.messageFlags);
+    EXPECT_EQ(1, b.ws.library.systemSaveDialog);
+    EXPECT_EQ("Shop", b.ws.library.lastTestFolder);
+    EXPECT_EQ(a.ws.library.driveFolders, b.ws.library.driveFolders);
+    EXPECT_EQ(a.ws.preferences.suspensionPaths, b.ws.preferences.suspensionPaths);
+    EXPECT_EQ(0, b.program.config.beginnerLevel);
+    EXPECT_EQ(-7, b.program.config.firstSettings[3]);
+    EXPECT_EQ(9, b.program.config.thirdSettings[8]);
+    EXPECT_EQ(25, b.program.config.historyKept);
+    EXPECT_EQ(700, b.program.config.windowHeight);
+    EXPECT_EQ(12, b.program.config.windowTop);
+    // The block keeps its lines; a line "-9999" inside it does not end it early.
+    EXPECT_EQ("Line one\r\n-9999 \r\nLine three\r\n", b.program.config.printedComments);
+    EXPECT_EQ(bytes, programConfigText(b.ws, b.program.config));
+}
+
+TEST(programConfig, AFileEndingEarlyKeepsTheRestAtTheirDefaults) {
+    Home a;
+    fill(a);
+    ASSERT_TRUE(saveProgramSettings(a.program));
+    std::string bytes = readBytes(a.folder.path() / kConfigFileName);
+    // Cut inside the history: after entry 0 and half of entry 1.
+    std::size_t cut = 0;
+    for (int line = 0; line < 12 + 17 + 8; ++line)
+        cut = bytes.find("\r\n", cut) + 2;
+    Home b;
+    b.ws.messageFlags[5] = 1;
+    b.ws.library.lastTestFolder = "kept";
+    writeBytes(b.folder.path() / kConfigFileName, bytes.substr(0, cut));
+    ASSERT_TRUE(readProgramConfig(b.ws, b.program.config));
+    EXPECT_EQ(a.ws.history[0], b.ws.history[0]);
+    EXPECT_TRUE(b.ws.history[99].empty());
+    EXPECT_EQ(1, b.ws.messageFlags[5]);
+    EXPECT_EQ("kept", b.ws.library.lastTestFolder);
+    EXPECT_EQ(0, b.program.config.beginnerLevel);
+}
+
+TEST(programConfig, DamagedValuesAreReportedOnceAndPassedOver) {
+    Home h;
+    std::string text = "\r\n\r\nx\r\n2\r\nzz\r\n";
+    writeBytes(h.folder.path() / kConfigFileName, text);
+    h.dialogs.expectExactly(std::string(kConfigReadError) + "  13");
+    ASSERT_TRUE(readProgramConfig(h.ws, h.program.config));
+    EXPECT_EQ(0, h.program.config.firstSettings[0]);
+    EXPECT_EQ(2, h.program.config.firstSettings[1]);
+
+    Home none;
+    EXPECT_FALSE(readProgramConfig(none.ws, none.program.config)); // a first start: no message
+}
+
+} // namespace
+} // namespace kvl

@@ -1,0 +1,169 @@
+#include "app/program.hpp"
+#include "app/startup.hpp"
+#include "testdata/config_file.hpp"
+#include "testdata/history.hpp"
+
+#include "support/raw_fixtures.hpp"
+#include "support/scripted_dialogs.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kvl {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readBytes;
+using testing::writeBytes;
+
+struct Start {
+    testing::TempFolder folder;
+    testing::ScriptedDialogs dialogs;
+    NoEventPump pump;
+    std::unique_ptr<Clock> clock = makeSystemClock();
+    Program program{ApplicationType::DragRacing, folder.path(), dialogs, pump, *clock};
+    Workspace& ws = program.workspace;
+
+    std::string makeTest(const std::string& customer, const std::string& base) {
+        fs::path dir = folder.path() / "kvldata" / customer;
+        fs::create_directories(dir);
+        testing::ScriptedDialogs quiet;
+        Workspace other(ApplicationType::DragRacing, folder.path(), quiet);
+        other.current.testDate = "07/04/02";
+        std::string path = (dir / (base + ".CFG")).string();
+        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, write_mode::ChosenPath, path));
+        DatHeaderV1 header = testing::firstGenHeader(100, false);
+        writeBytes(dir / (base + ".DAT"), testing::firstGenFile(header, {{1}, {2}, {3}}));
+        writeBytes(dir / (base + ".LAP"), "0\r\n");
+        return path;
+    }
+};
+
+TEST(startApplication, AFirstStartOpensTheFirstExample) {
+    Start s;
+    s.makeTest("EXAMPLES", "Quarter B");
+    std::string first = s.makeTest("EXAMPLES", "Quarter A");
+    s.makeTest("My-Tests", "Mine");
+    StartResult r = startApplication(s.program);
+    EXPECT_EQ(first, r.testPath);
+    EXPECT_EQ(first, s.ws.current.testPath);
+    EXPECT_EQ(first, s.ws.history[0].path);
+    EXPECT_EQ("Quarter A", s.ws.history[0].title);
+    EXPECT_EQ("07/04/02", s.ws.history[0].date);
+    EXPECT_TRUE(r.showBeginnerMessage);
+    EXPECT_EQ("A:\\", r.drive.root);
+}
+
+TEST(startApplication, TheMarkerOfTheLastRunIsDeletedAndAMissingOneIsNoMatter) {
+    Start s;
+    std::string mine = s.makeTest("My-Tests", "Mine");
+    writeBytes(s.folder.path() / kShutdownMarker, "Shutdown OK\r\n");
+    EXPECT_EQ(mine, startApplication(s.program).testPath);
+    EXPECT_FALSE(fs::exists(s.folder.path() / kShutdownMarker));
+
+    Start again;
+    again.makeTest("My-Tests", "Mine");
+    EXPECT_EQ((again.folder.path() / "kvldata/My-Tests/Mine.CFG").string(),
+              startApplication(again.program).testPath);
+}
+
+TEST(chooseStartTest, FallsBackThroughTheLibraryTheHistoryAndTheExamples) {
+    Start s;
+    std::string example = s.makeTest("EXAMPLES", "Ex");
+    std::string shop = s.makeTest("Shop", "T1");
+    std::string other = s.makeTest("Shop", "T2");
+
+    // The last test itself.
+    s.ws.history[0].path = other;
+    EXPECT_EQ(other, chooseStartTest(s.program));
+
+    // Moved from another machine: the same file in the library folder of the same name.
+    s.ws.history[0].path = "C:\\Korv\\kvldata\\shop\\t1.cfg";
+    EXPECT_EQ(fs::path(shop), fs::path(chooseStartTest(s.program)));
+
+    // Not found anywhere: the first history entry that is; it moves to the top.
+    s.ws.history[0] = {};
+    s.ws.history[0].path = "/gone/nowhere/Lost.CFG";
+    s.ws.history[1].path = "/gone/too/Lost2.CFG";
+    s.ws.history[3].path = other;
+    s.ws.history[3].title = "My title";
+    EXPECT_EQ(other, chooseStartTest(s.program));
+    EXPECT_EQ("My title", s.ws.history[0].title);
+    EXPECT_EQ("/gone/nowhere/Lost.CFG", s.ws.history[1].path);
+    EXPECT_EQ("/gone/too/Lost2.CFG", s.ws.history[2].path);
+    EXPECT_TRUE(s.ws.history[4].empty());
+
+    // Nothing in the history: the first example.
+    s.ws.history = {};
+    s.ws.history[0].path = "/gone/Lost.CFG";
+    EXPECT_EQ(example, chooseStartTest(s.program));
+    EXPECT_EQ(example, s.ws.history[0].path);
+}
+
+TEST(chooseStartTest, WithoutExamplesMyTestsAndWithoutTestsNothing) {
+    Start s;
+    fs::create_directories(s.folder.path() / "kvldata/EXAMPLES");
+    EXPECT_EQ("", chooseStartTest(s.program));
+    EXPECT_EQ("", startApplication(s.program).testPath);
+    std::string mine = s.makeTest("My-Tests", "Mine");
+    EXPECT_EQ(mine, chooseStartTest(s.program));
+}
+
+TEST(setRemovableDrive, ADriveOutsideTheListIsResetToA) {
+    struct Case {
+        int drive;
+        int stored;
+        const char* root;
+    };
+    for (Case c : {Case{0, 0, "A:\\"}, Case{3, 3, "D:\\"}, Case{25, 25, "Z:\\"},
+                   Case{26, 0, "A:\\"}, Case{27, 0, "A:\\"}, Case{-4, 0, "A:\\"}}) {
+        Start s;
+        s.ws.preferences.values[0] = c.drive;
+        RemovableCaptions captions = setRemovableDrive(s.program);
+        EXPECT_EQ(c.root, captions.root);
+        EXPECT_EQ(c.stored, s.ws.preferences[0]);
+        EXPECT_EQ(std::string("Open from Floppy/CD Drive   (") + c.root + " Drive)", captions.open);
+        EXPECT_EQ(std::string("Save to Floppy/CD Drive   (") + c.root + " Drive)", captions.save);
+    }
+}
+
+TEST(exitApplication, CancelStaysAndYesSavesTheTestAndTheSettings) {
+    Start s;
+    std::string mine = s.makeTest("My-Tests", "Mine");
+    ASSERT_EQ(mine, startApplication(s.program).testPath);
+    fs::remove(s.folder.path() / kConfigFileName);
+    std::string before = readBytes(mine);
+
+    for (Answer stay : {Answer::Cancel, Answer::No}) {
+        s.dialogs.expectExactly(kQuitQuestion, stay, "");
+        EXPECT_FALSE(exitApplication(s.program, "New comment"));
+    }
+    EXPECT_EQ(before, readBytes(mine));
+    EXPECT_FALSE(fs::exists(s.folder.path() / kConfigFileName));
+    EXPECT_EQ("New comment", s.ws.current.texts.testComments);
+
+    s.dialogs.expectExactly(kQuitQuestion, Answer::Yes);
+    EXPECT_TRUE(exitApplication(s.program, "New comment"));
+    EXPECT_NE(std::string::npos, readBytes(mine).find("\r\nNew comment\r\n-9999\r\n"));
+    EXPECT_TRUE(fs::exists(s.folder.path() / kConfigFileName));
+    EXPECT_EQ("Shutdown OK\r\n", readBytes(s.folder.path() / kShutdownMarker));
+
+    // The next start opens the same test again.
+    Start next;
+    fs::copy(s.folder.path(), next.folder.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    // The copied configuration names the first folder's test; once that is gone, the copy in the
+    // library folder of the same name is found.
+    fs::remove(mine);
+    EXPECT_EQ(fs::path(next.folder.path() / "kvldata/My-Tests/Mine.CFG"),
+              fs::path(startApplication(next.program).testPath));
+}
+
+TEST(decimalSeparator, NumbersAreWrittenWithAPeriod) {
+    EXPECT_FALSE(decimalSeparatorIsComma());
+}
+
+} // namespace
+} // namespace kvl
