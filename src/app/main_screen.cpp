@@ -1,9 +1,14 @@
 #include "app/main_screen.hpp"
 
+#include "calc/weather.hpp"
+#include "testdata/spec_lists.hpp"
+
 #include "app/program.hpp"
 #include "app/support_commands.hpp"
+#include "calc/weather.hpp"
 #include "testdata/library.hpp"
 #include "testdata/preferences.hpp"
+#include "testdata/spec_lists.hpp"
 #include "testdata/text.hpp"
 
 #include <algorithm>
@@ -163,13 +168,19 @@ std::vector<std::string> MainScreen::summary() const {
     const Workspace& ws = program_.workspace;
     if (!ws.library.testOpen) return {};
     const TestRecord& t = ws.current;
-    auto tc = [&](int n) { return trim(t.specValue(section::TestConditions, n)); };
+    const WeatherResults air = computeWeather(weatherInputsOf(t.specs));
+    std::string trackLength;
+    const std::string& stored = t.specValue(section::TestConditions, 8);
+    if (!trim(stored).empty()) {
+        if (auto list = readSpecList(ws, section::TestConditions, 8))
+            trackLength = listText(*list, stored);
+    }
     return {
         "Test Date: " + trim(t.testDate) + "     Time: " + trim(t.testTime),
-        "Corr. Factor",
-        "Density Alt: " + tc(8),
-        "Dry Dnsty Alt: ",
-        "Track Length: " + tc(5),
+        "Corr. Factor " + formatNumber(1 / air.relativePower, "##.000"),
+        "Density Alt: " + formatNumber(air.densityAltitude, "######0"),
+        "Dry Dnsty Alt: " + formatNumber(air.dryDensityAltitude, "#####0"),
+        "Track Length: " + trackLength,
         "Finish Position: ",
     };
 }

@@ -1,5 +1,7 @@
 #include "calc/weather.hpp"
 
+#include "testdata/spec_store.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +41,21 @@ double pressureAtTrack(double barometer, double elevation) {
 double airDensity(double pressure, double vapor, double temperature) {
     if (pressure <= 0) return 0;
     return (pressure - 0.378 * vapor) / (0.754 * (temperature + 460));
+}
+
+WeatherInputs weatherInputsOf(const SpecStore& specs) {
+    auto spec = [&](int n) { return specs.number(section::TestConditions, n); };
+    const int type = static_cast<int>(spec(0));
+    WeatherInputs in;
+    in.barometer = spec(1);
+    in.temperature = spec(2);
+    in.elevation = spec(4);
+    in.dewPoint = spec(3);
+    if (type == 0 || type == 2 || type == 4)
+        in.dewPoint = dewPointFromHumidity(in.temperature, spec(3), 0);
+    if (type == 2 || type == 3 || type == 6) in.elevation = 0;
+    if (type == 4 || type == 5) in.barometer = 29.92;
+    return in;
 }
 
 WeatherResults computeWeather(const WeatherInputs& actual, const WeatherInputs& standard) {

@@ -4,6 +4,8 @@
 
 namespace kvl {
 
+class SpecStore;
+
 struct WeatherInputs {
     double barometer = 29.92; // inches of mercury
     double temperature = 60;  // °F
@@ -31,6 +33,12 @@ double pressureAtTrack(double barometer, double elevation);
 
 // Air density (lb/ft³) from the pressure at the track, the vapour pressure and the temperature.
 double airDensity(double pressure, double vaporPressure, double temperature);
+
+// The inputs a test's conditions give (test conditions 0 to 4), by their weather input type:
+// 0, 2, 4 take relative humidity, 1, 3, 5 the dew point; 0 and 1 a sea-level barometer and the
+// elevation, 2 and 3 the barometer at the track, 4 and 5 an altimeter reading; 6 the weather
+// station's barometer and dew point.
+WeatherInputs weatherInputsOf(const SpecStore& specs);
 
 // Everything at once, against the dry standard day 29.92 inHg, 60 °F, dew point 0 °F.
 WeatherResults computeWeather(const WeatherInputs& actual,

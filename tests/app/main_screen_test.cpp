@@ -1,5 +1,6 @@
 #include "app/main_screen.hpp"
 #include "app/program.hpp"
+#include "app/program_folder.hpp"
 
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
@@ -51,6 +52,25 @@ TEST(MainScreen, MenusCarryTheirShortcutsAndTheDriveCaptions) {
     EXPECT_NE(nullptr, m.entry("Open from Floppy/CD Drive   (A:\\ Drive)"));
     EXPECT_NE(nullptr, m.entry("Save to Floppy/CD Drive   (A:\\ Drive)"));
     EXPECT_EQ(0, m.program.workspace.preferences[0]);
+}
+
+TEST(MainScreen, TheSummaryShowsTheTestsWeatherAndTrackLength) {
+    Main m;
+    std::string error;
+    ASSERT_TRUE(seedProgramFolder(m.folder.path(), suppliedDataFolder(), error)) << error;
+    Workspace& ws = m.program.workspace;
+    ws.library.testOpen = true;
+    TestRecord& t = ws.current;
+    t.testDate = "06/13/2026";
+    t.testTime = "2:30 pm";
+    // A standard day: weather type 1 (dew point), 29.92 inHg, 60 °F, dew point 0, sea level.
+    for (auto [n, v] : {std::pair{0, "1"}, {1, "29.92"}, {2, "60"}, {3, "0"}, {4, "0"}, {8, "1"}})
+        t.setSpecValue(section::TestConditions, n, v);
+    std::vector<std::string> lines = m.screen.summary();
+    ASSERT_EQ(6u, lines.size());
+    EXPECT_EQ("Test Date: 06/13/2026     Time: 2:30 pm", lines[0]);
+    EXPECT_EQ("Corr. Factor 1.000", lines[1]);
+    EXPECT_EQ("Track Length: 660", lines[4]);
 }
 
 TEST(MainScreen, CommandsNotBuiltYetSaySoAndTheSummaryToggles) {

@@ -1,5 +1,7 @@
 #include "calc/weather.hpp"
 
+#include "testdata/spec_store.hpp"
+
 #include <gtest/gtest.h>
 
 namespace kvl {
@@ -27,6 +29,34 @@ TEST(Weather, RelativePowerIsLimited) {
     EXPECT_DOUBLE_EQ(0.1, computeWeather({5, 150, 100, 0}).relativePower);
     EXPECT_DOUBLE_EQ(3.0, computeWeather({100, -40, 0, 0}).relativePower);
     EXPECT_DOUBLE_EQ(0.0, computeWeather({0, 60, 0, 0}).airDensity);
+}
+
+struct InputCase {
+    const char* type;
+    const char* humidityOrDewPoint;
+    double barometer, dewPoint, elevation;
+};
+
+TEST(Weather, TheInputTypeDecidesHowTheConditionsAreRead) {
+    // Barometer 29.5, 60 °F, spec 3 = 50 (humidity or dew point), spec 4 = 2000 ft.
+    const InputCase cases[] = {
+        {"0", "50", 29.5, 42.1, 2000}, {"1", "50", 29.5, 50, 2000},    {"2", "50", 29.5, 42.1, 0},
+        {"3", "50", 29.5, 50, 0},      {"4", "50", 29.92, 42.1, 2000}, {"5", "50", 29.92, 50, 2000},
+        {"6", "50", 29.5, 50, 0},
+    };
+    for (const auto& c : cases) {
+        SpecStore specs;
+        specs.setValue(section::TestConditions, 0, c.type);
+        specs.setValue(section::TestConditions, 1, "29.5");
+        specs.setValue(section::TestConditions, 2, "60");
+        specs.setValue(section::TestConditions, 3, c.humidityOrDewPoint);
+        specs.setValue(section::TestConditions, 4, "2000");
+        WeatherInputs in = weatherInputsOf(specs);
+        EXPECT_DOUBLE_EQ(c.barometer, in.barometer) << c.type;
+        EXPECT_NEAR(c.dewPoint, in.dewPoint, 1e-9) << c.type;
+        EXPECT_DOUBLE_EQ(c.elevation, in.elevation) << c.type;
+        EXPECT_DOUBLE_EQ(60, in.temperature) << c.type;
+    }
 }
 
 } // namespace

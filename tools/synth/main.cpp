@@ -164,6 +164,8 @@ void fillSpecs(TestRecord& t, const Car& car, const Options& o, int rate) {
     if (dataType == data_type::DragRuns) t.setSpecValue(section::TestConditions, 8, "0"); // 1320
     t.testTime = "2:30 pm";
     t.testDate = "06/13/2026";
+    t.setSpecValue(section::TestConditions, 24, t.testTime);
+    t.setSpecValue(section::TestConditions, 25, t.testDate);
     t.texts.testComments = o.comments;
 }
 
