@@ -5,6 +5,7 @@
 #include "app/start_options.hpp"
 #include "cli/channel_command.hpp"
 #include "cli/info_command.hpp"
+#include "cli/library_command.hpp"
 #include "platform/console_dialogs.hpp"
 #include "testdata/preferences.hpp"
 
@@ -18,6 +19,13 @@ const char* kUsage =
     "  info TEST.cfg   the test's specs, channels, texts, raw header and runs as JSON\n"
     "  channel TEST.cfg --row N [--first S] [--count C]\n"
     "                  one channel converted to engineering units as JSON\n"
+    "  library [--by-date]\n"
+    "                  the customer folders of the library and their tests\n"
+    "  find COND [--and|--or COND ...] [--customer NAME]\n"
+    "                  the tests that pass up to three Filter Files conditions; COND is\n"
+    "                  --spec SECTION:NUMBER REL [VALUE [VALUE2]], --date REL VALUE [VALUE2] or\n"
+    "                  --comments REL [TEXT]; REL: begins contains blank notblank (texts),\n"
+    "                  eq ne atmost atleast between (numbers, dates), is isnot (list choices)\n"
     "Messages go to standard error; questions take their default answer unless --yes or --no\n"
     "is given.\n";
 
@@ -62,11 +70,13 @@ int main(int argc, char** argv) {
     const std::string& command = options.rest[0];
     if (command == "info" && options.rest.size() == 2)
         return kvl::runInfoCommand(program.workspace, options.rest[1], std::cout);
+    const std::vector<std::string> commandArgs(options.rest.begin() + 1, options.rest.end());
+    if (command == "library")
+        return kvl::runLibraryCommand(program.workspace, commandArgs, std::cout, std::cerr);
+    if (command == "find")
+        return kvl::runFindCommand(program.workspace, commandArgs, std::cout, std::cerr);
     if (command == "channel")
-        return kvl::runChannelCommand(
-            program.workspace,
-            std::vector<std::string>(options.rest.begin() + 1, options.rest.end()), std::cout,
-            std::cerr);
+        return kvl::runChannelCommand(program.workspace, commandArgs, std::cout, std::cerr);
     std::cerr << "kvl: unknown command or arguments\n" << kUsage;
     return 2;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// `kvl library` lists the test library; `kvl find` lists the tests that pass the conditions of
+// the "Filter Files" screen. Both print JSON.
+
+#include "testdata/history.hpp"
+#include "testdata/workspace.hpp"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace kvl {
+
+struct FindQuery {
+    TestFilter filter;
+    std::string customer; // empty: every customer folder
+};
+
+// Parses up to three conditions joined by --and / --or:
+//   --spec SECTION:NUMBER REL [VALUE [VALUE2]]   a spec (its kind decides the relations)
+//   --date REL VALUE [VALUE2]                    the test date (mm/dd/yyyy)
+//   --comments REL [TEXT]                        the test comments
+// and --customer NAME. Relations: text begins, contains, blank, notblank; number and date eq,
+// ne, atmost, atleast, between; list choice is, isnot (the value is the list position).
+bool parseFindArgs(const std::vector<std::string>& args, const SpecLayout& layout, FindQuery& query,
+                   std::string& error);
+
+std::string libraryJson(Workspace& ws, bool byDate);
+std::string findJson(Workspace& ws, const FindQuery& query);
+
+int runLibraryCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
+                      std::ostream& err);
+int runFindCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err);
+
+} // namespace kvl
