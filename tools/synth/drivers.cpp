@@ -86,21 +86,28 @@ double DragDriver::endTime() const {
     return stoppedAt_;
 }
 
+PullTruth engineCurve(const Engine& engine, double startRpm, double endRpm) {
+    PullTruth truth;
+    for (double rpm = std::ceil(startRpm / 250) * 250; rpm <= endRpm; rpm += 250) {
+        truth.torque.push_back({rpm, engine.torqueAt(rpm)});
+        truth.power.push_back({rpm, engine.torqueAt(rpm) * rpm / 5252});
+    }
+    for (double rpm = startRpm; rpm <= endRpm; rpm += 10) {
+        double torque = engine.torqueAt(rpm);
+        double power = torque * rpm / 5252;
+        if (torque > truth.peakTorque) truth.peakTorqueRpm = rpm, truth.peakTorque = torque;
+        if (power > truth.peakPower) truth.peakPowerRpm = rpm, truth.peakPower = power;
+    }
+    return truth;
+}
+
 PullDriver::PullDriver(const Car& car, int gear, double startRpm, double endRpm, double startTime)
-    : engine_(car.engine), gear_(gear), endRpm_(endRpm), startTime_(startTime) {
+    : gear_(gear), endRpm_(endRpm), startTime_(startTime),
+      truth_(engineCurve(car.engine, startRpm, endRpm)) {
     const double ratio =
         car.vehicle.gears[static_cast<std::size_t>(gear - 1)] * car.vehicle.finalDrive;
     initialSpeed_ = startRpm / ratio * 2 * kPi * car.vehicle.driveTireRadiusIn / 12.0 / 60.0;
-    nextRpmMark_ = std::ceil(startRpm / 250) * 250;
     truth_.startTime = startTime;
-    double best = 0, bestPower = 0;
-    for (double rpm = startRpm; rpm <= endRpm; rpm += 10) {
-        double torque = car.engine.torqueAt(rpm);
-        double power = torque * rpm / 5252;
-        if (torque > best) best = torque, truth_.peakTorqueRpm = rpm, truth_.peakTorque = torque;
-        if (power > bestPower)
-            bestPower = power, truth_.peakPowerRpm = rpm, truth_.peakPower = power;
-    }
 }
 
 Command PullDriver::command(const State& s) {
@@ -118,17 +125,6 @@ Command PullDriver::command(const State& s) {
     }
     if (done_) c.brake = s.speed > 20 ? 0.3 : 0;
     return c;
-}
-
-void PullDriver::observe(double, const State& s) {
-    if (done_ || s.throttle < 1) return;
-    while (s.engineRpm >= nextRpmMark_ && nextRpmMark_ <= endRpm_) {
-        // At full throttle the engine delivers its curve's torque.
-        double torque = engine_.torqueAt(nextRpmMark_);
-        truth_.torque.push_back({nextRpmMark_, torque});
-        truth_.power.push_back({nextRpmMark_, torque * nextRpmMark_ / 5252});
-        nextRpmMark_ += 250;
-    }
 }
 
 LapDriver::LapDriver(std::vector<CourseSegment> course, int laps, double startTime,

@@ -56,21 +56,21 @@ struct PullTruth {
     double peakTorqueRpm = 0, peakTorque = 0, peakPowerRpm = 0, peakPower = 0;
 };
 
+// The engine's own torque and power every 250 RPM from startRpm to endRpm, with the peaks.
+PullTruth engineCurve(const Engine& engine, double startRpm, double endRpm);
+
 class PullDriver final : public Driver {
   public:
     PullDriver(const Car& car, int gear, double startRpm, double endRpm, double startTime);
     Command command(const State& s) override;
-    void observe(double time, const State& s) override;
     double initialSpeed() const override { return initialSpeed_; }
     int initialGear() const override { return gear_; }
     const PullTruth& truth() const { return truth_; }
 
   private:
-    Engine engine_;
     int gear_;
     double endRpm_, startTime_, initialSpeed_;
     bool done_ = false;
-    double nextRpmMark_;
     PullTruth truth_;
 };
 

@@ -12,6 +12,7 @@
 #include "testdata/text.hpp"
 #include "testdata/workspace.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -30,12 +31,14 @@ const char* kUsage =
     "options:\n"
     "  --out FOLDER          where the test goes (.)\n"
     "  --name NAME           its file name without extension (Synth)\n"
-    "  --scenario S          drag | pull | laps (drag)\n"
+    "  --scenario S          drag | pull | laps | dyno (drag); dyno: an engine on an\n"
+    "                        inertia dyno, written as a test of the Dyno application type\n"
     "  --layout L            kv1-3 | kv1-4 | kv2 | qb2 | ez (kv1-3)\n"
     "  --rate HZ             samples per second (the logger's usual)\n"
     "  --passes N            drag passes (1)        --idle S    seconds at rest between (20)\n"
     "  --laps N              laps (3)               --trans-brake   staged on a trans brake\n"
     "  --lap-timer           Korvalog II lap timer on timer channel 1\n"
+    "  --all-channels        Korvalog II: record every channel (for long benchmark recordings)\n"
     "  --beacon              first generation: lap beacon marks on channel 3\n"
     "  --duration S          at least this many seconds of recording\n"
     "  --spikes P            chance per RPM sample of a noise spike (0)\n"
@@ -74,6 +77,8 @@ bool parse(const std::vector<std::string>& args, Options& o) {
             o.recording.marker = MarkerKind::LapBeacon;
         else if (a == "--lap-timer")
             o.recording.lapTimer = true;
+        else if (a == "--all-channels")
+            o.recording.allChannels = true;
         else if (i + 1 < args.size()) {
             const std::string& v = args[++i];
             double n = numberAtStart(v);
@@ -106,7 +111,8 @@ bool parse(const std::vector<std::string>& args, Options& o) {
         } else
             return false;
     }
-    return o.scenario == "drag" || o.scenario == "pull" || o.scenario == "laps";
+    o.recording.dyno = o.scenario == "dyno";
+    return o.scenario == "drag" || o.scenario == "pull" || o.scenario == "laps" || o.recording.dyno;
 }
 
 Car carFor(const Options& o) {
@@ -135,8 +141,13 @@ void fillSpecs(TestRecord& t, const Car& car, const Options& o, int rate) {
     const Vehicle& v = car.vehicle;
     const Weather& w = car.weather;
     t.setSpecValue(section::Logger, 0, std::to_string(loggerTypeOf(o.recording.layout)));
-    if (o.recording.layout == Layout::KorvalogII)
-        t.setSpecValue(section::Logger, 5, std::to_string(rate));
+    if (o.recording.layout == Layout::KorvalogII) {
+        // The sample rate is a list choice: its position among the logger's rates.
+        const int rates[] = {200, 100, 50, 25, 10};
+        auto at = std::find(std::begin(rates), std::end(rates), rate);
+        t.setSpecValue(section::Logger, 5,
+                       std::to_string(at == std::end(rates) ? 0 : at - std::begin(rates)));
+    }
     t.setSpecValue(section::Engine, 1, "4.030");
     t.setSpecValue(section::Engine, 2, std::to_string(car.engine.cylinders));
     t.setSpecValue(section::Engine, 3, "3.480");
@@ -158,10 +169,11 @@ void fillSpecs(TestRecord& t, const Car& car, const Options& o, int rate) {
     t.setSpecValue(section::TestConditions, 3, formatNumber(w.dewPoint, "0"));
     t.setSpecValue(section::TestConditions, 4, formatNumber(w.elevation, "0"));
     int dataType = o.scenario == "drag"   ? data_type::DragRuns
-                   : o.scenario == "pull" ? data_type::Accel
-                                          : data_type::RoadCourse;
+                   : o.scenario == "laps" ? data_type::RoadCourse
+                                          : data_type::Accel;
     t.setSpecValue(section::TestConditions, 7, std::to_string(dataType));
     if (dataType == data_type::DragRuns) t.setSpecValue(section::TestConditions, 8, "0"); // 1320
+    t.setSpecValue(section::RaceDetails, 1, "1"); // the log book's run number
     t.testTime = "2:30 pm";
     t.testDate = "06/13/2026";
     t.setSpecValue(section::TestConditions, 24, t.testTime);
@@ -200,6 +212,16 @@ int writeTest(const Options& o) {
         truth.pulls = {driver.truth()};
         const PullTruth& p = truth.pulls[0];
         runs.push_back({p.startTime, p.endTime, {sampleAt(p.startTime)}, {sampleAt(p.endTime)}});
+    } else if (o.scenario == "dyno") {
+        InertiaDyno dyno;
+        states = simulateDyno(car.engine, dyno, rate, std::max(o.duration, 25.0));
+        PullTruth pull = engineCurve(car.engine, dyno.startRpm, dyno.endRpm);
+        pull.startTime = dyno.pullTime;
+        for (const State& s : states)
+            if (s.throttle == 1) pull.endTime = s.time;
+        truth.pulls = {pull};
+        runs.push_back(
+            {pull.startTime, pull.endTime, {sampleAt(pull.startTime)}, {sampleAt(pull.endTime)}});
     } else {
         LapDriver driver(roadCourse(), o.laps, 3.0, 1.15);
         double lapGuess = driver.lapLength() / 110.0;
@@ -221,7 +243,8 @@ int writeTest(const Options& o) {
     std::filesystem::create_directories(o.folder, ec);
     const std::string base = joinPath(o.folder, o.name);
     ConsoleDialogs dialogs(std::cerr, ConsoleDialogs::Policy::Default);
-    Workspace ws(ApplicationType::DragRacing, o.folder, dialogs);
+    const bool dyno = o.recording.dyno;
+    Workspace ws(dyno ? ApplicationType::Dyno : ApplicationType::DragRacing, o.folder, dialogs);
     TestRecord& t = ws.current;
     t.testPath = base + ".CFG";
     t.channels = recording.channels;
@@ -230,6 +253,17 @@ int writeTest(const Options& o) {
         t.setSpecValue(section::TestConditions, 10, formatNumber(truth.passes[0].slipEt, "0.000"));
         t.setSpecValue(section::TestConditions, 11,
                        formatNumber(truth.passes[0].slipSixtyFoot, "0.000"));
+    }
+    if (dyno) {
+        // Engine, direct drive, inertia measured; one solid steel section of 30 x 2.5 inches.
+        InertiaDyno d;
+        t.setSpecValue(section::Dyno, 54, "0");
+        t.setSpecValue(section::Dyno, 61, "0");
+        t.setSpecValue(section::Dyno, 62, formatNumber(d.gearRatio, "0.00"));
+        t.setSpecValue(section::Dyno, 0, "0");
+        t.setSpecValue(section::Dyno, 10, "30");
+        t.setSpecValue(section::Dyno, 20, "2.5");
+        t.setSpecValue(section::TestConditions, 7, std::to_string(data_type::Accel));
     }
     t.runs.runs = runs;
     if (!writeRawDataFile(base + ".DAT", recording.header, recording.data)) return 1;

@@ -161,4 +161,32 @@ std::vector<State> simulate(const Car& car, Driver& driver, double rate, double 
     return samples;
 }
 
+std::vector<State> simulateDyno(const Engine& engine, const InertiaDyno& dyno, double rate,
+                                double seconds) {
+    const double dt = 0.0005;
+    const double fi = 2 * kPi * dyno.inertia * dyno.gearRatio * dyno.gearRatio / 32.17 / 60;
+    std::vector<State> samples;
+    State s;
+    s.engineRpm = dyno.startRpm;
+    bool pulled = false;
+    for (long step = 0; samples.size() <= static_cast<std::size_t>(seconds * rate); ++step) {
+        const double t = step * dt;
+        if (t + 1e-9 >= static_cast<double>(samples.size()) / rate) {
+            s.time = static_cast<double>(samples.size()) / rate;
+            s.undrivenWheelRpm = s.engineRpm / dyno.gearRatio;
+            samples.push_back(s);
+        }
+        const bool pulling = t >= dyno.pullTime && !pulled;
+        s.throttle = pulling ? 1 : 0.15;
+        s.flywheelTorque = pulling ? engine.torqueAt(s.engineRpm) : 0;
+        if (pulling) {
+            s.engineRpm += s.flywheelTorque / fi * dt;
+            if (s.engineRpm >= dyno.endRpm) pulled = true;
+        } else if (pulled) {
+            s.engineRpm = std::max(dyno.startRpm, s.engineRpm - 1500 * dt);
+        }
+    }
+    return samples;
+}
+
 } // namespace kvl::synth

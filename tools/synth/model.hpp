@@ -101,6 +101,18 @@ struct Car {
 std::vector<State> simulate(const Car& car, Driver& driver, double rate, double seconds,
                             double dt = 0.0005);
 
+// An engine on an inertia dyno: the absorber holds the engine at `startRpm` until `pullTime`,
+// then the engine accelerates the wheel at full throttle (RPM/s = torque / Fi, Fi = 2π I / 32.17
+// / 60 torque per RPM/s of the wheel, I in lb·ft²) up to `endRpm`, and the absorber brings it
+// back down. The dyno wheel turns at engine RPM / gearRatio; it is kept in undrivenWheelRpm.
+struct InertiaDyno {
+    double inertia = 390; // lb·ft² of the wheel
+    double gearRatio = 1; // engine revolutions per dyno revolution
+    double startRpm = 3000, endRpm = 7000, pullTime = 3;
+};
+std::vector<State> simulateDyno(const Engine& engine, const InertiaDyno& dyno, double rate,
+                                double seconds);
+
 // The program's vehicle terms, shared by the simulation and the truth.
 struct ForceTerms {
     double effectiveWeight; // 1.04 W

@@ -141,6 +141,13 @@ void firstGeneration(Recording& r, const Car& car, const std::vector<State>& sta
     h.FreqHz1 = static_cast<int16_t>(r.rate);
     h.Clock1 = h.Clock2 = h.Clock3 = 1000000;
     h.EnginePPR = 4;
+    if (o.dyno) {
+        setRow(t, 2, ChannelKind::Frequency, 1, "Dyno Wheel", "Dyno Wheel RPM, 1 Magnet");
+        setRow(t, 3, ChannelKind::Frequency, 0, "", "Not Being Used");
+        h.PPR = {1, 0, 0};
+        r.data.blocks = {engine, wheel};
+        return;
+    }
     if (o.marker == MarkerKind::None) {
         setRow(t, 3, ChannelKind::Frequency, 1, "Front Wheel", "Front Wheel RPM, 1 Magnet");
         if (four) setRow(t, 4, ChannelKind::Frequency, 0, "", "Not Being Used");
@@ -200,10 +207,29 @@ void secondGeneration(Recording& r, const Car& car, const std::vector<State>& st
         r.data.rpm = {engine};
         return;
     }
-    auto drive = rpmTrace([&](const State& s) { return s.driveWheelRpm * car.vehicle.finalDrive; });
+    auto drive = rpmTrace([&](const State& s) {
+        return o.dyno ? s.undrivenWheelRpm : s.driveWheelRpm * car.vehicle.finalDrive;
+    });
     auto wheel = rpmTrace([](const State& s) { return s.undrivenWheelRpm; });
     const bool quellbox = o.layout == Layout::QuellboxII;
-    std::vector<AnalogChannel> analogs = quellbox ? quellboxAnalogs(car) : korvalogIIAnalogs();
+    std::vector<AnalogChannel> analogs = o.dyno     ? std::vector<AnalogChannel>{}
+                                         : quellbox ? quellboxAnalogs(car)
+                                                    : korvalogIIAnalogs();
+    if (o.allChannels && !quellbox) {
+        // Every other analog input as a 0-5 V sensor with a slow signal of its own, and the
+        // vertical accelerometer, so all thirty channels carry data.
+        for (int row = 6; row <= 25; ++row) {
+            if (std::any_of(analogs.begin(), analogs.end(),
+                            [row](const AnalogChannel& c) { return c.row == row; }))
+                continue;
+            analogs.push_back({row, "Volts", "Std 0-5 Volts", 0, 5.0 / 4096, [row](const State& s) {
+                                   return 2.5 +
+                                          2 * std::sin(s.time * 0.1 * row + 0.01 * s.engineRpm);
+                               }});
+        }
+        analogs.push_back({29, "Vert Accel", "U/D (vert) Accel", -5, 0.00244140625,
+                           [](const State& s) { return 1 + 0.05 * s.accelG; }});
+    }
     setRow(t, 1, ChannelKind::EngineRpm, 1, "EngRPM", "8 Cylinder,  4 Stroke");
     if (quellbox) {
         r.header.secondGenLayout = 1;
@@ -223,15 +249,26 @@ void secondGeneration(Recording& r, const Car& car, const std::vector<State>& st
         h.NumAnalogChannels = 24; // the analog channels, box power and the accelerometers
         h.NumSwitchChannels = 4;
         h.NumTimerChannels = 2;
-        setRow(t, 2, ChannelKind::Frequency, 1, "Driveshaft", "Driveshaft RPM, 2 Magnets");
-        setRow(t, 3, ChannelKind::Frequency, 1, "Front Wheel", "Front Wheel RPM, 1 Magnet");
+        setRow(t, 2, ChannelKind::Frequency, 1, o.dyno ? "Dyno Wheel" : "Driveshaft",
+               o.dyno ? "Dyno Wheel RPM, 1 Magnet" : "Driveshaft RPM, 2 Magnets");
+        setRow(t, 3, ChannelKind::Frequency, o.dyno ? 0 : 1, o.dyno ? "" : "Front Wheel",
+               o.dyno ? "Not Being Used" : "Front Wheel RPM, 1 Magnet");
         offerRows(t, 4, 5, ChannelKind::Frequency);
         offerRows(t, 6, 25, ChannelKind::Analog);
         offerRows(t, 26, 29, ChannelKind::Switch);
         offerRows(t, 30, 31, ChannelKind::LapTimer);
         setSlotRates(3, &h.rpm, nullptr, 2000000, r.rate, {4, 2, 1});
         setSlotRates(24, nullptr, &h.analog, 2000000, r.rate, {});
-        r.data.rpm = {engine, drive, wheel};
+        r.data.rpm = {engine, drive};
+        if (!o.dyno) r.data.rpm.push_back(wheel);
+        if (o.allChannels && !o.dyno) {
+            auto rear = rpmTrace([](const State& s) { return s.driveWheelRpm; });
+            setRow(t, 4, ChannelKind::Frequency, 1, "Rear Wheel", "Rear Wheel RPM, 1 Magnet");
+            setRow(t, 5, ChannelKind::Frequency, 1, "LF Wheel", "LF Wheel RPM, 1 Magnet");
+            setSlotRates(5, &h.rpm, nullptr, 2000000, r.rate, {4, 2, 1, 1, 1});
+            r.data.rpm.push_back(rear);
+            r.data.rpm.push_back(wheel);
+        }
         r.data.analog.assign(24, {}); // only the used channels are recorded
         if (o.lapTimer) {
             setRow(t, 30, ChannelKind::LapTimer, 1, "Lap Timer", "2 Lap Timer Beacon");

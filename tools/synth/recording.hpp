@@ -25,9 +25,11 @@ struct RecordingOptions {
     Layout layout = Layout::FirstGen3;
     int rate = 0; // samples per second; 0 = the logger's usual rate
     MarkerKind marker = MarkerKind::None;
-    bool lapTimer = false;  // Korvalog II: beacon passes on timer channel 1
-    double spikeRate = 0;   // chance per RPM sample of a noise spike
-    double dropoutRate = 0; // chance per RPM sample of a drop-out
+    bool lapTimer = false;    // Korvalog II: beacon passes on timer channel 1
+    bool allChannels = false; // Korvalog II: every channel recorded, not only the used ones
+    bool dyno = false;        // channel 2 is the dyno wheel (kept in undrivenWheelRpm)
+    double spikeRate = 0;     // chance per RPM sample of a noise spike
+    double dropoutRate = 0;   // chance per RPM sample of a drop-out
     unsigned seed = 1;
 };
 

@@ -9,8 +9,9 @@ namespace {
 
 // Truth values carry more digits than any check needs, but not the noise of the last bits, so
 // the file stays readable and stable.
-double rounded(double value, double step = 1e-6) {
-    return std::round(value / step) * step;
+double rounded(double value, int decimals = 6) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) / scale;
 }
 
 void curve(JsonWriter& j, std::string_view name,
