@@ -58,6 +58,8 @@ std::vector<AnalogChannel> korvalogIIAnalogs() {
          [](const State& s) { return s.lateralG; }},
         {28, "Long Accel", "F/B (long) Accel", -5, 0.00244140625,
          [](const State& s) { return s.accelG; }},
+        {29, "WOT", "WOT Switch", 0, 1,
+         [](const State& s) { return s.throttle >= 0.95 ? 1.0 : 0.0; }},
     };
 }
 
@@ -216,8 +218,8 @@ void secondGeneration(Recording& r, const Car& car, const std::vector<State>& st
                                          : quellbox ? quellboxAnalogs(car)
                                                     : korvalogIIAnalogs();
     if (o.allChannels && !quellbox) {
-        // Every other analog input as a 0-5 V sensor with a slow signal of its own, and the
-        // vertical accelerometer, so all thirty channels carry data.
+        // Every other analog input as a 0-5 V sensor with a slow signal of its own, so all the
+        // channels carry data.
         for (int row = 6; row <= 25; ++row) {
             if (std::any_of(analogs.begin(), analogs.end(),
                             [row](const AnalogChannel& c) { return c.row == row; }))
@@ -227,8 +229,6 @@ void secondGeneration(Recording& r, const Car& car, const std::vector<State>& st
                                           2 * std::sin(s.time * 0.1 * row + 0.01 * s.engineRpm);
                                }});
         }
-        analogs.push_back({29, "Vert Accel", "U/D (vert) Accel", -5, 0.00244140625,
-                           [](const State& s) { return 1 + 0.05 * s.accelG; }});
     }
     setRow(t, 1, ChannelKind::EngineRpm, 1, "EngRPM", "8 Cylinder,  4 Stroke");
     if (quellbox) {
