@@ -25,23 +25,4 @@ void HelpWindow::previous() {
     load();
 }
 
-bool InfoTip::shouldShow() const {
-    return flag_ >= 0 && flag_ < static_cast<int>(ws_.messageFlags.size()) &&
-           ws_.messageFlags[static_cast<std::size_t>(flag_)] == 0;
-}
-
-void InfoTip::close(bool dontShowAgain) {
-    if (flag_ < 0 || flag_ >= static_cast<int>(ws_.messageFlags.size())) return;
-    ws_.messageFlags[static_cast<std::size_t>(flag_)] = dontShowAgain ? 2 : 1;
-}
-
-void InfoTip::help() {
-    ws_.dialogs.inform(kHelpText);
-}
-
-void restartSessionTips(Workspace& ws) {
-    for (int& flag : ws.messageFlags)
-        if (flag == 1) flag = 0;
-}
-
 } // namespace kvl

@@ -1,8 +1,6 @@
 #include "app/main_screen.hpp"
 
-#include "calc/weather.hpp"
-#include "testdata/spec_lists.hpp"
-
+#include "app/help_window.hpp"
 #include "app/program.hpp"
 #include "app/support_commands.hpp"
 #include "calc/weather.hpp"
@@ -12,6 +10,8 @@
 #include "testdata/text.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace kvl {
 namespace {
@@ -37,8 +37,16 @@ void MainScreen::start() {
 }
 
 void MainScreen::showStartMessages() {
-    if (started_.showBeginnerMessage && !beginnerShown_) showBeginnerMessage(program_);
+    if (beginnerShown_) return;
     beginnerShown_ = true;
+    // The introduction: the main screen's first help page, as a tip the user can switch off.
+    if (const HelpTopic* topic = findHelpTopic(help_topic::MainScreen)) {
+        HelpPage intro = readHelpPage(program_.workspace, *topic, 0);
+        if (!intro.text.empty())
+            showInfoTip(program_.workspace, message_flag::Introduction,
+                        {intro.text, intro.title, false});
+    }
+    if (started_.showBeginnerMessage) showBeginnerMessage(program_);
 }
 
 std::vector<MainButton> MainScreen::buttons() const {
@@ -212,6 +220,54 @@ void MainScreen::setComments(const std::string& text) {
     if (clipped == t.texts.testComments) return;
     t.texts.testComments = clipped;
     t.testChanged = true;
+}
+
+bool MainScreen::numberedTestsShown() const {
+    return program_.workspace.appType != ApplicationType::Dyno;
+}
+
+RunsGrid MainScreen::numberedTests() const {
+    return numberedTestsShown() ? fillRunsGrid(program_.workspace) : RunsGrid{};
+}
+
+bool MainScreen::deleteNumberedTests(int proposed) {
+    Workspace& ws = program_.workspace;
+    LatestRunNumbers latest = latestRunNumbers(ws, true);
+    if (!numberedTestsShown() || latest.count < 1) return false;
+    const std::string title = "Delete Run Numbers";
+    const std::string range = "Enter a Run Number from 1 to " + std::to_string(latest.count) + ".";
+    auto ask = [&](const std::string& prompt, int proposal) -> std::optional<int> {
+        auto typed = ws.dialogs.input(prompt, title, std::to_string(proposal));
+        if (!typed) return std::nullopt;
+        std::string text = trim(*typed);
+        double value = isNumberText(text) ? numberAtStart(text) : 0;
+        if (!std::isfinite(value)) value = 0;
+        if (value < 1 || value > latest.count || value != static_cast<int>(value)) {
+            ws.dialogs.inform(range, title);
+            return std::nullopt;
+        }
+        return static_cast<int>(value);
+    };
+    proposed = std::clamp(proposed, 1, latest.count);
+    auto first = ask("Delete the numbered tests from Run Number:", proposed);
+    if (!first) return false;
+    auto last = ask("Through Run Number:", *first);
+    if (!last) return false;
+    int low = std::min(*first, *last), high = std::max(*first, *last);
+    if (!ws.dialogs.askYesNo("Remove Run Numbers " + std::to_string(low) + " to " +
+                                 std::to_string(high) +
+                                 " from the list of numbered tests?  The tests themselves are "
+                                 "not deleted; the higher Run Numbers are lowered by " +
+                                 std::to_string(high - low + 1) + ".",
+                             title, Answer::No, Icon::Warning))
+        return false;
+    if (!deleteRunRange(ws, low, high)) {
+        ws.dialogs.inform("Problem writing " + std::string(kRunNumberFile) +
+                              ".  The Run Numbers were not changed.",
+                          title, Icon::Warning);
+        return false;
+    }
+    return true;
 }
 
 bool MainScreen::requestClose() {

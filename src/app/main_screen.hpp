@@ -3,6 +3,7 @@
 // of the open test with its runs, and the comment box. The Qt view frmMain shows and binds it.
 
 #include "app/startup.hpp"
+#include "testdata/run_numbers.hpp"
 
 #include <string>
 #include <vector>
@@ -98,11 +99,13 @@ class MainScreen {
     void setLauncher(Launcher* launcher) { launcher_ = launcher; }
     Launcher* launcher() const { return launcher_; }
 
-    // The start-up without windows: settings, the test, the captions. The beginner's message is
-    // shown by showStartMessages() once the window is up.
+    // The start-up without windows: settings, the test, the captions. The introduction tip and the
+    // beginner's message are shown by showStartMessages() once the window is up, once per run.
     void start();
     void showStartMessages();
     const StartResult& started() const { return started_; }
+    // The decimal-separator check after the warning text.
+    CriticalProblemScreen& criticalProblem() { return criticalProblem_; }
 
     std::vector<MainButton> buttons() const;
     std::vector<MenuEntry> menus() const;
@@ -122,6 +125,14 @@ class MainScreen {
     const std::string& comments() const;
     void setComments(const std::string& text);
 
+    // The numbered tests of the run-number registry (not kept in the Dyno type, which numbers
+    // engines instead).
+    bool numberedTestsShown() const;
+    RunsGrid numberedTests() const;
+    // The list's pop-up "Delete": asks for the first and last run number (proposing `proposed`)
+    // and confirms; true when the records were removed and the higher numbers lowered.
+    bool deleteNumberedTests(int proposed);
+
     // Closing the window or "Quit": false when the user stays.
     bool requestClose();
 
@@ -129,6 +140,7 @@ class MainScreen {
     Program& program_;
     Launcher* launcher_ = nullptr;
     StartResult started_;
+    CriticalProblemScreen criticalProblem_;
     bool summaryShown_ = true;
     bool beginnerShown_ = false;
     int selectedRun_ = 0;

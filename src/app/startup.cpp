@@ -137,8 +137,35 @@ void showBeginnerMessage(Program& program) {
     program.dialogs.inform(kBeginnerMessage, kBeginnerTitle, Icon::Information);
 }
 
+std::string decimalSeparatorSample() {
+    return formatNumber(7.0 / 3.0, "##.000");
+}
+
 bool decimalSeparatorIsComma() {
-    return formatNumber(7.0 / 3.0, "##.000").find(',') != std::string::npos;
+    return decimalSeparatorSample().find(',') != std::string::npos;
+}
+
+bool CriticalProblemScreen::shouldShow() {
+    if (shown_ || !sample_) return false;
+    shown_ = true;
+    return sample_().find(',') != std::string::npos;
+}
+
+std::string CriticalProblemScreen::text() {
+    return "Your computer system is set to use commas (,) where decimal points (.) are typically "
+           "used in numbers.\n\n"
+           "    Your computer displays              123,45\n"
+           "    Numbers should be displayed     123.45\n\n"
+           "This will cause problems with this program, where it may not restart correctly and "
+           "the program's History Log and other settings will be corrupted.\n\n"
+           "Procedure to fix problem:\n"
+           "    1.  Print this message by clicking on Print below.\n"
+           "    2.  Open the regional settings for numbers of your operating system.\n"
+           "    3.  Change the \"Decimal Symbol\" to a period (.), then start this program again.";
+}
+
+void CriticalProblemScreen::print(UserDialogs& dialogs) const {
+    dialogs.inform(kNotYetAvailable);
 }
 
 bool exitApplication(Program& program, const std::string& commentBoxText) {

@@ -2,6 +2,9 @@
 // Start-up and shut-down of the program: restoring the settings and the last test, the floppy/CD
 // captions, the beginner's message, and the quit question with its saves.
 
+#include "platform/user_dialogs.hpp"
+
+#include <functional>
 #include <string>
 
 namespace kvl {
@@ -51,9 +54,42 @@ StartResult startApplication(Program& program);
 // The beginner's message, once per run, at the beginner level.
 void showBeginnerMessage(Program& program);
 
-// The text of 7 / 3 as the program writes numbers; a comma in it means the files would be written
-// wrongly (never here: numbers are always written with a period).
+// The text of 7 / 3 as the program writes numbers ("##.000"); a comma in it means the files would
+// be written wrongly (never here: numbers are always written with a period).
+std::string decimalSeparatorSample();
 bool decimalSeparatorIsComma();
+
+// The splash screen of the start: the program's name and version; it closes itself after
+// kShowMilliseconds and then the main window is enabled.
+struct SplashScreen {
+    static constexpr int kShowMilliseconds = 1500;
+    static constexpr const char* kProgramName = "Korvalog Analyzer";
+    static constexpr const char* kVersion = "Version 3.2";
+};
+
+// The screen "Critical Problem Encountered", once per run after the warning text, when numbers
+// come out with a decimal comma. The sample is given, so the screen can be shown and tested
+// although the program's own numbers never have a comma.
+class CriticalProblemScreen {
+  public:
+    static constexpr const char* kTitle = "Critical Problem Encountered";
+    enum class Outcome { Continue, StopProgram };
+
+    explicit CriticalProblemScreen(std::function<std::string()> sample = decimalSeparatorSample)
+        : sample_(std::move(sample)) {}
+
+    // True once per run when the sample holds a comma.
+    bool shouldShow();
+    static std::string text();
+    Outcome cancel() const { return Outcome::Continue; }
+    Outcome stopProgramNow() const { return Outcome::StopProgram; }
+    // Printing comes with the print layer; until then it says so.
+    void print(UserDialogs& dialogs) const;
+
+  private:
+    std::function<std::string()> sample_;
+    bool shown_ = false;
+};
 
 // The quit question and what follows Yes: the comment box's text kept in the test, the test saved
 // under its own path, the settings and the marker written. False: the user stays.

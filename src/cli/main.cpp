@@ -6,6 +6,7 @@
 #include "cli/channel_command.hpp"
 #include "cli/info_command.hpp"
 #include "cli/library_command.hpp"
+#include "cli/runs_command.hpp"
 #include "platform/console_dialogs.hpp"
 #include "testdata/preferences.hpp"
 
@@ -26,6 +27,11 @@ const char* kUsage =
     "                  --spec SECTION:NUMBER REL [VALUE [VALUE2]], --date REL VALUE [VALUE2] or\n"
     "                  --comments REL [TEXT]; REL: begins contains blank notblank (texts),\n"
     "                  eq ne atmost atleast between (numbers, dates), is isnot (list choices)\n"
+    "  runs TEST.cfg [--redetermine [--beacons N] [--split] [--lap-time S]]\n"
+    "                  the run table as JSON; --redetermine finds the runs or laps again\n"
+    "  despike TEST.cfg [--check]\n"
+    "                  the noise spikes of the raw data as JSON; without --check they are edited\n"
+    "                  out (after the warning: --yes)\n"
     "Messages go to standard error; questions take their default answer unless --yes or --no\n"
     "is given.\n";
 
@@ -77,6 +83,10 @@ int main(int argc, char** argv) {
         return kvl::runFindCommand(program.workspace, commandArgs, std::cout, std::cerr);
     if (command == "channel")
         return kvl::runChannelCommand(program.workspace, commandArgs, std::cout, std::cerr);
+    if (command == "runs")
+        return kvl::runRunsCommand(program.workspace, commandArgs, std::cout, std::cerr);
+    if (command == "despike")
+        return kvl::runDespikeCommand(program.workspace, commandArgs, std::cout, std::cerr);
     std::cerr << "kvl: unknown command or arguments\n" << kUsage;
     return 2;
 }

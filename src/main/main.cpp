@@ -1,6 +1,8 @@
 #include "app/program.hpp"
 #include "app/program_folder.hpp"
+#include "app/screens/frmInfoTip.hpp"
 #include "app/screens/frmMain.hpp"
+#include "app/screens/frmSplash.hpp"
 #include "app/start_options.hpp"
 #include "platform/launcher.hpp"
 #include "platform/qt/qt_dialogs.hpp"
@@ -33,12 +35,15 @@ int main(int argc, char** argv) {
     kvl::Program program(options.applicationType, folder, dialogs, pump, *clock);
     kvl::QtLibraryScreens libraryScreens;
     program.workspace.libraryScreens = &libraryScreens;
+    kvl::QtInfoTips infoTips;
+    program.workspace.infoTips = &infoTips;
 
     auto launcher = kvl::makeSystemLauncher();
     kvl::frmMain window(program);
     window.logic().setLauncher(launcher.get());
     dialogs.setParent(&window);
     libraryScreens.setParent(&window);
+    infoTips.setParent(&window);
     window.start();
     // A test named on the command line replaces the one the start-up chose.
     if (options.openPath && kvl::openTestAtStart(program, *options.openPath)) {
@@ -50,7 +55,13 @@ int main(int argc, char** argv) {
         window.setAskOnClose(false);
         QTimer::singleShot(0, &application, [&window] { window.close(); });
     } else {
-        QTimer::singleShot(600, &window, [&window] { window.showStartScreens(); });
+        // The start screens follow the splash screen, once the window is enabled again.
+        auto* splash = new kvl::frmSplash(&window);
+        QObject::connect(splash, &kvl::frmSplash::finished, &window, [&window, splash] {
+            splash->deleteLater();
+            QTimer::singleShot(600, &window, [&window] { window.showStartScreens(); });
+        });
+        splash->start();
     }
     return QApplication::exec();
 }

@@ -92,13 +92,15 @@ std::string checkName(Workspace& ws, const std::string& name, const std::string&
     if (name.size() >= 4 && equalsNoCase(std::string_view(name).substr(name.size() - 4), ".CFG"))
         return name;
     std::string extended = name + ".CFG";
-    if (quiet || ws.messageFlags[message_flag::CfgExtension] == 2) return extended;
-    bool yes = ws.dialogs.askYesNo("To possibly be a valid " + kindLabel +
-                                       " Name, your entry had to have a '.CFG' extension added, "
-                                       "which changed it to:\n\n        " +
-                                       extended + "\n\nDo you want to use this name?",
-                                   "Help", Answer::Yes, Icon::Information);
-    return yes ? extended : std::string();
+    if (quiet) return extended;
+    std::optional<bool> yes = showInfoTip(
+        ws, message_flag::CfgExtension,
+        {"To possibly be a valid " + kindLabel +
+             " Name, your entry had to have a '.CFG' extension added, which changed it to:\n\n"
+             "        " +
+             extended + "\n\nDo you want to use this name?",
+         "Help", true});
+    return !yes || *yes ? extended : std::string();
 }
 
 int checkFileAccess(Workspace& ws, const std::string& path, bool quiet, char removableDrive) {
@@ -153,6 +155,10 @@ int checkFileAccess(Workspace& ws, const std::string& path, bool quiet, char rem
     return 1;
 }
 
+bool isCustomerName(std::string_view name) {
+    return !name.empty() && !forbiddenCharacter(name) && name != "." && name != "..";
+}
+
 fs::path libraryFolder(const Workspace& ws) {
     return ws.programFile("kvldata");
 }
@@ -188,8 +194,7 @@ std::vector<std::string> customerFolders(const Workspace& ws) {
 
 std::vector<LibraryTest> testsOf(Workspace& ws, const std::string& customer, bool byDate) {
     std::vector<LibraryTest> tests;
-    if (customer.empty() || forbiddenCharacter(customer) || customer == "." || customer == "..")
-        return tests;
+    if (!isCustomerName(customer)) return tests;
     std::error_code ec;
     for (auto it = fs::directory_iterator(customerFolder(ws, customer), ec);
          !ec && it != fs::directory_iterator(); it.increment(ec)) {
@@ -286,13 +291,12 @@ bool saveTestAs(Workspace& ws) {
     }
     if (!written) return false;
     const std::string& newPath = ws.current.testPath;
-    if (!oldPath.empty() && oldPath != newPath &&
-        ws.messageFlags[message_flag::CopiedWithTest] != 2 && hasRawData(newPath))
-        ws.dialogs.inform("Copied '.DAT' and '.LAP' files also from:\n" + oldPath + "\nTo:\n" +
-                              newPath +
-                              "\n\nThis is done each time a test is saved because each test is "
-                              "made up of 3 files.",
-                          "Help", Icon::Information);
+    if (!oldPath.empty() && oldPath != newPath && hasRawData(newPath))
+        showInfoTip(ws, message_flag::CopiedWithTest,
+                    {"Copied '.DAT' and '.LAP' files also from:\n" + oldPath + "\nTo:\n" + newPath +
+                         "\n\nThis is done each time a test is saved because each test is made up "
+                         "of 3 files.",
+                     "Help", false});
     afterOpen(ws, true);
     return true;
 }
@@ -303,8 +307,9 @@ bool deleteTest(Workspace& ws, const std::string& customer, const std::string& t
         ws.dialogs.inform("You can not delete files from Examples.");
         return false;
     }
-    if (customer.empty() || testFileName.empty() || forbiddenCharacter(testFileName) ||
-        forbiddenCharacter(customer)) {
+    // Only a test's own ".CFG" in a folder of the library: a name never leads elsewhere.
+    if (!isCustomerName(customer) || !isCustomerName(testFileName) || testFileName.size() < 5 ||
+        !equalsNoCase(std::string_view(testFileName).substr(testFileName.size() - 4), ".CFG")) {
         ws.dialogs.inform("No test selected to delete");
         return false;
     }
@@ -354,7 +359,7 @@ std::optional<std::string> addCustomer(Workspace& ws) {
 
 std::optional<std::string> copyCustomer(Workspace& ws, const std::string& customer) {
     std::string word = customerWord(ws);
-    if (customer.empty() || !findNoCase(libraryFolder(ws), customer)) return std::nullopt;
+    if (!isCustomerName(customer) || !findNoCase(libraryFolder(ws), customer)) return std::nullopt;
     auto typed = ws.dialogs.input("Enter the name to call the copy of " + customer + ".",
                                   "Make Copy of " + word, customer + " Copy");
     if (!typed) return std::nullopt;
@@ -372,7 +377,7 @@ std::optional<std::string> copyCustomer(Workspace& ws, const std::string& custom
 std::optional<std::string> renameCustomer(Workspace& ws, const std::string& customer) {
     std::string word = customerWord(ws);
     fs::path folder = customerFolder(ws, customer);
-    if (customer.empty() || !pathExists(folder)) return std::nullopt;
+    if (!isCustomerName(customer) || !pathExists(folder)) return std::nullopt;
     if (isExamplesFolder(ws, folder)) {
         ws.dialogs.inform("You can not rename Examples.");
         return std::nullopt;
@@ -403,9 +408,7 @@ std::optional<std::string> renameCustomer(Workspace& ws, const std::string& cust
 bool deleteCustomer(Workspace& ws, const std::string& customer) {
     std::string word = customerWord(ws);
     fs::path folder = customerFolder(ws, customer);
-    if (customer.empty() || forbiddenCharacter(customer) || customer == "." || customer == ".." ||
-        !pathExists(folder))
-        return false;
+    if (!isCustomerName(customer) || !pathExists(folder)) return false;
     if (isExamplesFolder(ws, folder)) {
         ws.dialogs.inform("You can not delete Examples.");
         return false;

@@ -4,6 +4,7 @@
 // stand for folders on this platform.
 
 #include "testdata/config_file.hpp"
+#include "testdata/info_tips.hpp"
 #include "testdata/workspace.hpp"
 
 #include <filesystem>
@@ -19,11 +20,6 @@ inline constexpr const char* kInvalidName = "-~~~999";
 // checkName's kind label that suppresses its messages.
 inline constexpr const char* kNoResponse = "no response";
 
-// Message flags (positions in Workspace::messageFlags) of the library's explanations.
-namespace message_flag {
-inline constexpr int CfgExtension = 1, CopiedWithTest = 2;
-}
-
 // The first character of `name` that a name may not contain (the ten of the file system's rules,
 // and control characters), if any.
 std::optional<char> forbiddenCharacter(std::string_view name);
@@ -37,6 +33,10 @@ std::string checkName(Workspace& ws, const std::string& name, const std::string&
 // 0 the file can be opened, 1 bad path or drive not ready, 2 any other failure (not found).
 // `removableDrive` is the drive letter when the path is on the floppy/CD drive being written to.
 int checkFileAccess(Workspace& ws, const std::string& path, bool quiet, char removableDrive = 0);
+
+// A name that can stand for a customer folder: not empty, no forbidden character, not "." or "..",
+// so it never leads out of the library.
+bool isCustomerName(std::string_view name);
 
 // Folders of the library, found without regard to case.
 std::filesystem::path libraryFolder(const Workspace& ws);

@@ -2,6 +2,8 @@
 
 #include "testdata/text.hpp"
 
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -67,9 +69,17 @@ void LineWriter::block(std::string_view text) {
 }
 
 bool readFileBytes(const std::string& path, std::string& bytes) {
+    // A folder opens as a stream on this platform, and the stream throws on its first read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        bytes.clear();
+        return false;
+    }
     return !in.bad();
 }
 

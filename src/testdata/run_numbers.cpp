@@ -72,6 +72,7 @@ bool writeRunRecords(const Workspace& ws, const std::vector<RunRecord>& records)
 }
 
 int addRunRecord(Workspace& ws) {
+    if (ws.appType == ApplicationType::Dyno) return addEngineNumberRecord(ws);
     std::vector<RunRecord> records = readRunRecords(ws);
     const TestRecord& t = ws.current;
     RunRecord r;
@@ -168,6 +169,49 @@ bool deleteRunRange(Workspace& ws, int first, int last) {
         kept.push_back(std::move(r));
     }
     return writeRunRecords(ws, kept);
+}
+
+std::vector<EngineNumberRecord> readEngineNumberRecords(const Workspace& ws) {
+    std::vector<EngineNumberRecord> records;
+    std::string bytes;
+    if (!readFileBytes(ws.programFile(kEngineNumberFile).string(), bytes)) return records;
+    LineReader in(std::move(bytes));
+    EngineNumberRecord r;
+    while (records.size() < kMostEngineRecords && in.next(r.engineNumber)) {
+        in.next(r.path);
+        in.next(r.date);
+        in.next(r.time);
+        records.push_back(std::move(r));
+        r = {};
+    }
+    return records;
+}
+
+bool writeEngineNumberRecords(const Workspace& ws, const std::vector<EngineNumberRecord>& records) {
+    LineWriter w;
+    std::size_t count = std::min(records.size(), kMostEngineRecords);
+    for (std::size_t i = 0; i < count; ++i) {
+        w.line(records[i].engineNumber);
+        w.line(records[i].path);
+        w.line(records[i].date);
+        w.line(records[i].time);
+    }
+    return saveFileAtomically(ws.programFile(kEngineNumberFile).string(), w.bytes()).ok;
+}
+
+int addEngineNumberRecord(Workspace& ws) {
+    std::vector<EngineNumberRecord> records = readEngineNumberRecords(ws);
+    const TestRecord& t = ws.current;
+    records.insert(records.begin(),
+                   EngineNumberRecord{t.specValue(section::Engine, 24), lowerCase(t.testPath),
+                                      t.testDate, t.testTime});
+    if (records.size() > kMostEngineRecords) records.resize(kMostEngineRecords);
+    return writeEngineNumberRecords(ws, records) ? static_cast<int>(records.size()) : 0;
+}
+
+std::string latestEngineNumber(const Workspace& ws) {
+    std::vector<EngineNumberRecord> records = readEngineNumberRecords(ws);
+    return records.empty() ? std::string() : records.front().engineNumber;
 }
 
 } // namespace kvl

@@ -31,8 +31,30 @@ std::vector<RunRecord> readRunRecords(const Workspace& ws);
 bool writeRunRecords(const Workspace& ws, const std::vector<RunRecord>& records);
 
 // Numbers the current test with the newest number + 1, puts its record first and writes the file;
-// the number given, or 0 when the file could not be written.
+// the number given, or 0 when the file could not be written. The Dyno application type records
+// the test's engine number in "headnum.orv" instead and gives the count of records kept there.
 int addRunRecord(Workspace& ws);
+
+// The Dyno application type's engine-number registry "headnum.orv": 4-line records, newest first,
+// at most the latest 100.
+inline constexpr const char* kEngineNumberFile = "headnum.orv";
+inline constexpr std::size_t kMostEngineRecords = 100;
+
+struct EngineNumberRecord {
+    std::string engineNumber; // engine spec 24, as typed
+    std::string path;         // the test's path, lower case
+    std::string date, time;
+    bool operator==(const EngineNumberRecord&) const = default;
+};
+
+// The records newest first (at most 100); a missing or unreadable file gives none.
+std::vector<EngineNumberRecord> readEngineNumberRecords(const Workspace& ws);
+bool writeEngineNumberRecords(const Workspace& ws, const std::vector<EngineNumberRecord>& records);
+// Puts the current test's record first, drops the oldest beyond 100; the count kept, 0 when the
+// file could not be written.
+int addEngineNumberRecord(Workspace& ws);
+// The newest record's engine number ("" when there is none).
+std::string latestEngineNumber(const Workspace& ws);
 
 struct LatestRunNumbers {
     int count = 0;      // the newest record's number

@@ -16,6 +16,8 @@
 
 namespace kvl {
 
+class InfoTipWindow;
+
 struct Workspace {
     Workspace(ApplicationType type, std::filesystem::path folder, UserDialogs& userDialogs)
         : appType(type), programFolder(std::move(folder)), dialogs(userDialogs), current(type),
@@ -36,6 +38,8 @@ struct Workspace {
     LibrarySettings library;
     // The desktop's library and save screens; null: a plain file choice stands in.
     LibraryScreens* libraryScreens = nullptr;
+    // The desktop's info-tip window; null: tips are plain messages.
+    InfoTipWindow* infoTips = nullptr;
     // Writes the program configuration file; set by the program shell (nothing without one).
     std::function<void()> saveProgramSettings;
 

@@ -1,16 +1,25 @@
 #include "app/program.hpp"
+#include "app/screens/frmCriticalProblem.hpp"
 #include "app/screens/frmHelp.hpp"
+#include "app/screens/frmInfoTip.hpp"
 #include "app/screens/frmMain.hpp"
+#include "app/screens/frmSplash.hpp"
 #include "app/start_options.hpp"
 #include "testdata/config_file.hpp"
+#include "testdata/run_numbers.hpp"
 #include "testdata/screens/frmOpenTest.hpp"
 
 #include "support/raw_fixtures.hpp"
 #include "support/workspace_fixture.hpp"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +161,101 @@ TEST(frmHelp, PagesTurnWithinTheTopic) {
     EXPECT_EQ("Main Screen 2", window.windowTitle().toStdString());
     window.findChild<QPushButton*>("previous")->click();
     EXPECT_EQ("Main Screen 1", window.windowTitle().toStdString());
+}
+
+} // namespace
+} // namespace kvl
+
+namespace kvl {
+namespace {
+
+TEST(frmInfoTip, OkAndNoSetTheFlagAndHelpExplains) {
+    testing::WorkspaceFixture f;
+    QtInfoTips tips;
+    f.ws.infoTips = &tips;
+    InfoTipText tip{"Look here.", "Help", false};
+    // The window runs modally: answer it once it is up.
+    auto answerWith = [](bool tick, const char* button) {
+        QTimer::singleShot(0, [tick, button] {
+            auto* window = qobject_cast<frmInfoTip*>(QApplication::activeModalWidget());
+            ASSERT_NE(nullptr, window);
+            EXPECT_EQ("Look here.", window->findChild<QLabel*>("text")->text().toStdString());
+            window->findChild<QCheckBox*>("dontShow")->setChecked(tick);
+            window->findChild<QPushButton*>(button)->click();
+        });
+    };
+    answerWith(false, "ok");
+    EXPECT_EQ(std::optional<bool>(true), showInfoTip(f.ws, 7, tip));
+    EXPECT_EQ(1, f.ws.messageFlags[7]);
+    restartSessionTips(f.ws);
+    answerWith(true, "no");
+    EXPECT_EQ(std::optional<bool>(false), showInfoTip(f.ws, 7, tip));
+    EXPECT_EQ(2, f.ws.messageFlags[7]);
+
+    frmInfoTip window(f.ws, 8, tip);
+    f.dialogs.expectExactly(InfoTip::kHelpText);
+    window.findChild<QPushButton*>("help")->click();
+    EXPECT_FALSE(window.answer().ok); // closed without "OK" counts as "No"
+    EXPECT_EQ(0, f.ws.messageFlags[8]);
+}
+
+TEST(frmSplash, DisablesTheMainWindowUntilItCloses) {
+    QWidget mainWindow;
+    frmSplash splash(&mainWindow);
+    bool finished = false;
+    QObject::connect(&splash, &frmSplash::finished, [&finished] { finished = true; });
+    EXPECT_EQ(SplashScreen::kProgramName,
+              splash.findChild<QLabel*>("programName")->text().toStdString());
+    EXPECT_EQ("Version 3.2", splash.findChild<QLabel*>("version")->text().toStdString());
+    splash.start();
+    EXPECT_FALSE(mainWindow.isEnabled());
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_NE(nullptr, QApplication::overrideCursor());
+    splash.finish(); // what its timer does
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
+    EXPECT_TRUE(finished);
+}
+
+TEST(frmCriticalProblem, ButtonsCancelStopAndPrint) {
+    testing::ScriptedDialogs dialogs;
+    CriticalProblemScreen logic([] { return std::string("2,333"); });
+    ASSERT_TRUE(logic.shouldShow());
+    frmCriticalProblem screen(logic, dialogs);
+    EXPECT_EQ(CriticalProblemScreen::kTitle, screen.windowTitle().toStdString());
+    EXPECT_EQ(CriticalProblemScreen::text(),
+              screen.findChild<QLabel*>("text")->text().toStdString());
+    dialogs.expectExactly(kNotYetAvailable);
+    screen.findChild<QPushButton*>("print")->click();
+    screen.findChild<QPushButton*>("cancel")->click();
+    EXPECT_EQ(CriticalProblemScreen::Outcome::Continue, screen.outcome());
+    frmCriticalProblem stop(logic, dialogs);
+    stop.findChild<QPushButton*>("stop")->click();
+    EXPECT_EQ(CriticalProblemScreen::Outcome::StopProgram, stop.outcome());
+}
+
+TEST(frmMain, TheNumberedTestsAreListedWithTheOpenTestSelected) {
+    MainWindowHome h;
+    std::string example = h.makeTest("EXAMPLES", "Quarter Mile KV1");
+    Workspace& ws = h.program.workspace;
+    ws.current.testPath = h.home.file("kvldata/EXAMPLES/Other.CFG");
+    ASSERT_EQ(1, addRunRecord(ws));
+    ws.current.testPath = example;
+    ASSERT_EQ(2, addRunRecord(ws));
+    ws.current.testPath = h.home.file("kvldata/EXAMPLES/Third.CFG");
+    ASSERT_EQ(3, addRunRecord(ws));
+    frmMain window(h.program);
+    window.start();
+    auto* count = window.findChild<QLabel*>("numberedCount");
+    auto* table = window.findChild<QTableWidget*>("numbered");
+    ASSERT_NE(nullptr, count);
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ("3 Runs", count->text().toStdString());
+    ASSERT_EQ(3, table->rowCount());
+    EXPECT_EQ("/examples/third", table->item(0, 1)->text().toStdString());
+    EXPECT_EQ("3", table->item(0, 6)->text().toStdString());
+    EXPECT_EQ(1, table->currentRow()); // the open test
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/main_screen.hpp"
 #include "app/program.hpp"
 #include "app/program_folder.hpp"
+#include "testdata/info_tips.hpp"
 
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace kvl {
 namespace {
@@ -97,6 +99,81 @@ TEST(MainScreen, CommentsGoIntoTheTestAndCancelKeepsTheProgram) {
     EXPECT_FALSE(m.screen.requestClose());
     m.dialogs.expectExactly(kQuitQuestion, Answer::Yes);
     EXPECT_TRUE(m.screen.requestClose());
+}
+
+// Once the window is up: the introduction (the main screen's first help page) while its tip flag
+// is 0, then the beginner's message at the beginner level; both once per run.
+TEST(MainScreen, TheIntroductionAndTheBeginnersMessageOncePerRun) {
+    struct Case {
+        int introFlag;
+        int beginnerLevel;
+        bool intro, beginner;
+    };
+    for (Case c : {Case{0, 1, true, true}, Case{2, 1, false, true}, Case{1, 0, false, false},
+                   Case{0, 0, true, false}}) {
+        Main m;
+        std::filesystem::create_directories(m.folder.path() / "TEXT");
+        testing::writeBytes(m.folder.path() / "TEXT/helpmn0.txt", "Main Screen\r\nWelcome.\r\n");
+        m.program.config.beginnerLevel = c.beginnerLevel;
+        m.program.workspace.messageFlags[message_flag::Introduction] = c.introFlag;
+        m.screen.start();
+        // The start turns a flag of 1 (closed for the last run) back to 0.
+        m.program.workspace.messageFlags[message_flag::Introduction] = c.introFlag;
+        if (c.intro) m.dialogs.expectExactly("Welcome.", Answer::Ok, "Main Screen");
+        if (c.beginner) m.dialogs.expectExactly(kBeginnerMessage, Answer::Ok, kBeginnerTitle);
+        m.screen.showStartMessages();
+        m.screen.showStartMessages();
+        EXPECT_TRUE(m.dialogs.done()) << c.introFlag << " " << c.beginnerLevel;
+    }
+}
+
+// The numbered tests and their pop-up "Delete": the range asked for, checked and confirmed.
+TEST(MainScreen, NumberedTestsAreListedAndARangeIsDeletedAfterTheQuestion) {
+    Main m;
+    Workspace& ws = m.program.workspace;
+    EXPECT_EQ("0 Runs", m.screen.numberedTests().label);
+    EXPECT_FALSE(m.screen.deleteNumberedTests(1)); // nothing to delete: nothing asked
+    for (int i = 1; i <= 10; ++i) {
+        ws.current.testPath = "/lib/kvldata/Shop/T" + std::to_string(i) + ".CFG";
+        ASSERT_EQ(i, addRunRecord(ws));
+    }
+    RunsGrid grid = m.screen.numberedTests();
+    EXPECT_EQ("10 Runs", grid.label);
+    ASSERT_EQ(10u, grid.rows.size());
+    EXPECT_EQ("/shop/t10", grid.rows[0][1]); // kept in lower case
+
+    // Typed wrongly, cancelled, declined: the registry stays as it was.
+    m.dialogs.expectInput("from Run Number:", "11")
+        .expectExactly("Enter a Run Number from 1 to 10.");
+    EXPECT_FALSE(m.screen.deleteNumberedTests(5));
+    m.dialogs.expectInput("from Run Number:", "5").expectInput("Through Run Number:", "x7");
+    m.dialogs.expect("Enter a Run Number from 1 to 10.");
+    EXPECT_FALSE(m.screen.deleteNumberedTests(5));
+    m.dialogs.expectInput("from Run Number:", std::nullopt);
+    EXPECT_FALSE(m.screen.deleteNumberedTests(5));
+    m.dialogs.expectInput("from Run Number:", "7")
+        .expectInput("Through Run Number:", "5")
+        .expectExactly("Remove Run Numbers 5 to 7 from the list of numbered tests?  The tests "
+                       "themselves are not deleted; the higher Run Numbers are lowered by 3.",
+                       Answer::No, "Delete Run Numbers");
+    EXPECT_FALSE(m.screen.deleteNumberedTests(5));
+    EXPECT_EQ(10u, readRunRecords(ws).size());
+
+    m.dialogs.expectInput("from Run Number:", "7")
+        .expectInput("Through Run Number:", "5")
+        .expect("Remove Run Numbers 5 to 7", Answer::Yes);
+    EXPECT_TRUE(m.screen.deleteNumberedTests(5));
+    grid = m.screen.numberedTests();
+    EXPECT_EQ("7 Runs", grid.label);
+    EXPECT_EQ("/shop/t10", grid.rows[0][1]); // kept in lower case
+    EXPECT_EQ("7", grid.rows[0][6]);
+
+    // The Dyno type numbers engines: no list of numbered tests.
+    testing::TempFolder folder;
+    Program dyno(ApplicationType::Dyno, folder.path(), m.dialogs, m.pump, *m.clock);
+    MainScreen dynoScreen(dyno);
+    EXPECT_FALSE(dynoScreen.numberedTestsShown());
+    EXPECT_FALSE(dynoScreen.deleteNumberedTests(1));
 }
 
 } // namespace

@@ -106,5 +106,49 @@ TEST(programConfig, DamagedValuesAreReportedOnceAndPassedOver) {
     EXPECT_FALSE(readProgramConfig(none.ws, none.program.config)); // a first start: no message
 }
 
+// Damage of any kind: the reader stays within the file, keeps every value in its range and
+// reports the first fault once.
+TEST(programConfig, AWildlyDamagedFileIsReadWithoutHarm) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string huge(3, '\n');
+    for (int i = 0; i < 400; ++i)
+        huge += "1e300\r\n-1e300\r\n";
+    const Case cases[] = {
+        {"zeros", std::string(5000, '\0')},
+        {"huge numbers", huge},
+        {"no line ends", std::string(20000, '7')},
+        {"block never ended", std::string(1700, '\n') + "text\r\nmore\r\n"},
+    };
+    for (const Case& c : cases) {
+        Home h;
+        writeBytes(h.folder.path() / kConfigFileName, c.bytes);
+        h.dialogs.allowAny();
+        EXPECT_TRUE(readProgramConfig(h.ws, h.program.config)) << c.name;
+        for (int flag : h.ws.messageFlags)
+            EXPECT_TRUE(flag >= 0 && flag <= 2) << c.name;
+        for (const HistoryEntry& e : h.ws.history) {
+            EXPECT_TRUE(e.keep == 0 || e.keep == 1) << c.name;
+            EXPECT_TRUE(e.marked == 0 || e.marked == 1) << c.name;
+        }
+        // Written back, it reads the same: the damage does not spread.
+        ASSERT_TRUE(writeProgramConfig(h.ws, h.program.config)) << c.name;
+        std::string once = readBytes(h.folder.path() / kConfigFileName);
+        Home again;
+        writeBytes(again.folder.path() / kConfigFileName, once);
+        EXPECT_TRUE(readProgramConfig(again.ws, again.program.config)) << c.name;
+        ASSERT_TRUE(writeProgramConfig(again.ws, again.program.config)) << c.name;
+        EXPECT_EQ(once, readBytes(again.folder.path() / kConfigFileName)) << c.name;
+    }
+    // A folder in the file's place is no configuration: reported, nothing read, nothing removed.
+    Home h;
+    std::filesystem::create_directories(h.folder.path() / kConfigFileName / "keep");
+    h.dialogs.expect(kConfigReadError);
+    EXPECT_FALSE(readProgramConfig(h.ws, h.program.config));
+    EXPECT_TRUE(std::filesystem::exists(h.folder.path() / kConfigFileName / "keep"));
+}
+
 } // namespace
 } // namespace kvl

@@ -2,6 +2,7 @@
 #include "app/startup.hpp"
 #include "testdata/config_file.hpp"
 #include "testdata/history.hpp"
+#include "testdata/text.hpp"
 
 #include "support/raw_fixtures.hpp"
 #include "support/scripted_dialogs.hpp"
@@ -163,6 +164,32 @@ TEST(exitApplication, CancelStaysAndYesSavesTheTestAndTheSettings) {
 
 TEST(decimalSeparator, NumbersAreWrittenWithAPeriod) {
     EXPECT_FALSE(decimalSeparatorIsComma());
+    EXPECT_EQ("2.333", trim(decimalSeparatorSample()));
+}
+
+TEST(CriticalProblemScreen, ShownOnceWhenNumbersComeOutWithACommaAndCancelGoesOn) {
+    CriticalProblemScreen comma([] { return std::string(" 2,333"); });
+    EXPECT_TRUE(comma.shouldShow());
+    EXPECT_FALSE(comma.shouldShow()); // once per run
+    EXPECT_EQ(CriticalProblemScreen::Outcome::Continue, comma.cancel());
+    EXPECT_EQ(CriticalProblemScreen::Outcome::StopProgram, comma.stopProgramNow());
+    CriticalProblemScreen period; // the program's own numbers
+    EXPECT_FALSE(period.shouldShow());
+
+    std::string text = CriticalProblemScreen::text();
+    for (const char* part :
+         {"Your computer system is set to use commas (,) where decimal points (.) are typically "
+          "used in numbers.",
+          "\n    Your computer displays              123,45\n",
+          "\n    Numbers should be displayed     123.45\n",
+          "This will cause problems with this program, where it may not restart correctly and the "
+          "program's History Log and other settings will be corrupted.",
+          "Procedure to fix problem:", "\"Decimal Symbol\""})
+        EXPECT_NE(std::string::npos, text.find(part)) << part;
+
+    testing::ScriptedDialogs dialogs;
+    dialogs.expectExactly(kNotYetAvailable);
+    comma.print(dialogs);
 }
 
 } // namespace

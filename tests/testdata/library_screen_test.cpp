@@ -197,5 +197,33 @@ TEST(FilterScreen, BuildsTheConditionsAndChecksDates) {
     EXPECT_EQ(5u, FilterScreen::relations(FieldKind::Date).size());
 }
 
+// Entries whose test was deleted or moved since: listed as they were, refused on opening with a
+// message, and neither the entry nor the open test is lost.
+TEST(HistoryScreen, EntriesOfMissingTestsAreRefusedAndKept) {
+    Screens f;
+    std::string gone = f.makeTest("Shop", "Gone");
+    std::string noData = f.makeTest("Shop", "NoData");
+    std::string open = f.makeTest("Shop", "Open");
+    for (const auto& p : {gone, noData, open})
+        ASSERT_EQ(OpenOutcome::Opened, openTestFile(f.ws, p, "x"));
+    fs::remove(gone);
+    fs::remove(fs::path(noData).replace_extension(".DAT"));
+    HistoryScreen screen(f.ws, HistoryScreen::Purpose::Graph, "Main");
+    ASSERT_EQ(3, screen.rowCount());
+    bool saveFirst = false;
+    for (int row : {1, 2}) {
+        f.dialogs.expectExactly(kMissingDataFile);
+        EXPECT_FALSE(screen.openRow(row, saveFirst)) << row;
+        EXPECT_FALSE(saveFirst);
+    }
+    EXPECT_EQ(open, f.ws.current.testPath);
+    EXPECT_EQ(noData, f.ws.history[1].path);
+    EXPECT_EQ(gone, f.ws.history[2].path);
+    EXPECT_TRUE(fs::exists(noData));
+    // Rows beyond the list are no entry at all.
+    EXPECT_FALSE(screen.openRow(3, saveFirst));
+    EXPECT_FALSE(screen.openRow(-1, saveFirst));
+}
+
 } // namespace
 } // namespace kvl

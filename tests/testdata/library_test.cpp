@@ -408,3 +408,204 @@ TEST(checkFileAccess, AFolderIsNoTest) {
 
 } // namespace
 } // namespace kvl
+
+namespace kvl {
+namespace {
+
+// A tip window that answers as told and records what it showed.
+struct AnsweringTips final : InfoTipWindow {
+    InfoTipAnswer answer;
+    std::vector<std::string> shown;
+    InfoTipAnswer show(Workspace&, int, const InfoTipText& tip) override {
+        shown.push_back(tip.text);
+        return answer;
+    }
+};
+
+TEST(infoTips, TheWindowsAnswerSetsTheFlagForTheRunOrForGood) {
+    testing::WorkspaceFixture f;
+    AnsweringTips tips;
+    f.ws.infoTips = &tips;
+    InfoTipText tip{"Look here.", "Help", false};
+    tips.answer = {true, false};
+    EXPECT_EQ(std::optional<bool>(true), showInfoTip(f.ws, 5, tip));
+    EXPECT_EQ(1, f.ws.messageFlags[5]);
+    EXPECT_EQ(std::nullopt, showInfoTip(f.ws, 5, tip)); // not again in this run
+    restartSessionTips(f.ws);
+    tips.answer = {false, true};
+    EXPECT_EQ(std::optional<bool>(false), showInfoTip(f.ws, 5, tip));
+    EXPECT_EQ(2, f.ws.messageFlags[5]);
+    restartSessionTips(f.ws);
+    EXPECT_EQ(std::nullopt, showInfoTip(f.ws, 5, tip));
+    EXPECT_EQ(2u, tips.shown.size());
+    // A flag outside the 40 shows nothing and writes nothing.
+    EXPECT_EQ(std::nullopt, showInfoTip(f.ws, 40, tip));
+    EXPECT_EQ(std::nullopt, showInfoTip(f.ws, -1, tip));
+}
+
+TEST(infoTips, TheCfgExplanationAsksOnceAndNoDeclinesTheName) {
+    testing::WorkspaceFixture f;
+    AnsweringTips tips;
+    f.ws.infoTips = &tips;
+    tips.answer = {false, false}; // "No"
+    EXPECT_EQ("", checkName(f.ws, "T1", "Test", true));
+    ASSERT_EQ(1u, tips.shown.size());
+    EXPECT_EQ("To possibly be a valid Test Name, your entry had to have a '.CFG' extension added, "
+              "which changed it to:\n\n        T1.CFG\n\nDo you want to use this name?",
+              tips.shown[0]);
+    // Explained once this run: the extension is now added without a word.
+    EXPECT_EQ("T2.CFG", checkName(f.ws, "T2", "Test", true));
+    EXPECT_EQ(1u, tips.shown.size());
+}
+
+TEST(infoTips, TheCopiedFilesTipOfTheSaveIsShownInTheTipWindow) {
+    Library f;
+    AnsweringTips tips;
+    f.ws.infoTips = &tips;
+    tips.answer = {true, true};
+    std::string mine = f.makeTest("My-Tests", "Mine");
+    f.open(mine);
+    fs::create_directories(f.home.path() / "kvldata/Shop");
+    std::string first = f.home.file("kvldata/Shop/Copy.CFG");
+    f.dialogs.expectFile("Save a Test File", first);
+    ASSERT_TRUE(saveTestAs(f.ws));
+    ASSERT_EQ(1u, tips.shown.size());
+    EXPECT_EQ("Copied '.DAT' and '.LAP' files also from:\n" + mine + "\nTo:\n" + first +
+                  "\n\nThis is done each time a test is saved because each test is made up of "
+                  "3 files.",
+              tips.shown[0]);
+    EXPECT_EQ(2, f.ws.messageFlags[message_flag::CopiedWithTest]);
+    f.dialogs.expectFile("Save a Test File", f.home.file("kvldata/Shop/Copy2.CFG"));
+    ASSERT_TRUE(saveTestAs(f.ws));
+    EXPECT_EQ(1u, tips.shown.size());
+    EXPECT_TRUE(fs::exists(f.home.path() / "kvldata/Shop/Copy2.DAT"));
+}
+
+// The Dyno type's engine numbers: 4-line records, newest first, the latest 100 kept.
+TEST(engineNumbers, TheDynoTypeKeepsTheLatestHundredInHeadnum) {
+    testing::WorkspaceFixture f(ApplicationType::Dyno);
+    f.ws.current.testPath = "/Lib/Shop/Pull.CFG";
+    f.ws.current.testDate = "07/04/02";
+    f.ws.current.testTime = "1:05 pm";
+    f.ws.current.setSpecValue(section::Engine, 24, "SBC-7");
+    EXPECT_EQ(1, addRunRecord(f.ws));
+    EXPECT_EQ("SBC-7\r\n/lib/shop/pull.cfg\r\n07/04/02\r\n1:05 pm\r\n",
+              readBytes(f.home.path() / kEngineNumberFile));
+    EXPECT_FALSE(fs::exists(f.home.path() / kRunNumberFile));
+    for (int i = 2; i <= 101; ++i) {
+        f.ws.current.setSpecValue(section::Engine, 24, "E" + std::to_string(i));
+        EXPECT_EQ(std::min(i, 100), addRunRecord(f.ws));
+    }
+    auto records = readEngineNumberRecords(f.ws);
+    ASSERT_EQ(100u, records.size());
+    EXPECT_EQ("E101", records.front().engineNumber);
+    EXPECT_EQ("E2", records.back().engineNumber); // the oldest went
+    EXPECT_EQ("E101", latestEngineNumber(f.ws));
+
+    // Drag racing numbers its tests in "runnum.orv" and leaves the engine numbers alone.
+    testing::WorkspaceFixture drag;
+    drag.ws.current.testPath = "/Lib/Shop/Pass.CFG";
+    EXPECT_EQ(1, addRunRecord(drag.ws));
+    EXPECT_FALSE(fs::exists(drag.home.path() / kEngineNumberFile));
+}
+
+TEST(engineNumbers, ADamagedRegistryIsReadWithinItsBounds) {
+    testing::WorkspaceFixture f(ApplicationType::Dyno);
+    EXPECT_TRUE(readEngineNumberRecords(f.ws).empty());
+    EXPECT_EQ("", latestEngineNumber(f.ws));
+    // A last record cut short keeps what it has; far too many records are read up to 100.
+    writeBytes(f.home.path() / kEngineNumberFile, "E1\r\n/p\r\n01/01/02\r\n9:00 am\r\nE2\n/q");
+    auto records = readEngineNumberRecords(f.ws);
+    ASSERT_EQ(2u, records.size());
+    EXPECT_EQ((EngineNumberRecord{"E2", "/q", "", ""}), records[1]);
+    std::string many;
+    for (int i = 0; i < 500; ++i)
+        many += "E\r\np\r\nd\r\nt\r\n";
+    writeBytes(f.home.path() / kEngineNumberFile, many);
+    EXPECT_EQ(100u, readEngineNumberRecords(f.ws).size());
+    // A registry that cannot be written: 0, and the folder standing in its way is untouched.
+    fs::remove(f.home.path() / kEngineNumberFile);
+    fs::create_directories(f.home.path() / kEngineNumberFile / "keep");
+    EXPECT_EQ(0, addRunRecord(f.ws));
+    EXPECT_TRUE(fs::exists(f.home.path() / kEngineNumberFile / "keep"));
+}
+
+// Names that would lead out of the library folder they are meant for are refused before any
+// question, and nothing outside is touched.
+TEST(libraryNames, NoNameLeadsOutOfTheLibrary) {
+    Library f;
+    std::string mine = f.makeTest("My-Tests", "Mine");
+    writeBytes(f.home.path() / "KVConFig.ORV", "settings");
+    writeBytes(f.home.path() / "kvldata" / "Top.CFG", "not a customer's test");
+    struct Case {
+        std::string customer, test;
+    };
+    const Case deletes[] = {
+        {"..", "KVConFig.ORV"},      {".", "Top.CFG"},         {"My-Tests", "../Top.CFG"},
+        {"My-Tests", ".."},          {"My-Tests", "Mine.DAT"}, {"../kvldata/My-Tests", "Mine.CFG"},
+        {"My-Tests\\..", "Top.CFG"},
+    };
+    for (const Case& c : deletes) {
+        f.dialogs.expectExactly("No test selected to delete");
+        EXPECT_FALSE(deleteTest(f.ws, c.customer, c.test)) << c.customer << " " << c.test;
+    }
+    for (const char* customer : {"..", ".", "", "My-Tests/..", "a\\b"}) {
+        EXPECT_FALSE(copyCustomer(f.ws, customer)) << customer;
+        EXPECT_FALSE(renameCustomer(f.ws, customer)) << customer;
+        EXPECT_FALSE(deleteCustomer(f.ws, customer)) << customer;
+        EXPECT_TRUE(testsOf(f.ws, customer, false).empty()) << customer;
+    }
+    // A new name with a separator is refused with the character shown.
+    f.dialogs.expectInput("new name for My-Tests", "../Moved").expect("contains this character");
+    f.ws.library.testOpen = false;
+    EXPECT_FALSE(renameCustomer(f.ws, "My-Tests"));
+    f.dialogs.expectInput("copy of My-Tests", "..").expect("contains this character");
+    EXPECT_FALSE(copyCustomer(f.ws, "My-Tests"));
+    EXPECT_EQ("settings", readBytes(f.home.path() / "KVConFig.ORV"));
+    EXPECT_TRUE(fs::exists(f.home.path() / "kvldata" / "Top.CFG"));
+    EXPECT_TRUE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(f.home.path() / "kvldata/My-Tests/Mine.DAT"));
+    EXPECT_FALSE(fs::exists(f.home.path() / "Moved"));
+}
+
+// Stray files and folders in a customer folder: only ".CFG" files are tests; a damaged one is
+// listed without its date and opens with a message, never a crash.
+TEST(libraryFolders, StrayFilesAreNoTests) {
+    Library f;
+    f.makeTest("Shop", "Good");
+    fs::path shop = f.home.path() / "kvldata/Shop";
+    fs::create_directories(shop / "Folder.CFG");
+    writeBytes(shop / "notes.txt", "x");
+    writeBytes(shop / ".CFG", "");
+    writeBytes(shop / "Junk.cfg", std::string("\0\xff\r\n-9999\r\n", 11));
+    writeBytes(shop / "Good.DAT.bak", "x");
+    std::vector<std::string> names;
+    for (const LibraryTest& t : testsOf(f.ws, "Shop", false))
+        names.push_back(t.fileName + "|" + t.date);
+    EXPECT_EQ((std::vector<std::string>{"Good.CFG|07/04/02", "Junk.cfg|"}), names);
+    // The stray folder is no customer's test, and the library lists folders only.
+    EXPECT_EQ(2, checkFileAccess(f.ws, (shop / "Folder.CFG").string(), true));
+    writeBytes(f.home.path() / "kvldata/loose.CFG", "x");
+    EXPECT_EQ((std::vector<std::string>{"EXAMPLES", "My-Tests", "Shop"}), customerFolders(f.ws));
+}
+
+// A folder that cannot be written: the save says so, the open test keeps its path, the registry
+// write fails without harm.
+TEST(libraryFolders, AFolderThatCannotBeWrittenIsReported) {
+    Library f;
+    std::string mine = f.makeTest("My-Tests", "Mine");
+    f.open(mine);
+    // A file where the folder should be: no user, root included, can write into it.
+    writeBytes(f.home.path() / "kvldata/Blocked", "a file");
+    std::string target = f.home.file("kvldata/Blocked/T.CFG");
+    f.dialogs.expect("Can't find this folder (directory):").expect("Error number:");
+    EXPECT_FALSE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, target));
+    EXPECT_EQ(mine, f.ws.current.testPath);
+    EXPECT_EQ("a file", readBytes(f.home.path() / "kvldata/Blocked"));
+    fs::create_directories(f.home.path() / kRunNumberFile);
+    EXPECT_EQ(0, addRunRecord(f.ws));
+    EXPECT_TRUE(fs::is_directory(f.home.path() / kRunNumberFile));
+}
+
+} // namespace
+} // namespace kvl

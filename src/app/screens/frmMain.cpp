@@ -2,6 +2,7 @@
 
 #include "app/help_pages.hpp"
 #include "app/program.hpp"
+#include "app/screens/frmCriticalProblem.hpp"
 #include "app/screens/frmEmail.hpp"
 #include "app/screens/frmHelp.hpp"
 
@@ -10,9 +11,11 @@
 #include "testdata/screens/frmPreferences.hpp"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace kvl {
@@ -87,6 +91,29 @@ frmMain::frmMain(Program& program, QWidget* parent)
     panel->addLayout(commentsColumn, 2);
     column->addWidget(summaryPanel_, 1);
 
+    // The numbered tests of the run-number registry; its pop-up "Delete" removes a range.
+    numberedPanel_ = new QGroupBox("Numbered Tests", central);
+    numberedPanel_->setObjectName("numberedPanel");
+    auto* numberedColumn = new QVBoxLayout(numberedPanel_);
+    numberedCount_ = new QLabel(numberedPanel_);
+    numberedCount_->setObjectName("numberedCount");
+    numberedColumn->addWidget(numberedCount_);
+    numbered_ = new QTableWidget(0, 7, numberedPanel_);
+    numbered_->setObjectName("numbered");
+    numbered_->setHorizontalHeaderLabels(
+        {"Run #", "Test", "Time", "Date", "Track & Event", "Run # (2)", "Test #"});
+    numbered_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    numbered_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    numbered_->verticalHeader()->hide();
+    numbered_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(numbered_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        QAction* remove = menu.addAction("Delete");
+        if (menu.exec(numbered_->viewport()->mapToGlobal(at)) == remove) deleteNumberedTests();
+    });
+    numberedColumn->addWidget(numbered_, 1);
+    column->addWidget(numberedPanel_, 1);
+
     auto* help = new QLabel(MainScreen::kHelpLine, central);
     help->setObjectName("helpLine");
     help->setMargin(6);
@@ -142,6 +169,14 @@ void frmMain::showStartScreens() {
     warningShown_ = true;
     frmHelp warning(program_.workspace, help_topic::Warning, 0, this);
     warning.exec();
+    if (!logic_.criticalProblem().shouldShow()) return;
+    frmCriticalProblem problem(logic_.criticalProblem(), program_.dialogs, this);
+    problem.exec();
+    if (problem.outcome() == CriticalProblemScreen::Outcome::StopProgram) {
+        // At once: nothing is saved, since the settings would be written wrongly.
+        askOnClose_ = false;
+        QCoreApplication::exit(1);
+    }
 }
 
 void frmMain::updateTitle() {
@@ -164,7 +199,28 @@ void frmMain::refresh() {
     if (comments_->toPlainText().replace("\n", "\r\n").toStdString() != logic_.comments())
         comments_->setPlainText(q(logic_.comments()));
     summaryPanel_->setVisible(logic_.summaryShown());
+    refreshNumberedTests();
     refreshing_ = false;
+}
+
+void frmMain::refreshNumberedTests() {
+    numberedPanel_->setVisible(logic_.numberedTestsShown());
+    RunsGrid grid = logic_.numberedTests();
+    numberedCount_->setText(q(grid.label));
+    numbered_->setRowCount(static_cast<int>(grid.rows.size()));
+    for (int r = 0; r < numbered_->rowCount(); ++r) {
+        const auto& cells = grid.rows[static_cast<std::size_t>(r)];
+        for (int c = 0; c < numbered_->columnCount() && c < static_cast<int>(cells.size()); ++c)
+            numbered_->setItem(r, c, new QTableWidgetItem(q(cells[static_cast<std::size_t>(c)])));
+    }
+    if (grid.openRow >= 0) numbered_->selectRow(grid.openRow);
+}
+
+void frmMain::deleteNumberedTests() {
+    int row = numbered_->currentRow();
+    int proposed = 1;
+    if (row >= 0 && numbered_->item(row, 6)) proposed = numbered_->item(row, 6)->text().toInt();
+    if (logic_.deleteNumberedTests(proposed)) refreshNumberedTests();
 }
 
 void frmMain::showLibrary() {

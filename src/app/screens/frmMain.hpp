@@ -11,6 +11,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
 class QWidget;
 
 namespace kvl {
@@ -43,6 +44,8 @@ class frmMain : public QMainWindow {
     void buildMenus();
     void showLibrary();
     void showHistory();
+    void refreshNumberedTests();
+    void deleteNumberedTests();
 
     Program& program_;
     MainScreen logic_;
@@ -52,6 +55,9 @@ class frmMain : public QMainWindow {
     QLabel* summary_ = nullptr;
     QListWidget* runs_ = nullptr;
     QPlainTextEdit* comments_ = nullptr;
+    QWidget* numberedPanel_ = nullptr;
+    QLabel* numberedCount_ = nullptr;
+    QTableWidget* numbered_ = nullptr;
     bool askOnClose_ = true;
     bool refreshing_ = false;
     bool warningShown_ = false;

@@ -1,0 +1,222 @@
+#include "processing/noise_edit.hpp"
+
+#include "processing/run_detection.hpp"
+#include "testdata/config_file.hpp"
+#include "testdata/file_save.hpp"
+#include "testdata/raw_data.hpp"
+#include "testdata/text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace kvl {
+namespace {
+
+struct Limits {
+    double low, high;          // band of the ratio to the last good value
+    double dropAllowance;      // beyond the band downwards
+    double riseAllowance;      // beyond the band upwards
+};
+constexpr Limits kRpmLimits{0.975, 1.025, 0.05, 0.1};
+constexpr Limits kAnalogLimits{0.9, 1.1, 0.25, 0.3};
+constexpr double kTrendJump = 250;
+
+bool isSpikeStart(int32_t s, double g, double gPrev, bool analog) {
+    const Limits& l = analog ? kAnalogLimits : kRpmLimits;
+    if (s == 0) return true; // a drop to nothing after a reading
+    const double r = s / g;
+    // A signal that is moving fast may move further from one sample to the next: twice the
+    // local change between the last two good values widens both allowances, and so do two
+    // counts of resolution, which weigh at low readings (a wheel rolling to a stop).
+    const double change = (gPrev > 0 ? 2 * std::abs(g - gPrev) / g : 0.0) + 2 / g;
+    if (r < l.low - (l.dropAllowance + change)) return true;
+    if (r > l.high + (l.riseAllowance + change)) return true;
+    // A falling trend does not lower the bar below the last good value.
+    const double trend = g + std::max(0.0, g - (gPrev > 0 ? gPrev : g));
+    return !analog && s > trend + kTrendJump;
+}
+
+// A step of less than half that the next sample holds (within the band and allowance of the
+// step itself) is a change of level, such as a gear change, not a spike.
+bool newLevel(const std::vector<int16_t>& samples, std::size_t i, double g, bool analog) {
+    const double s = samples[i];
+    if (s <= 0 || !(std::abs(1 - s / g) < 0.5) || i + 1 >= samples.size()) return false;
+    const double next = samples[i + 1];
+    if (next == kNoReading) return false;
+    const Limits& l = analog ? kAnalogLimits : kRpmLimits;
+    const double r = next / s;
+    return r >= l.low - l.dropAllowance && r <= l.high + l.riseAllowance;
+}
+
+} // namespace
+
+int despikeSamples(std::vector<int16_t>& samples, bool analog) {
+    int spikes = 0;
+    double g = 0, gPrev = 0; // the last two good values; 0 = none yet
+    const std::size_t n = samples.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const int32_t s = samples[i];
+        if (s == kNoReading) continue;
+        if (g <= 0 || !isSpikeStart(s, g, gPrev, analog) || newLevel(samples, i, g, analog)) {
+            gPrev = g;
+            g = s;
+            continue;
+        }
+        // The spike ends at the first later sample back within half of g, or at a missing one.
+        std::size_t end = i + 1;
+        while (end < n && end - i <= static_cast<std::size_t>(kMaxSpikeLength) &&
+               samples[end] != kNoReading && !(std::abs(1 - samples[end] / g) < 0.5))
+            ++end;
+        if (end >= n || end - i > static_cast<std::size_t>(kMaxSpikeLength) ||
+            samples[end] == kNoReading) {
+            // Not a spike but a new level, a wheel coming to rest (no pulse) or the end of the
+            // data: take it as it is.
+            gPrev = g;
+            g = s;
+            continue;
+        }
+        const double stepSize = (samples[end] - g) / static_cast<double>(end - i + 1);
+        for (std::size_t k = i; k < end; ++k)
+            samples[k] = static_cast<int16_t>(std::lround(g + stepSize * static_cast<double>(k - i + 1)));
+        ++spikes;
+        // The sample that ended the spike is the next good value.
+        gPrev = g;
+        g = samples[end];
+        i = end;
+    }
+    return spikes;
+}
+
+int SpikeReport::total() const {
+    int t = 0;
+    for (const SpikeRow& r : rows) t += r.spikes;
+    return t;
+}
+
+SpikeReport findNoiseSpikes(const TestRecord& test, bool edit,
+                            const std::function<void(const std::string&)>& progress) {
+    SpikeReport report;
+    const RawHeader& h = test.rawHeader;
+    const std::string path = rawDataPath(test);
+    std::string bytes;
+    if (edit) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            report.fileRead = false;
+            return report;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto examine = [&](int row, bool analog, const std::string& caption) {
+        if (progress) progress(caption);
+        const int32_t count = channelSampleCount(h, row);
+        if (count <= 0) return;
+        std::vector<int16_t> samples =
+            readChannelSamples(h, path, row, channelPosition(h, row, 0), count - 1);
+        const std::vector<int16_t> before = samples;
+        const int spikes = despikeSamples(samples, analog);
+        if (spikes == 0) return;
+        report.rows.push_back({row, analog, spikes});
+        if (!edit) return;
+        // Byte offset of the row's first sample in the file.
+        const int64_t first = h.secondGeneration ? channelPosition(h, row, 0) - 1
+                                                 : h.v1.DataStartByteCh1 - 1 + 2 * channelPosition(h, row, 0);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (samples[i] == before[i]) continue;
+            const int64_t at = first + 2 * static_cast<int64_t>(i);
+            if (at < 0 || at + 1 >= static_cast<int64_t>(bytes.size())) continue;
+            const auto v = static_cast<uint16_t>(samples[i]);
+            bytes[static_cast<std::size_t>(at)] = static_cast<char>(v & 0xFF);
+            bytes[static_cast<std::size_t>(at + 1)] = static_cast<char>(v >> 8);
+        }
+    };
+    const bool beaconRow3 = !h.secondGeneration && h.v1.FreqHz3 == kNoReading;
+    examine(1, false, "Checking Engine RPM");
+    for (int row = 2; row <= 4; ++row) {
+        if (row == 3 && beaconRow3) continue; // marks, not a signal
+        const RowSlot slot = rowSlot(h, row);
+        if (slot.group != SlotGroup::Block && slot.group != SlotGroup::Rpm) continue;
+        examine(row, false, "Checking Channel " + std::to_string(row));
+    }
+    for (int row = 2; row < kFirstTimerRow; ++row) {
+        const ChannelSpec& spec = test.channels[static_cast<std::size_t>(row)];
+        if (rowSlot(h, row).group != SlotGroup::Analog || spec.used == 0 ||
+            spec.kind != static_cast<int>(ChannelKind::Analog) ||
+            spec.sensorCalibration.find("Head Ther") != std::string::npos)
+            continue;
+        examine(row, true, "Checking Analog Channel");
+    }
+    if (edit && report.total() > 0) report.written = static_cast<bool>(saveFileAtomically(path, bytes).ok);
+    return report;
+}
+
+std::string spikeReportText(const SpikeReport& report) {
+    if (report.rows.empty()) return "No noise spikes found.";
+    std::string text;
+    for (const SpikeRow& r : report.rows) {
+        if (!text.empty()) text += "\n";
+        text += signedText(r.spikes) + " Noise spikes found in ";
+        if (r.analog)
+            text += "   (Analog Channel #" + std::to_string(r.row) + ")";
+        else if (r.row == 1)
+            text += "Engine RPM";
+        else
+            text += "Freq Channel #" + std::to_string(r.row);
+    }
+    return text;
+}
+
+std::optional<SpikeReport> editNoiseSpikes(const TestRecord& test, UserDialogs& dialogs) {
+    const std::string warning =
+        "The process of editing out 'noise' spikes can be useful if occasional 'spikes' or drops "
+        "in engine or wheel RPM data are recorded.  If many spikes or drops occur, you must find "
+        "the cause of the problem and record the data again. (p 40)\n\nOnce you edit out the "
+        "noise spikes, you can NOT reproduce the original data.  If you want the original data "
+        "with the spikes or drops, do not continue and answer 'No' to the question below.  This "
+        "would be the case if you were trying to record ignition misfires, or troubleshoot bad "
+        "sensor signals.\n\nIf you want to keep a copy of the data with the noise spikes AND a "
+        "copy with the spikes edited out, click on File, then Save As at the Main Screen to save "
+        "a copy of this file to a new name.  Then Edit Noise Spikes from this new copy, keeping "
+        "the original copy unchanged.\n\nDo you want to continue?";
+    if (!dialogs.askYesNo(warning, "!!!  Warning  !!!", Answer::No, Icon::Warning))
+        return std::nullopt;
+    SpikeReport report = findNoiseSpikes(test, true);
+    dialogs.inform(spikeReportText(report));
+    return report;
+}
+
+bool checkNoiseAfterDownload(const TestRecord& test, UserDialogs& dialogs) {
+    if (findNoiseSpikes(test, false).total() == 0) return false;
+    if (!dialogs.askYesNo(
+            " 'Noise Spikes' have been found in this data.  You can have the program Edit them "
+            "out now (answer Yes below) or Edit them out at a later time (answer No below).\n\n"
+            "Answering No is good for debugging the source of the 'Noise Spikes'.  Then you can "
+            "click click on Edit at the top of the Main Screen, then Edit Out Noise Spikes to "
+            "eliminate noise spikes at a later time.\n\nDo you want to Edit out 'Noise Spikes' "
+            "now?",
+            "Edit Out 'Noise Spikes' ?", Answer::Yes))
+        return false;
+    dialogs.inform(spikeReportText(findNoiseSpikes(test, true)));
+    return true;
+}
+
+bool keepSection(Workspace& ws, double beginSeconds, double endSeconds) {
+    TestRecord& t = ws.current;
+    if (!writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath)) return false;
+    if (!(endSeconds > beginSeconds) ||
+        !extractRawSpan(t, ws.dialogs, {}, beginSeconds, endSeconds, extract_mode::Seconds))
+        return false;
+    determineRuns(t, ws.preferences, ws.appType, ws.dialogs);
+    const std::string path = t.testPath;
+    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok() ||
+        !openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current)) ||
+        !readRunTable(ws.current, ws.dialogs)) {
+        ws.dialogs.inform("Encountered error retrieving current test data.  Should not happen.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace kvl

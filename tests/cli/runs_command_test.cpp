@@ -1,0 +1,85 @@
+#include "cli/runs_command.hpp"
+
+#include "support/workspace_fixture.hpp"
+#include "testdata/run_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace kvl {
+namespace {
+
+using testing::WorkspaceFixture;
+
+std::string copyExample(WorkspaceFixture& f, const std::string& name) {
+    const std::filesystem::path source =
+        std::filesystem::path(KORVALOG_DATA_DIR) / "kvldata" / "EXAMPLES";
+    for (const char* ext : {".CFG", ".DAT", ".LAP"})
+        std::filesystem::copy_file(source / (name + ext), f.home.path() / (name + ext));
+    return f.home.file(name + ".CFG");
+}
+
+int run(WorkspaceFixture& f, const std::vector<std::string>& args, std::string& out) {
+    std::ostringstream o, e;
+    int status = runRunsCommand(f.ws, args, o, e);
+    out = o.str() + e.str();
+    return status;
+}
+
+TEST(RunsCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{}, "runs needs TEST.cfg"},
+        {{"T.cfg", "--beacons", "7", "--redetermine"}, "--beacons needs a whole number from 2 to 6"},
+        {{"T.cfg", "--redetermine", "--beacons", "2.5"}, "--beacons needs"},
+        {{"T.cfg", "--redetermine", "--lap-time", "9"}, "--lap-time needs a time between 10"},
+        {{"T.cfg", "--split"}, "go with --redetermine"},
+        {{"T.cfg", "--what"}, "unexpected argument --what"},
+    };
+    for (const Case& c : cases) {
+        WorkspaceFixture f;
+        std::string out;
+        EXPECT_EQ(2, run(f, c.args, out));
+        EXPECT_NE(std::string::npos, out.find(c.error)) << out;
+    }
+}
+
+TEST(RunsCommand, PrintsTheStoredTableAndRedeterminesOnRequest) {
+    WorkspaceFixture f;
+    f.dialogs.allowAny();
+    const std::string cfg = copyExample(f, "KV2 Road Course");
+    std::string out;
+    ASSERT_EQ(0, run(f, {cfg}, out));
+    EXPECT_NE(std::string::npos, out.find("\"runCount\": 3")) << out;
+    EXPECT_EQ(std::string::npos, out.find("\"source\"")) << out;
+
+    ASSERT_EQ(0, run(f, {cfg, "--redetermine", "--beacons", "3"}, out));
+    EXPECT_NE(std::string::npos, out.find("\"source\": \"lap timer\"")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"runCount\": 1")) << out;
+    EXPECT_EQ(1, runCountOf(f.home.file("KV2 Road Course.LAP")));
+    // The lap time as written, not the run length left in memory.
+    EXPECT_NE(std::string::npos, out.find("\"startTime\": 0,")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"endTime\": 214.2")) << out;
+}
+
+TEST(RunsCommand, SplitPrintsTheOriginalAndEveryNewTest) {
+    WorkspaceFixture f;
+    f.dialogs.allowAny() // default answers: Yes to breaking up and to the numbers
+        .expectInput("Enter a new File Name for 2nd Run.", "KV1 Three Passes-2")
+        .expectInput("Enter a new File Name for 3rd Run.", "KV1 Three Passes-3");
+    const std::string cfg = copyExample(f, "KV1 Three Passes");
+    std::string out;
+    ASSERT_EQ(0, run(f, {cfg, "--redetermine", "--split"}, out));
+    EXPECT_NE(std::string::npos, out.find("KV1 Three Passes-2.CFG")) << out;
+    EXPECT_NE(std::string::npos, out.find("KV1 Three Passes-3.CFG")) << out;
+    EXPECT_EQ(1, runCountOf(f.home.file("KV1 Three Passes.LAP")));
+    EXPECT_EQ(1, runCountOf(f.home.file("KV1 Three Passes-3.LAP")));
+}
+
+} // namespace
+} // namespace kvl
