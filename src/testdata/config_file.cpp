@@ -1,6 +1,7 @@
 #include "testdata/config_file.hpp"
 
 #include "testdata/file_save.hpp"
+#include "testdata/library.hpp"
 #include "testdata/lines.hpp"
 #include "testdata/paths.hpp"
 #include "testdata/text.hpp"
@@ -115,37 +116,6 @@ void reportWriteFailure(Workspace& ws, const std::string& target, const SaveResu
     ws.dialogs.inform(result.errorText + "\n\nError number: " + std::to_string(result.errorNumber));
 }
 
-bool samePath(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-    return a == b;
-}
-
-// A test saved under another folder or name takes its raw data and run/lap index along, so the
-// new test is whole.
-void copyCompanionFiles(Workspace& ws, const std::string& oldPath, const std::string& newPath) {
-    PathParts to = splitPath(newPath);
-    bool failed = false;
-    for (const char* extension : {".DAT", ".LAP", ".RAW"}) {
-        fs::path source = siblingPath(oldPath, extension);
-        std::error_code ec;
-        if (!fs::exists(source, ec)) {
-            if (std::string_view(extension) != ".RAW") failed = true;
-            continue;
-        }
-        fs::path target = joinPath(to.folder, to.baseName + extension);
-        if (samePath(source.string(), target.string())) continue;
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-        if (ec) failed = true;
-    }
-    if (failed)
-        ws.dialogs.inform("Problem copying either the '.DAT' and '.LAP' file for this file.");
-}
-
-std::string libraryFolder(const Workspace& ws) {
-    return ws.programFile("kvldata").string();
-}
-
 std::string withCfgExtension(std::string path) {
     if (!equalsNoCase(splitPath(path).fileName, splitPath(path).baseName)) return path;
     return path + ".CFG";
@@ -230,8 +200,8 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string
         if (ws.libraryScreens) {
             chosen = ws.libraryScreens->chooseSaveTarget(ws, kind);
         } else {
-            std::string folder =
-                kind == ConfigKind::Test ? libraryFolder(ws) : ownFileFolder(ws, kind).string();
+            std::string folder = kind == ConfigKind::Test ? libraryFolder(ws).string()
+                                                          : ownFileFolder(ws, kind).string();
             chosen = ws.dialogs.chooseFile(title, folder, {"All Files (*.*)"}, true);
         }
         if (!chosen) return false;
@@ -276,9 +246,7 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string
     if (kind != ConfigKind::Test) fs::create_directories(ownFileFolder(ws, kind), ec);
     SaveResult result = save(target);
     // The examples folder may be read-only; the user's test then goes to "My-Tests".
-    fs::path examples = ws.programFile("kvldata/EXAMPLES");
-    if (!result && kind == ConfigKind::Test &&
-        samePath(splitPath(target).folder, examples.string())) {
+    if (!result && kind == ConfigKind::Test && isExamplesFolder(ws, splitPath(target).folder)) {
         fs::path myTests = ws.programFile("kvldata/My-Tests");
         fs::create_directories(myTests, ec);
         target = (myTests / splitPath(target).fileName).string();
@@ -292,8 +260,11 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string
     if (!ownTarget) return true;
     switch (kind) {
     case ConfigKind::Test:
-        if (!oldTestPath.empty() && !samePath(oldTestPath, target))
-            copyCompanionFiles(ws, oldTestPath, target);
+        if (!oldTestPath.empty() && !sameFolder(oldTestPath, target))
+            // The test's raw data and run/lap index go along, so the new test is whole.
+            if (!copyTestCompanions(oldTestPath, target))
+                ws.dialogs.inform(
+                    "Problem copying either the '.DAT' and '.LAP' file for this file.");
         t.testChanged = t.engineChanged = t.vehicleChanged = false;
         break;
     case ConfigKind::Engine:
@@ -314,8 +285,8 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
         return readConfigFile(ws, kind, read_purpose::Open, *chosen);
     }
     if (purpose == read_purpose::Library) {
-        std::string folder =
-            kind == ConfigKind::Test ? libraryFolder(ws) : ownFileFolder(ws, kind).string();
+        std::string folder = kind == ConfigKind::Test ? libraryFolder(ws).string()
+                                                      : ownFileFolder(ws, kind).string();
         while (true) {
             auto chosen = ws.dialogs.chooseFile("Open a File", folder,
                                                 {"Config Files (*.cfg)", "All Files (*.*)"}, false);
