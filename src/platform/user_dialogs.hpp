@@ -33,6 +33,13 @@ class UserDialogs {
                                                   const std::vector<std::string>& filters,
                                                   bool forSaving) = 0;
 
+    // A folder chosen by the user, or nothing when cancelled (or where no folder can be chosen).
+    virtual std::optional<std::string> chooseFolder(const std::string& title,
+                                                    const std::string& startFolder) {
+        (void)title, (void)startFolder;
+        return std::nullopt;
+    }
+
     void inform(const std::string& text, const std::string& title = {}, Icon icon = Icon::None) {
         ask({text, title, Buttons::Ok, icon, Answer::Ok});
     }

@@ -4,6 +4,7 @@
 #include "testdata/text.hpp"
 #include "testdata/workspace.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -195,6 +196,24 @@ void PreferencesScreen::open() {
     headingLines_ = p.headingLines;
     customerWord_ = p.customerWord;
     suspensionPaths_ = p.suspensionPaths;
+    driveFolders_ = ws_.library.driveFolders;
+}
+
+const std::string& PreferencesScreen::driveFolder() const {
+    int letter = std::clamp(values_[pref::FloppyDrive], 0, 25);
+    return driveFolders_[static_cast<std::size_t>(letter)];
+}
+
+void PreferencesScreen::setDriveFolder(const std::string& folder) {
+    int letter = std::clamp(values_[pref::FloppyDrive], 0, 25);
+    driveFolders_[static_cast<std::size_t>(letter)] = trim(folder);
+}
+
+bool PreferencesScreen::browseDriveFolder() {
+    auto chosen = ws_.dialogs.chooseFolder(kDriveFolderLabel, driveFolder());
+    if (!chosen) return false;
+    setDriveFolder(*chosen);
+    return true;
 }
 
 int PreferencesScreen::selection(int position) const {
@@ -244,6 +263,9 @@ bool PreferencesScreen::ok() {
     deriveValues(p);
     if (refreshResultGrid) refreshResultGrid();
     p.suspensionPaths = suspensionPaths_;
+    ws_.library.driveFolders = driveFolders_;
+    // The suspension paths and the drive folders live in the program configuration file.
+    if (ws_.saveProgramSettings) ws_.saveProgramSettings();
     if (!writePreferences(ws_))
         ws_.dialogs.inform("The Preferences could not be saved in the program folder " +
                                ws_.programFolder.string() + ".",

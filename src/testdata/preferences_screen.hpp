@@ -31,6 +31,8 @@ class PreferencesScreen {
     static constexpr const char* kNewDataFrame = "When Getting New Data from Korvalog";
     static constexpr const char* kSuspensionFrame = "Paths to Suspension Analysis Programs";
     static constexpr const char* kCustomerLabel = "Test Folder Name in Program";
+    // The floppy/CD "drive" letters are folders on this system, one per letter.
+    static constexpr const char* kDriveFolderLabel = "Folder Used as the Floppy/CD Drive";
     static constexpr const char* kNotFound =
         "Unable to locate this Suspension Program on your system.";
     static constexpr const char* kNotYetAvailable = "Option not yet available";
@@ -64,6 +66,11 @@ class PreferencesScreen {
     void setHeadingLine(int line, const std::string& text);
     const std::string& customerWord() const { return customerWord_; }
     void setCustomerWord(const std::string& text);
+    // The folder of the drive letter chosen in entry 0 (empty: the removable-media folder).
+    const std::string& driveFolder() const;
+    void setDriveFolder(const std::string& folder);
+    // Chooses that folder; false when the user chose none.
+    bool browseDriveFolder();
     const std::string& suspensionPath(int which) const;
     void setSuspensionPath(int which, const std::string& text);
 
@@ -90,6 +97,7 @@ class PreferencesScreen {
     std::array<std::string, 2> headingLines_;
     std::string customerWord_;
     std::array<std::string, 2> suspensionPaths_;
+    std::array<std::string, 26> driveFolders_;
 };
 
 } // namespace kvl

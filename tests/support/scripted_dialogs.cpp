@@ -76,6 +76,11 @@ std::optional<std::string> ScriptedDialogs::chooseFile(const std::string& title,
     return t.answer;
 }
 
+std::optional<std::string> ScriptedDialogs::chooseFolder(const std::string& title,
+                                                         const std::string& startFolder) {
+    return chooseFile(title, startFolder, {}, false);
+}
+
 ScriptedDialogs::~ScriptedDialogs() {
     for (const auto& e : expected_)
         ADD_FAILURE() << "message never shown: " << e.text;

@@ -20,7 +20,7 @@ class ScriptedDialogs final : public UserDialogs {
     // Expect an input box whose prompt contains `promptPart`, answered with `typed` (nothing:
     // cancelled).
     ScriptedDialogs& expectInput(std::string promptPart, std::optional<std::string> typed);
-    // Expect a file choice whose title contains `titlePart`, answered with `chosen`.
+    // Expect a file (or folder) choice whose title contains `titlePart`, answered with `chosen`.
     ScriptedDialogs& expectFile(std::string titlePart, std::optional<std::string> chosen);
     // Let every message pass with its default answer, only recording it.
     ScriptedDialogs& allowAny();
@@ -31,6 +31,8 @@ class ScriptedDialogs final : public UserDialogs {
     std::optional<std::string> chooseFile(const std::string& title, const std::string& folder,
                                           const std::vector<std::string>& filters,
                                           bool forSaving) override;
+    std::optional<std::string> chooseFolder(const std::string& title,
+                                            const std::string& startFolder) override;
 
     const std::vector<Message>& shown() const { return shown_; }
     // True when every expected message was shown.

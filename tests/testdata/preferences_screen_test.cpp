@@ -3,6 +3,7 @@
 
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
+#include "support/workspace_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,39 @@ TEST(PreferencesScreen, AnOkThatCannotSaveSaysSoAndStillTakesTheValues) {
     dialogs.script.expect("The Preferences could not be saved");
     EXPECT_TRUE(screen.ok());
     EXPECT_EQ(50, ws.preferences.historyLength);
+}
+
+} // namespace
+} // namespace kvl
+
+namespace kvl {
+namespace {
+
+TEST(PreferencesScreen, EachDriveLetterHasItsFolderStoredWithTheProgramSettings) {
+    testing::WorkspaceFixture f;
+    int saved = 0;
+    f.ws.saveProgramSettings = [&saved] { ++saved; };
+    PreferencesScreen screen(f.ws);
+    screen.open();
+    screen.select(pref::FloppyDrive, 3); // D:
+    f.dialogs.expectFile("Floppy/CD", std::string("/mnt/usb"));
+    ASSERT_TRUE(screen.browseDriveFolder());
+    EXPECT_EQ("/mnt/usb", screen.driveFolder());
+    screen.select(pref::FloppyDrive, 4); // E: has none of its own
+    EXPECT_EQ("", screen.driveFolder());
+    f.dialogs.expectFile("Floppy/CD", std::nullopt);
+    EXPECT_FALSE(screen.browseDriveFolder());
+    EXPECT_EQ("", f.ws.library.driveFolders[3]); // nothing stored before OK
+    ASSERT_TRUE(screen.ok());
+    EXPECT_EQ("/mnt/usb", f.ws.library.driveFolders[3]);
+    EXPECT_EQ(1, saved);
+
+    PreferencesScreen cancelled(f.ws);
+    cancelled.open();
+    cancelled.select(pref::FloppyDrive, 3);
+    cancelled.setDriveFolder("/elsewhere");
+    cancelled.cancel();
+    EXPECT_EQ("/mnt/usb", f.ws.library.driveFolders[3]);
 }
 
 } // namespace

@@ -101,4 +101,11 @@ std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
     return chosen.toStdString();
 }
 
+std::optional<std::string> QtDialogs::chooseFolder(const std::string& title,
+                                                   const std::string& startFolder) {
+    QString chosen = QFileDialog::getExistingDirectory(parent_, q(title), q(startFolder));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
 } // namespace kvl

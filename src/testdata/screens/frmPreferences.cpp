@@ -71,6 +71,7 @@ QComboBox* frmPreferences::buildList(const PreferenceEntry& entry) {
     int position = entry.position;
     connect(list, &QComboBox::currentIndexChanged, this, [this, position](int index) {
         if (index >= 0) logic_.select(position, index);
+        if (position == pref::FloppyDrive && driveFolderRefresh_) driveFolderRefresh_();
     });
     return list;
 }
@@ -116,6 +117,26 @@ QWidget* frmPreferences::buildSuspensionFrame() {
     return frame;
 }
 
+QLayout* frmPreferences::buildDriveFolderRow(QWidget* page) {
+    auto* edit =
+        textField(page, "driveFolder", logic_.driveFolder(), PreferencesScreen::kPathLength);
+    edit->setPlaceholderText(QStringLiteral("removable media"));
+    connect(edit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { logic_.setDriveFolder(text.toStdString()); });
+    // The folder shown follows the drive letter chosen in its list (see buildList).
+    auto refresh = [this, edit] { edit->setText(q(logic_.driveFolder())); };
+    driveFolderRefresh_ = refresh;
+    auto* browseButton = new QPushButton("Browse", page);
+    browseButton->setObjectName("browseDriveFolder");
+    connect(browseButton, &QPushButton::clicked, this, [this, refresh] {
+        if (logic_.browseDriveFolder()) refresh();
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(browseButton);
+    return row;
+}
+
 QWidget* frmPreferences::buildTab(int tab) {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -127,6 +148,7 @@ QWidget* frmPreferences::buildTab(int tab) {
         connect(customer, &QLineEdit::textChanged, this,
                 [this](const QString& text) { logic_.setCustomerWord(text.toStdString()); });
         form->addRow(PreferencesScreen::kCustomerLabel, customer);
+        form->addRow(PreferencesScreen::kDriveFolderLabel, buildDriveFolderRow(page));
         column->addLayout(form);
     }
     if (tab == logic_.suspensionTab()) {

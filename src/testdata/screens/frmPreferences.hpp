@@ -5,8 +5,10 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
+class QLayout;
 class QLineEdit;
 class QWidget;
 
@@ -28,12 +30,14 @@ class frmPreferences : public QDialog {
     QComboBox* buildList(const PreferenceEntry& entry);
     QWidget* buildHeadingFrame();
     QWidget* buildSuspensionFrame();
+    QLayout* buildDriveFolderRow(QWidget* page);
     void pressOk();
     void pressCancel();
     void browse(int which);
 
     PreferencesScreen logic_;
     std::array<QLineEdit*, 2> pathEdits_{};
+    std::function<void()> driveFolderRefresh_;
 };
 
 } // namespace kvl
