@@ -171,18 +171,15 @@ void firstGeneration(Recording& r, const Car& car, const std::vector<State>& sta
     r.data.blocks = {engine, drive, marks, wheel};
 }
 
-void setSlotRates(int slots, SlotArrays<10>* rpm, SlotArrays<50>* analog, int clock, int rate,
-                  const std::vector<float>& ppr) {
-    for (int k = 0; k < slots; ++k) {
-        if (rpm) {
-            rpm->Clock[k] = clock;
-            rpm->Freq[k] = clock / rate;
-            rpm->PPR[k] = k < static_cast<int>(ppr.size()) ? ppr[static_cast<std::size_t>(k)] : 0;
-        } else {
-            analog->Clock[k] = clock;
-            analog->Freq[k] = clock / rate;
-            analog->PPR[k] = 1;
-        }
+// The timer clock and counts per sample of the first `slots` slots; analog slots record one
+// pulse per revolution.
+template <std::size_t N>
+void setSlotRates(SlotArrays<N>& group, int slots, int clock, int rate,
+                  const std::vector<float>& ppr = {}) {
+    for (std::size_t k = 0; k < static_cast<std::size_t>(slots) && k < N; ++k) {
+        group.Clock[k] = clock;
+        group.Freq[k] = clock / rate;
+        group.PPR[k] = ppr.empty() ? 1.0f : (k < ppr.size() ? ppr[k] : 0.0f);
     }
 }
 
@@ -205,7 +202,7 @@ void secondGeneration(Recording& r, const Car& car, const std::vector<State>& st
         h.Product = "Korva-Log v22.1";
         h.NumRPMChannels = 1;
         setRow(t, 1, ChannelKind::EngineRpm, 1, "EngRPM", "Dyno, 4 Magnets (1)");
-        setSlotRates(1, &h.rpm, nullptr, 16000000, r.rate, {4});
+        setSlotRates(h.rpm, 1, 16000000, r.rate, {4});
         r.data.rpm = {engine};
         return;
     }
@@ -239,8 +236,8 @@ void secondGeneration(Recording& r, const Car& car, const std::vector<State>& st
         setRow(t, 2, ChannelKind::Frequency, 1, "Front Wheel", "Front Wheel RPM, 1 Magnet");
         offerRows(t, 3, 14, ChannelKind::Analog);
         offerRows(t, 15, 17, ChannelKind::Switch);
-        setSlotRates(2, &h.rpm, nullptr, 16000000, r.rate, {4, 1});
-        setSlotRates(12, nullptr, &h.analog, 16000000, r.rate, {});
+        setSlotRates(h.rpm, 2, 16000000, r.rate, {4, 1});
+        setSlotRates(h.analog, 12, 16000000, r.rate);
         r.data.rpm = {engine, wheel};
         r.data.analog.assign(12, {});
     } else {
@@ -257,15 +254,15 @@ void secondGeneration(Recording& r, const Car& car, const std::vector<State>& st
         offerRows(t, 6, 25, ChannelKind::Analog);
         offerRows(t, 26, 29, ChannelKind::Switch);
         offerRows(t, 30, 31, ChannelKind::LapTimer);
-        setSlotRates(3, &h.rpm, nullptr, 2000000, r.rate, {4, 2, 1});
-        setSlotRates(24, nullptr, &h.analog, 2000000, r.rate, {});
+        setSlotRates(h.rpm, 3, 2000000, r.rate, {4, 2, 1});
+        setSlotRates(h.analog, 24, 2000000, r.rate);
         r.data.rpm = {engine, drive};
         if (!o.dyno) r.data.rpm.push_back(wheel);
         if (o.allChannels && !o.dyno) {
             auto rear = rpmTrace([](const State& s) { return s.driveWheelRpm; });
             setRow(t, 4, ChannelKind::Frequency, 1, "Rear Wheel", "Rear Wheel RPM, 1 Magnet");
             setRow(t, 5, ChannelKind::Frequency, 1, "LF Wheel", "LF Wheel RPM, 1 Magnet");
-            setSlotRates(5, &h.rpm, nullptr, 2000000, r.rate, {4, 2, 1, 1, 1});
+            setSlotRates(h.rpm, 5, 2000000, r.rate, {4, 2, 1, 1, 1});
             r.data.rpm.push_back(rear);
             r.data.rpm.push_back(wheel);
         }
