@@ -16,9 +16,9 @@ namespace kvl {
 namespace {
 
 bool numberArg(const std::string& text, double low, double high, double& value) {
-    if (text.empty() || text.size() > 16 ||
-        !std::all_of(text.begin(), text.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || c == '.'; }))
+    if (text.empty() || text.size() > 16 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == '.';
+        }))
         return false;
     value = numberAtStart(text);
     return value >= low && value <= high;
@@ -78,9 +78,11 @@ std::string runsJson(const Workspace& ws, const std::string& source) {
     for (const RunSpan& r : t.runs.runs) {
         j.beginObject().field("startTime", r.startTime).field("endTime", r.endTime);
         j.key("beginSample").beginArray();
-        for (int32_t s : r.beginSample) j.value(static_cast<long long>(s));
+        for (int32_t s : r.beginSample)
+            j.value(static_cast<long long>(s));
         j.endArray().key("endSample").beginArray();
-        for (int32_t s : r.endSample) j.value(static_cast<long long>(s));
+        for (int32_t s : r.endSample)
+            j.value(static_cast<long long>(s));
         j.endArray().endObject();
     }
     j.endArray().endObject();
@@ -161,7 +163,11 @@ int runDespikeCommand(Workspace& ws, const std::vector<std::string>& args, std::
     j.field("spikes", report.total()).field("report", spikeReportText(report));
     j.key("rows").beginArray();
     for (const SpikeRow& r : report.rows)
-        j.beginObject().field("row", r.row).field("analog", r.analog).field("spikes", r.spikes).endObject();
+        j.beginObject()
+            .field("row", r.row)
+            .field("analog", r.analog)
+            .field("spikes", r.spikes)
+            .endObject();
     j.endArray().endObject();
     out << j.text() << "\n";
     return 0;

@@ -15,9 +15,9 @@ namespace kvl {
 namespace {
 
 struct Limits {
-    double low, high;          // band of the ratio to the last good value
-    double dropAllowance;      // beyond the band downwards
-    double riseAllowance;      // beyond the band upwards
+    double low, high;     // band of the ratio to the last good value
+    double dropAllowance; // beyond the band downwards
+    double riseAllowance; // beyond the band upwards
 };
 constexpr Limits kRpmLimits{0.975, 1.025, 0.05, 0.1};
 constexpr Limits kAnalogLimits{0.9, 1.1, 0.25, 0.3};
@@ -79,7 +79,8 @@ int despikeSamples(std::vector<int16_t>& samples, bool analog) {
         }
         const double stepSize = (samples[end] - g) / static_cast<double>(end - i + 1);
         for (std::size_t k = i; k < end; ++k)
-            samples[k] = static_cast<int16_t>(std::lround(g + stepSize * static_cast<double>(k - i + 1)));
+            samples[k] =
+                static_cast<int16_t>(std::lround(g + stepSize * static_cast<double>(k - i + 1)));
         ++spikes;
         // The sample that ended the spike is the next good value.
         gPrev = g;
@@ -91,7 +92,8 @@ int despikeSamples(std::vector<int16_t>& samples, bool analog) {
 
 int SpikeReport::total() const {
     int t = 0;
-    for (const SpikeRow& r : rows) t += r.spikes;
+    for (const SpikeRow& r : rows)
+        t += r.spikes;
     return t;
 }
 
@@ -121,8 +123,9 @@ SpikeReport findNoiseSpikes(const TestRecord& test, bool edit,
         report.rows.push_back({row, analog, spikes});
         if (!edit) return;
         // Byte offset of the row's first sample in the file.
-        const int64_t first = h.secondGeneration ? channelPosition(h, row, 0) - 1
-                                                 : h.v1.DataStartByteCh1 - 1 + 2 * channelPosition(h, row, 0);
+        const int64_t first = h.secondGeneration
+                                  ? channelPosition(h, row, 0) - 1
+                                  : h.v1.DataStartByteCh1 - 1 + 2 * channelPosition(h, row, 0);
         for (std::size_t i = 0; i < samples.size(); ++i) {
             if (samples[i] == before[i]) continue;
             const int64_t at = first + 2 * static_cast<int64_t>(i);
@@ -148,7 +151,8 @@ SpikeReport findNoiseSpikes(const TestRecord& test, bool edit,
             continue;
         examine(row, true, "Checking Analog Channel");
     }
-    if (edit && report.total() > 0) report.written = static_cast<bool>(saveFileAtomically(path, bytes).ok);
+    if (edit && report.total() > 0)
+        report.written = static_cast<bool>(saveFileAtomically(path, bytes).ok);
     return report;
 }
 

@@ -1,5 +1,6 @@
 #include "processing/run_detection.hpp"
 
+#include "processing/noise_edit.hpp"
 #include "processing/speed_channels.hpp"
 #include "testdata/raw_data.hpp"
 #include "testdata/text.hpp"
@@ -12,17 +13,23 @@
 namespace kvl {
 namespace {
 
-int32_t lastSample(const Trace& t) { return t.empty() ? 0 : static_cast<int32_t>(t.size()) - 1; }
+int32_t lastSample(const Trace& t) {
+    return t.empty() ? 0 : static_cast<int32_t>(t.size()) - 1;
+}
 
 // A first-generation wheel at rest reads -99 (no pulse), so -99 counts as standing still.
-bool standing(int32_t v) { return v <= 0; }
+bool standing(int32_t v) {
+    return v <= 0;
+}
 
 int32_t at(const Trace& t, int64_t s) {
     return s >= 0 && s < static_cast<int64_t>(t.size()) ? t[static_cast<std::size_t>(s)] : 0;
 }
 
 // Missing samples count as zero in sums.
-double reading(int32_t v) { return v == kNoReading ? 0.0 : v; }
+double reading(int32_t v) {
+    return v == kNoReading ? 0.0 : v;
+}
 
 double mean3(const Trace& t, int64_t s) {
     return reading(at(t, s - 1)) + reading(at(t, s)) + reading(at(t, s + 1));
@@ -48,7 +55,8 @@ double runLevel(const Trace& drive, const Trace& second, const DragParams& p) {
     const int32_t n = lastSample(drive);
     double level = 0;
     for (int32_t s = 65; s <= n - 5; s += 5) {
-        int32_t v = drive[static_cast<std::size_t>(s)], back = drive[static_cast<std::size_t>(s - 60)];
+        int32_t v = drive[static_cast<std::size_t>(s)],
+                back = drive[static_cast<std::size_t>(s - 60)];
         if (v == kNoReading || back == kNoReading || std::abs(v - back) > 1999) continue;
         if (p.undrivenRow && p.noSlipPercent > 0 &&
             !(mean3(second, s) * 0.333 > 0.6 * v * 100 / p.noSlipPercent))
@@ -72,10 +80,10 @@ bool undrivenAgrees(const Trace& drive, const Trace& second, int32_t j, const Dr
 // missing sample and two samples before the end of the data.
 int32_t runEnd(const Trace& drive, int32_t j, int32_t window, double period) {
     const int32_t n = lastSample(drive);
-    const int32_t limit =
-        j + window + static_cast<int32_t>(std::lround(0.5 / period)) + 1;
+    const int32_t limit = j + window + static_cast<int32_t>(std::lround(0.5 / period)) + 1;
     int32_t end = std::min(j + window - 1, n);
-    while (end < limit && end + 1 <= n - 2 && at(drive, end + 1) != kNoReading) ++end;
+    while (end < limit && end + 1 <= n - 2 && at(drive, end + 1) != kNoReading)
+        ++end;
     return std::max(end, 1);
 }
 
@@ -100,10 +108,12 @@ Trace bridged(const Trace& drive) {
     const int32_t n = lastSample(t);
     constexpr int32_t kGap = 3;
     for (int32_t s = 2; s < n; ++s) {
-        if (!standing(t[static_cast<std::size_t>(s)]) || standing(t[static_cast<std::size_t>(s - 1)]))
+        if (!standing(t[static_cast<std::size_t>(s)]) ||
+            standing(t[static_cast<std::size_t>(s - 1)]))
             continue;
         int32_t e = s;
-        while (e <= n && e - s < kGap + 1 && standing(t[static_cast<std::size_t>(e)])) ++e;
+        while (e <= n && e - s < kGap + 1 && standing(t[static_cast<std::size_t>(e)]))
+            ++e;
         if (e > n || e - s > kGap) continue;
         const double a = t[static_cast<std::size_t>(s - 1)], b = t[static_cast<std::size_t>(e)];
         for (int32_t k = s; k < e; ++k)
@@ -130,7 +140,9 @@ Trace bridged(const Trace& drive) {
 
 } // namespace
 
-double minimumRunTime(int listPosition) { return listPosition <= 0 ? 1.0 : 4.5 + listPosition; }
+double minimumRunTime(int listPosition) {
+    return listPosition <= 0 ? 1.0 : 4.5 + listPosition;
+}
 
 std::vector<RunSpan> findDragRuns(const Trace& recorded, const Trace& second, const DragParams& p) {
     std::vector<RunSpan> runs;
@@ -144,7 +156,8 @@ std::vector<RunSpan> findDragRuns(const Trace& recorded, const Trace& second, co
 
     if (!p.transBrake) {
         for (int32_t k = 1; k <= n - 1 && static_cast<int>(runs.size()) < kMaxRuns; ++k) {
-            if (!standing(drive[static_cast<std::size_t>(k)]) || drive[static_cast<std::size_t>(k + 1)] < 1)
+            if (!standing(drive[static_cast<std::size_t>(k)]) ||
+                drive[static_cast<std::size_t>(k + 1)] < 1)
                 continue;
             if (k > 3 && !(standing(at(drive, k - 1)) && standing(at(drive, k - 2)) &&
                            standing(at(drive, k - 3))))
@@ -193,7 +206,8 @@ std::vector<RunSpan> findDragRuns(const Trace& recorded, const Trace& second, co
             }
             if (e < p.minRunTime) continue;
             if (p.engineTrace) {
-                if (reading(at(drive, j)) < 0.5 * level && reading(at(drive, j - second1)) < 0.5 * level) {
+                if (reading(at(drive, j)) < 0.5 * level &&
+                    reading(at(drive, j - second1)) < 0.5 * level) {
                     endAt = j;
                     break;
                 }
@@ -241,8 +255,8 @@ std::vector<RunSpan> lapsFromMarker(const Trace& marker, double period, int step
         lastTime = (s - 1) * loadedPeriod;
         if (previous != 0) {
             const int32_t pv = marker[static_cast<std::size_t>(previous)];
-            const double lapTime = (s - previous) * loadedPeriod + 0.0001 * std::abs(v) -
-                                   0.0001 * std::abs(pv);
+            const double lapTime =
+                (s - previous) * loadedPeriod + 0.0001 * std::abs(v) - 0.0001 * std::abs(pv);
             laps.push_back(span(0, lapTime, (previous - 1) * step + 1, (s - 1) * step + 1));
         }
         previous = s;
@@ -262,7 +276,7 @@ std::vector<RunSpan> lapsFromTimer(const std::vector<float>& stamps, double peri
     };
     for (std::size_t i = every; i < stamps.size() && laps.size() < kMaxRuns; i += every) {
         const double a = stamps[i - every], b = stamps[i];
-        if (!std::isfinite(a) || !std::isfinite(b)) continue;
+        if (!std::isfinite(a) || !std::isfinite(b) || !(b > a)) continue; // a damaged stamp
         laps.push_back(span(0, b - a, sampleOf(a), sampleOf(b)));
     }
     return laps;
@@ -313,15 +327,23 @@ std::vector<Peak> findPeaks(const Trace& trace, int w) {
         int32_t best = s;
         for (int32_t a = std::max(1, s - w); a <= std::min(n, s + w); ++a)
             if (v(a) > v(best)) best = a;
-        while (summed < best) sum += v(++summed);
+        while (summed < best)
+            sum += v(++summed);
         peaks.push_back({best, trace[static_cast<std::size_t>(best)], sum});
         s = best + 2 * w - 5; // the loop adds the last 5
     }
     return peaks;
 }
 
-std::vector<RunSpan> findPulls(const Trace& rpm, const Trace& wot, double period, int step) {
+std::vector<RunSpan> findPulls(const Trace& recorded, const Trace& wot, double period, int step) {
     std::vector<RunSpan> pulls;
+    // A single spike would become a peak of its own: the peaks are sought on a despiked copy.
+    std::vector<int16_t> samples;
+    samples.reserve(recorded.size());
+    for (int32_t v : recorded)
+        samples.push_back(static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)));
+    despikeSamples(samples, false);
+    const Trace rpm(samples.begin(), samples.end());
     const int32_t n = lastSample(rpm);
     if (n < 2 || !(period > 0)) return pulls;
     step = std::max(step, 1);
@@ -336,7 +358,8 @@ std::vector<RunSpan> findPulls(const Trace& rpm, const Trace& wot, double period
         int32_t start = 0;
         if (!wot.empty()) {
             int32_t s = peak.sample;
-            while (s > previous && at(wot, s) > 0 && at(wot, s) != kNoReading) --s;
+            while (s > previous && at(wot, s) > 0 && at(wot, s) != kNoReading)
+                --s;
             if (s < peak.sample) start = s + 1;
         }
         if (start == 0) {
@@ -348,18 +371,22 @@ std::vector<RunSpan> findPulls(const Trace& rpm, const Trace& wot, double period
                     low = reading(rpm[static_cast<std::size_t>(s)]);
                     lowSample = s;
                 }
-            // Walking back from the peak, the acceleration starts where the rise over five
-            // samples falls below 0.3 of the pull's mean rise: a drift at part throttle before
-            // the pull is much slower than the pull itself.
-            const double mean =
-                (reading(peak.value) - low) / std::max<int32_t>(1, peak.sample - lowSample);
-            start = lowSample;
-            for (int32_t s = peak.sample; s - 5 >= lowSample; s -= 5) {
-                if (reading(at(rpm, s)) - reading(at(rpm, s - 5)) < 0.3 * mean * 5) {
-                    start = s;
-                    break;
-                }
-            }
+            // Start of the acceleration, in two steps. Walking back from the peak, first to the
+            // last sample still within 0.1 of the pull's rise above the lowest reading: that
+            // passes over a flat stretch inside the pull (an engine held at converter stall).
+            // Then on back while the rise over a third of the half window stays above 0.3 of
+            // the pull's mean rise: the drift at part throttle before a pull is much slower
+            // than the pull, and the window rides over the odd flat or noisy sample.
+            const double rise = reading(peak.value) - low;
+            int32_t s = peak.sample;
+            while (s > lowSample && reading(at(rpm, s)) > low + 0.1 * rise)
+                --s;
+            const double mean = rise / std::max<int32_t>(1, peak.sample - lowSample);
+            const int32_t span = std::max(5, w / 3);
+            while (s - span >= lowSample &&
+                   reading(at(rpm, s)) - reading(at(rpm, s - span)) >= 0.3 * mean * span)
+                --s;
+            start = s;
         }
         // A peak that does not rise over its start by a fifth is idle wobble, not a pull.
         const double rise = reading(peak.value) - reading(at(rpm, start));
@@ -382,16 +409,19 @@ LapFilterStats FILTERFORLAP(Trace& trace, UserDialogs& dialogs) {
     // that clearing one held value does not clear the good data after it as well.
     const Trace recorded = trace;
     for (int32_t s = 1; s <= n; ++s) {
-        if (trace[static_cast<std::size_t>(s)] > 700 && recorded[static_cast<std::size_t>(s - 1)] <= 0) {
+        if (trace[static_cast<std::size_t>(s)] > 700 &&
+            recorded[static_cast<std::size_t>(s - 1)] <= 0) {
             const int32_t held = trace[static_cast<std::size_t>(s)];
-            while (s <= n && trace[static_cast<std::size_t>(s)] == held) trace[static_cast<std::size_t>(s++)] = 0;
+            while (s <= n && trace[static_cast<std::size_t>(s)] == held)
+                trace[static_cast<std::size_t>(s++)] = 0;
             --s;
         }
     }
     int steps = 0, noisy = 0;
     double changeSum = 0;
     for (int32_t s = 2; s <= n; ++s) {
-        const int32_t prev = trace[static_cast<std::size_t>(s - 1)], cur = trace[static_cast<std::size_t>(s)];
+        const int32_t prev = trace[static_cast<std::size_t>(s - 1)],
+                      cur = trace[static_cast<std::size_t>(s)];
         if (prev <= 0 || cur <= 0) continue;
         ++steps;
         const double d = std::abs(1 - static_cast<double>(prev) / cur);
@@ -430,11 +460,13 @@ std::vector<RunSpan> lapsFromPeaks(const Trace& smoothed, double period, double 
     const double loaded = period * step;
     if (!(loaded > 0) || !(typicalLap > 0)) return laps;
     // The half window: a tenth of the typical lap, so that one lap holds several windows.
-    const int w = std::max(5, 5 * static_cast<int>(std::floor(typicalLap * 0.1 / loaded / 5 + 0.5)));
+    const int w =
+        std::max(5, 5 * static_cast<int>(std::floor(typicalLap * 0.1 / loaded / 5 + 0.5)));
     std::vector<Peak> peaks = findPeaks(smoothed, w);
     if (peaks.size() < 4) return laps;
     int32_t highest = 0;
-    for (const Peak& p : peaks) highest = std::max(highest, p.value);
+    for (const Peak& p : peaks)
+        highest = std::max(highest, p.value);
     std::vector<Peak> kept;
     for (double f = 0.95; f * highest >= 10; f -= 0.05) {
         kept.clear();
@@ -450,7 +482,8 @@ std::vector<RunSpan> lapsFromPeaks(const Trace& smoothed, double period, double 
         const double gap = (kept[i].sample - open->sample) * loaded;
         if (gap < 0.9 * typicalLap) continue;
         if (gap <= 1.15 * typicalLap)
-            laps.push_back(span(0, gap, (open->sample - 1) * step + 1, (kept[i].sample - 1) * step + 1));
+            laps.push_back(
+                span(0, gap, (open->sample - 1) * step + 1, (kept[i].sample - 1) * step + 1));
         else if (gap <= 1.45 * typicalLap)
             continue;
         open = &kept[i];
@@ -481,21 +514,33 @@ void addBlockColumns(std::vector<RunSpan>& runs, const RawHeader& header) {
 
 const char* runSourceName(RunSource source) {
     switch (source) {
-    case RunSource::Drag: return "drag";
-    case RunSource::TransBrake: return "trans brake";
-    case RunSource::LapMarker: return "lap marker";
-    case RunSource::LapTimer: return "lap timer";
-    case RunSource::RpmPattern: return "rpm pattern";
-    case RunSource::Pulls: return "pulls";
-    case RunSource::Custom: return "custom";
-    case RunSource::None: break;
+    case RunSource::Drag:
+        return "drag";
+    case RunSource::TransBrake:
+        return "trans brake";
+    case RunSource::LapMarker:
+        return "lap marker";
+    case RunSource::LapTimer:
+        return "lap timer";
+    case RunSource::RpmPattern:
+        return "rpm pattern";
+    case RunSource::Pulls:
+        return "pulls";
+    case RunSource::Custom:
+        return "custom";
+    case RunSource::None:
+        break;
     }
     return "none";
 }
 
-int runSampleRate(const RawHeader& header) { return channelRate(header, 1); }
+int runSampleRate(const RawHeader& header) {
+    return channelRate(header, 1);
+}
 
-int32_t runSampleCount(const RawHeader& header) { return channelSampleCount(header, 1); }
+int32_t runSampleCount(const RawHeader& header) {
+    return channelSampleCount(header, 1);
+}
 
 namespace {
 
@@ -507,12 +552,14 @@ Trace loadTrace(const RawHeader& header, const std::string& datPath, int row, in
     std::vector<int16_t> samples =
         readChannelSamples(header, datPath, row, channelPosition(header, row, 0), last, step);
     t.reserve(samples.size() + 1);
-    for (int16_t v : samples) t.push_back(v);
+    for (int16_t v : samples)
+        t.push_back(v);
     return t;
 }
 
 bool used(const TestRecord& test, int row) {
-    return row >= 1 && row <= kChannelRows && test.channels[static_cast<std::size_t>(row)].used != 0;
+    return row >= 1 && row <= kChannelRows &&
+           test.channels[static_cast<std::size_t>(row)].used != 0;
 }
 
 const std::string& sensorText(const TestRecord& test, int row) {
@@ -537,8 +584,10 @@ bool firstGenMarker(const TestRecord& test) {
 int wotRow(const TestRecord& test) {
     const RawHeader& h = test.rawHeader;
     int first = 26, last = 29;
-    if (!h.secondGeneration) first = last = 3;
-    else if (h.secondGenLayout == 1) first = 3, last = 11;
+    if (!h.secondGeneration)
+        first = last = 3;
+    else if (h.secondGenLayout == 1)
+        first = 3, last = 11;
     for (int row = first; row <= last; ++row)
         if (used(test, row) && contains(sensorText(test, row), "WOT Switch")) return row;
     return 0;
@@ -695,9 +744,9 @@ void offerFastestLap(TestRecord& test, UserDialogs& dialogs) {
 
 std::optional<int> askBeaconCount(UserDialogs& dialogs) {
     for (;;) {
-        std::optional<std::string> answer = dialogs.input(
-            "How many beacons were on the track (enter a number between 2 and 6)?",
-            "How Many Beacons", "2");
+        std::optional<std::string> answer =
+            dialogs.input("How many beacons were on the track (enter a number between 2 and 6)?",
+                          "How Many Beacons", "2");
         if (!answer || trim(*answer).empty()) return std::nullopt;
         const std::string t = trim(*answer);
         const double v = numberAtStart(t);

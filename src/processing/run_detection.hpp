@@ -23,16 +23,16 @@ using Trace = std::vector<int32_t>;
 
 inline constexpr int kMaxRuns = 100;
 inline constexpr int kMinimumEtPreference = 29; // "Approx. Minimum ET"
-inline constexpr double kBeaconLockout = 3.0; // s: a second pass this soon is the same pass
+inline constexpr double kBeaconLockout = 3.0;   // s: a second pass this soon is the same pass
 
 // The preference "Approx. Minimum ET" as the shortest drag pass: 1 s for "Don't Use" (0), else
 // 4.5 s plus its list position.
 double minimumRunTime(int listPosition);
 
 struct DragParams {
-    double period = 0.01;    // s per sample
-    double minRunTime = 1.0; // s
-    bool transBrake = false; // `second` is the trans-brake marker row
+    double period = 0.01;     // s per sample
+    double minRunTime = 1.0;  // s
+    bool transBrake = false;  // `second` is the trans-brake marker row
     bool engineTrace = false; // the drive trace is the engine row
     bool undrivenRow = false; // `second` is the undriven wheel
     double mphPerRpm = 0;     // of the drive trace
@@ -40,7 +40,9 @@ struct DragParams {
 };
 
 // The drag passes: begin 2 s before the launch, start time −2 (less when the recording starts
-// later), end time the pass duration (end − begin) × period.
+// later), end time the pass duration (end − begin) × period. Drop-outs of up to three samples and
+// one- or two-sample jumps inside motion are bridged first, so a lost or extra pulse neither
+// stops nor ends a pass.
 std::vector<RunSpan> findDragRuns(const Trace& drive, const Trace& second, const DragParams& p);
 
 // Laps between the passes of a lap-marker row (value = pass time within the sample in 0.1 ms,
@@ -66,8 +68,9 @@ struct Peak {
 // RPM peaks with half window w (see the .cpp for the rule), at most 100.
 std::vector<Peak> findPeaks(const Trace& trace, int halfWindow);
 
-// Acceleration pulls: from the start of the acceleration to each RPM peak. `wot`, when not
-// empty, is the full-throttle switch row. Times from the start of the recording.
+// Acceleration pulls: from the start of the acceleration to each RPM peak, found on a despiked
+// copy of the trace. `wot`, when not empty, is the full-throttle switch row. Times from the start
+// of the recording.
 std::vector<RunSpan> findPulls(const Trace& rpm, const Trace& wot, double period, int step = 1);
 
 // The statistic FILTERFORLAP hands back: share of noisy steps and their mean change.

@@ -7,7 +7,6 @@
 #include "testdata/run_numbers.hpp"
 #include "testdata/text.hpp"
 
-
 namespace kvl {
 namespace {
 
@@ -25,7 +24,9 @@ std::string targetFor(const std::string& folder, std::string name) {
 }
 
 // The sample columns of a test of this header.
-int columnsOf(const RawHeader& h) { return h.secondGeneration ? 1 : std::max<int>(h.v1.Channels, 1); }
+int columnsOf(const RawHeader& h) {
+    return h.secondGeneration ? 1 : std::max<int>(h.v1.Channels, 1);
+}
 
 // Sample span [from, to) of a run in the first column, 0-based as extractRawSpan takes it.
 std::pair<int64_t, int64_t> spanOf(const RunSpan& run) {
@@ -62,8 +63,7 @@ SplitResult breakUpTest(Workspace& ws) {
     SplitResult result;
     TestRecord& t = ws.current;
     const int count = t.runs.runCount();
-    if (ws.appType != ApplicationType::DragRacing || count < 2 || t.testPath.empty())
-        return result;
+    if (ws.appType != ApplicationType::DragRacing || count < 2 || t.testPath.empty()) return result;
     const std::string n = signedText(count);
     if (!askYes(ws,
                 "The Korvalog program is easier to run and understand if you download each "
@@ -173,10 +173,9 @@ SplitResult breakUpTest(Workspace& ws) {
     }
     // A stopped break-up leaves the original as it was in memory, unsaved edits included.
     const std::string path = t.testPath;
-    if (result.brokenUp &&
-        (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok() ||
-         !openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current)) ||
-         !readRunTable(ws.current, ws.dialogs)))
+    if (result.brokenUp && (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok() ||
+                            !openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current)) ||
+                            !readRunTable(ws.current, ws.dialogs)))
         ws.dialogs.inform("Problem reading last file saved.");
     if (!result.savedPaths.empty())
         ws.dialogs.inform("You should open each of these new files and update Track Conds and "

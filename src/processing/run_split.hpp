@@ -12,7 +12,7 @@ namespace kvl {
 std::string runOrdinal(int run);
 
 struct SplitResult {
-    bool brokenUp = false;              // the original now holds run 1 only
+    bool brokenUp = false;               // the original now holds run 1 only
     std::vector<std::string> savedPaths; // the new tests, in run order
 };
 

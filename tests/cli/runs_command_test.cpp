@@ -35,7 +35,8 @@ TEST(RunsCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {
     };
     const std::vector<Case> cases = {
         {{}, "runs needs TEST.cfg"},
-        {{"T.cfg", "--beacons", "7", "--redetermine"}, "--beacons needs a whole number from 2 to 6"},
+        {{"T.cfg", "--beacons", "7", "--redetermine"},
+         "--beacons needs a whole number from 2 to 6"},
         {{"T.cfg", "--redetermine", "--beacons", "2.5"}, "--beacons needs"},
         {{"T.cfg", "--redetermine", "--lap-time", "9"}, "--lap-time needs a time between 10"},
         {{"T.cfg", "--split"}, "go with --redetermine"},
@@ -69,7 +70,8 @@ TEST(RunsCommand, PrintsTheStoredTableAndRedeterminesOnRequest) {
 
 TEST(RunsCommand, SplitPrintsTheOriginalAndEveryNewTest) {
     WorkspaceFixture f;
-    f.dialogs.allowAny() // default answers: Yes to breaking up and to the numbers
+    f.dialogs
+        .allowAny() // default answers: Yes to breaking up and to the numbers
         .expectInput("Enter a new File Name for 2nd Run.", "KV1 Three Passes-2")
         .expectInput("Enter a new File Name for 3rd Run.", "KV1 Three Passes-3");
     const std::string cfg = copyExample(f, "KV1 Three Passes");

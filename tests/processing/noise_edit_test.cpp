@@ -20,25 +20,48 @@ TEST(Despike, SpikesAndDropsAreReplacedAndRealChangesKept) {
         int spikes;
     };
     const std::vector<Case> cases = {
-        {"a single sample at twice its neighbours", false, {3000, 3000, 6000, 3000, 3000},
-         {3000, 3000, 3000, 3000, 3000}, 1},
-        {"a drop to 0 for three samples", false, {3000, 0, 0, 0, 3010, 3010},
-         {3000, 3003, 3005, 3008, 3010, 3010}, 1},
-        {"a jump of more than 250 above the trend", false, {3000, 3000, 3300, 3000},
-         {3000, 3000, 3000, 3000}, 1},
-        {"a steady climb", false, {3000, 3030, 3060, 3091, 3122, 3153},
-         {3000, 3030, 3060, 3091, 3122, 3153}, 0},
-        {"a new level that stays", false, {3000, 3000, 1000, 1000, 1000, 1000, 1000, 1000, 1000,
-                                           1000, 1000, 1000, 1000, 1000},
-         {3000, 3000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, 0},
+        {"a single sample at twice its neighbours",
+         false,
+         {3000, 3000, 6000, 3000, 3000},
+         {3000, 3000, 3000, 3000, 3000},
+         1},
+        {"a drop to 0 for three samples",
+         false,
+         {3000, 0, 0, 0, 3010, 3010},
+         {3000, 3003, 3005, 3008, 3010, 3010},
+         1},
+        {"a jump of more than 250 above the trend",
+         false,
+         {3000, 3000, 3300, 3000},
+         {3000, 3000, 3000, 3000},
+         1},
+        {"a steady climb",
+         false,
+         {3000, 3030, 3060, 3091, 3122, 3153},
+         {3000, 3030, 3060, 3091, 3122, 3153},
+         0},
+        {"a new level that stays",
+         false,
+         {3000, 3000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000},
+         {3000, 3000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000},
+         0},
         {"a spike at the end of the data", false, {3000, 3000, 9000}, {3000, 3000, 9000}, 0},
         {"missing samples", false, {-99, 3000, -99, 3000, -99}, {-99, 3000, -99, 3000, -99}, 0},
-        {"a wheel slowing to no pulse", false, {30, 20, 10, 4, 1, -99, -99},
-         {30, 20, 10, 4, 1, -99, -99}, 0},
-        {"a wheel starting from rest", false, {0, 0, 40, 90, 150, 900},
-         {0, 0, 40, 90, 150, 900}, 0},
-        {"an analog step inside its wider band", true, {1000, 1000, 1300, 1300},
-         {1000, 1000, 1300, 1300}, 0},
+        {"a wheel slowing to no pulse",
+         false,
+         {30, 20, 10, 4, 1, -99, -99},
+         {30, 20, 10, 4, 1, -99, -99},
+         0},
+        {"a wheel starting from rest",
+         false,
+         {0, 0, 40, 90, 150, 900},
+         {0, 0, 40, 90, 150, 900},
+         0},
+        {"an analog step inside its wider band",
+         true,
+         {1000, 1000, 1300, 1300},
+         {1000, 1000, 1300, 1300},
+         0},
         {"an analog spike", true, {1000, 1000, 2600, 1000}, {1000, 1000, 1000, 1000}, 1},
     };
     for (const Case& c : cases) {
@@ -71,7 +94,8 @@ TEST(NoiseSpikes, TheEditRewritesOnlyTheSpikeSamples) {
     SpikyTest t(true);
     const std::string before = testing::readBytes(t.dat);
     std::vector<std::string> captions;
-    SpikeReport check = findNoiseSpikes(t.test, false, [&](const std::string& c) { captions.push_back(c); });
+    SpikeReport check =
+        findNoiseSpikes(t.test, false, [&](const std::string& c) { captions.push_back(c); });
     EXPECT_EQ(2, check.total());
     EXPECT_FALSE(check.written);
     EXPECT_EQ(before, testing::readBytes(t.dat));
@@ -81,12 +105,15 @@ TEST(NoiseSpikes, TheEditRewritesOnlyTheSpikeSamples) {
 
     SpikeReport edit = findNoiseSpikes(t.test, true);
     EXPECT_TRUE(edit.written);
-    EXPECT_EQ(Samples(50, 4000), readChannelSamples(t.test.rawHeader, t.dat, 1, channelPosition(t.test.rawHeader, 1), 49));
-    EXPECT_EQ(Samples(50, 1500), readChannelSamples(t.test.rawHeader, t.dat, 2, channelPosition(t.test.rawHeader, 2), 49));
+    EXPECT_EQ(Samples(50, 4000), readChannelSamples(t.test.rawHeader, t.dat, 1,
+                                                    channelPosition(t.test.rawHeader, 1), 49));
+    EXPECT_EQ(Samples(50, 1500), readChannelSamples(t.test.rawHeader, t.dat, 2,
+                                                    channelPosition(t.test.rawHeader, 2), 49));
     const std::string after = testing::readBytes(t.dat);
     ASSERT_EQ(before.size(), after.size());
     int changed = 0;
-    for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+    for (std::size_t i = 0; i < before.size(); ++i)
+        changed += before[i] != after[i];
     EXPECT_EQ(6, changed); // both bytes of 8000 → 4000 and of two zeros → 1500
     EXPECT_EQ(0, findNoiseSpikes(t.test, false).total());
 }

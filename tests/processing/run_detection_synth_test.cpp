@@ -40,8 +40,8 @@ TEST(SynthRecordings, NoisyPassesAreFoundWithTheirLaunchAndFinish) {
             layout == Layout::KorvalogII ? r.data.rpm.at(1) : r.data.blocks.at(1);
         DragParams p;
         p.period = 1.0 / rate;
-        p.mphPerRpm = 0.68 * 2 * 3.1416 * car.vehicle.driveTireRadiusIn / 12 / 60 /
-                      car.vehicle.finalDrive;
+        p.mphPerRpm =
+            0.68 * 2 * 3.1416 * car.vehicle.driveTireRadiusIn / 12 / 60 / car.vehicle.finalDrive;
         std::vector<RunSpan> runs = findDragRuns(traceOf(shaft), Trace{0}, p);
         const std::vector<PassTruth>& truth = driver.truth();
         ASSERT_EQ(truth.size(), runs.size()) << static_cast<int>(layout);
@@ -68,7 +68,8 @@ TEST(SynthRecordings, SpikeEditingRestoresTheCleanTrace) {
     const std::vector<int16_t> truth = record(car, states, clean).data.rpm.at(0);
     std::vector<int16_t> engine = record(car, states, noisy).data.rpm.at(0);
     int injected = 0;
-    for (std::size_t i = 0; i < truth.size(); ++i) injected += engine[i] != truth[i];
+    for (std::size_t i = 0; i < truth.size(); ++i)
+        injected += engine[i] != truth[i];
     ASSERT_GT(injected, 10);
     const int spikes = despikeSamples(engine, false);
     EXPECT_GE(spikes, injected * 9 / 10);
@@ -77,6 +78,32 @@ TEST(SynthRecordings, SpikeEditingRestoresTheCleanTrace) {
     for (std::size_t i = 0; i < truth.size(); ++i)
         if (std::abs(engine[i] - truth[i]) > 0.03 * truth[i] + 2) ++off;
     EXPECT_LE(off, injected / 10);
+}
+
+} // namespace
+} // namespace kvl
+
+namespace kvl {
+namespace {
+
+using namespace synth;
+
+TEST(SynthRecordings, ANoisyPullRunsFromItsStartToItsTrueEnd) {
+    Car car;
+    PullDriver driver(car, 3, 2500, 6800, 3.0);
+    std::vector<State> states = simulate(car, driver, 200, 20, 0.0005);
+    RecordingOptions o;
+    o.layout = Layout::KorvalogII;
+    o.spikeRate = 0.003;
+    o.dropoutRate = 0.003;
+    o.seed = 11;
+    Recording r = record(car, states, o);
+    Trace engine{0};
+    engine.insert(engine.end(), r.data.rpm.at(0).begin(), r.data.rpm.at(0).end());
+    std::vector<RunSpan> pulls = findPulls(engine, Trace{}, 1.0 / 200);
+    ASSERT_EQ(1u, pulls.size());
+    EXPECT_NEAR(driver.truth().startTime, pulls[0].startTime, 0.25);
+    EXPECT_NEAR(driver.truth().endTime, pulls[0].endTime, 0.25);
 }
 
 } // namespace

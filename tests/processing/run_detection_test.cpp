@@ -1,5 +1,6 @@
 #include "processing/run_detection.hpp"
 
+#include "support/raw_fixtures.hpp"
 #include "support/workspace_fixture.hpp"
 #include "testdata/config_file.hpp"
 #include "testdata/raw_data.hpp"
@@ -49,7 +50,8 @@ TEST_P(ExampleTruth, DetectedRunsHoldTheTruePassesPullsAndLaps) {
     const std::string name = GetParam().name;
     WorkspaceFixture f;
     f.dialogs.allowAny();
-    const std::filesystem::path source = std::filesystem::path(KORVALOG_DATA_DIR) / "kvldata" / "EXAMPLES";
+    const std::filesystem::path source =
+        std::filesystem::path(KORVALOG_DATA_DIR) / "kvldata" / "EXAMPLES";
     for (const char* ext : {".CFG", ".DAT", ".LAP"})
         std::filesystem::copy_file(source / (name + ext), f.home.path() / (name + ext));
     const std::string json = testing::readBytes(source / (name + ".truth.json"));
@@ -60,8 +62,8 @@ TEST_P(ExampleTruth, DetectedRunsHoldTheTruePassesPullsAndLaps) {
 
     DetectOptions options;
     options.typicalLap = 0; // every example has its beacons
-    DetectResult r = determineRuns(test, f.ws.preferences, ApplicationType::DragRacing,
-                                   f.dialogs, options);
+    DetectResult r =
+        determineRuns(test, f.ws.preferences, ApplicationType::DragRacing, f.dialogs, options);
     EXPECT_EQ(GetParam().source, r.source);
     EXPECT_TRUE(r.written);
     EXPECT_EQ(r.runCount, runCountOf(f.home.file(name + ".LAP")));
@@ -71,7 +73,8 @@ TEST_P(ExampleTruth, DetectedRunsHoldTheTruePassesPullsAndLaps) {
     const auto& runs = test.runs.runs;
     const std::size_t columns =
         test.rawHeader.secondGeneration ? 1 : static_cast<std::size_t>(test.rawHeader.v1.Channels);
-    for (const RunSpan& run : runs) ASSERT_EQ(columns, run.beginSample.size());
+    for (const RunSpan& run : runs)
+        ASSERT_EQ(columns, run.beginSample.size());
 
     const std::vector<double> launches = truthNumbers(json, "passes", "launchTime");
     const std::vector<double> finishes = truthNumbers(json, "passes", "finishTime");
@@ -106,22 +109,21 @@ TEST_P(ExampleTruth, DetectedRunsHoldTheTruePassesPullsAndLaps) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, ExampleTruth,
-    ::testing::Values(Example{"KV1 Quarter Mile", RunSource::Drag},
-                      Example{"KV1 Three Passes", RunSource::TransBrake},
-                      Example{"KV1 Road Course", RunSource::LapMarker},
-                      Example{"KV2 Quarter Mile", RunSource::Drag},
-                      Example{"KV2 Road Course", RunSource::LapTimer},
-                      Example{"KV2 Accel Pull", RunSource::Pulls},
-                      Example{"QB2 Quarter Mile", RunSource::Drag},
-                      Example{"EZ Pull", RunSource::Pulls}),
-    [](const ::testing::TestParamInfo<Example>& info) {
-        std::string n = info.param.name;
-        for (char& c : n)
-            if (c == ' ') c = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleTruth,
+                         ::testing::Values(Example{"KV1 Quarter Mile", RunSource::Drag},
+                                           Example{"KV1 Three Passes", RunSource::TransBrake},
+                                           Example{"KV1 Road Course", RunSource::LapMarker},
+                                           Example{"KV2 Quarter Mile", RunSource::Drag},
+                                           Example{"KV2 Road Course", RunSource::LapTimer},
+                                           Example{"KV2 Accel Pull", RunSource::Pulls},
+                                           Example{"QB2 Quarter Mile", RunSource::Drag},
+                                           Example{"EZ Pull", RunSource::Pulls}),
+                         [](const ::testing::TestParamInfo<Example>& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (c == ' ') c = '_';
+                             return n;
+                         });
 
 } // namespace
 } // namespace kvl
@@ -138,7 +140,8 @@ Trace dragTrace(double before, double accel, int32_t top, double after, int rate
     Trace t{0};
     auto add = [&](double seconds, auto value) {
         const int n = static_cast<int>(std::lround(seconds * rate));
-        for (int i = 0; i < n; ++i) t.push_back(value(static_cast<double>(i) / n));
+        for (int i = 0; i < n; ++i)
+            t.push_back(value(static_cast<double>(i) / n));
     };
     add(before, [&](double) { return rest; });
     add(accel, [&](double f) { return static_cast<int32_t>(1 + (top - 1) * f); });
@@ -239,8 +242,8 @@ TEST(DragRuns, AnEngineTraceEndsThePassWhenItHasFallenBelowHalfItsLevel) {
 TEST(DragRuns, BadRecordingsGiveNoPassAndNoHang) {
     DragParams p;
     p.mphPerRpm = 0.04;
-    const std::vector<Trace> traces = {Trace{}, Trace{0}, Trace{0, 5}, Trace(5000, 0),
-                                       Trace(5000, -99), Trace(5000, 3000)};
+    const std::vector<Trace> traces = {Trace{},        Trace{0},         Trace{0, 5},
+                                       Trace(5000, 0), Trace(5000, -99), Trace(5000, 3000)};
     for (const Trace& t : traces) {
         EXPECT_TRUE(findDragRuns(t, Trace{0}, p).empty()) << t.size();
         p.transBrake = true;
@@ -250,7 +253,8 @@ TEST(DragRuns, BadRecordingsGiveNoPassAndNoHang) {
     // A trans-brake row of noise: at most one pass per mark, never more than the table holds.
     Trace drive = dragTrace(3, 10, 3000, 3);
     Trace noise(drive.size(), 0);
-    for (std::size_t i = 1; i < noise.size(); i += 3) noise[i] = 7;
+    for (std::size_t i = 1; i < noise.size(); i += 3)
+        noise[i] = 7;
     p.transBrake = true;
     EXPECT_LE(findDragRuns(drive, noise, p).size(), static_cast<std::size_t>(kMaxRuns));
 }
@@ -262,7 +266,7 @@ TEST(LapMarker, PassesMakeLapsWithTheirTimeInsideTheSample) {
     m[1001] = 2500; // 0.25 s into sample 1001
     m[1250] = 10;   // 2.49 s later: the same pass
     m[8001] = 500;
-    m[9501] = -99;  // missing, no pass
+    m[9501] = -99; // missing, no pass
     std::vector<RunSpan> laps = lapsFromMarker(m, 0.01);
     ASSERT_EQ(1u, laps.size());
     EXPECT_EQ(1001, laps[0].beginSample[0]);
@@ -333,9 +337,12 @@ TEST(Peaks, PullsRunFromTheStartOfTheAccelerationToTheirPeak) {
     // Two pulls at 100 samples per second: 2500 steady, rising 500 RPM/s for 7 s, dropping back.
     Trace t{0};
     for (int pull = 0; pull < 2; ++pull) {
-        for (int i = 0; i < 300; ++i) t.push_back(2500 + i / 30);
-        for (int i = 0; i < 700; ++i) t.push_back(2510 + 5 * i);
-        for (int i = 0; i < 200; ++i) t.push_back(6000 - 17 * i);
+        for (int i = 0; i < 300; ++i)
+            t.push_back(2500 + i / 30);
+        for (int i = 0; i < 700; ++i)
+            t.push_back(2510 + 5 * i);
+        for (int i = 0; i < 200; ++i)
+            t.push_back(6000 - 17 * i);
     }
     std::vector<RunSpan> pulls = findPulls(t, Trace{}, 0.01);
     ASSERT_EQ(2u, pulls.size());
@@ -345,7 +352,8 @@ TEST(Peaks, PullsRunFromTheStartOfTheAccelerationToTheirPeak) {
     EXPECT_EQ(2200, pulls[1].endSample[0]);
     // A WOT switch marks the start where it closed.
     Trace wot(t.size(), 0);
-    for (int i = 320; i <= 1000; ++i) wot[static_cast<std::size_t>(i)] = 1;
+    for (int i = 320; i <= 1000; ++i)
+        wot[static_cast<std::size_t>(i)] = 1;
     pulls = findPulls(t, wot, 0.01);
     ASSERT_EQ(2u, pulls.size());
     EXPECT_EQ(320, pulls[0].beginSample[0]);
@@ -377,13 +385,16 @@ TEST(LapPattern, PeaksSpacedLikeTheTypicalLapBecomeLaps) {
     for (int lap = 0; lap < 6; ++lap)
         for (int i = 0; i < 60 * rate; ++i) {
             double s = static_cast<double>(i) / rate;
-            double v = s < 20 ? 3000 + 150 * s : s < 30 ? 6000 - 300 * (s - 20)
-                     : s < 45 ? 3000 + 100 * (s - 30) : 4500 - 100 * (s - 45);
+            double v = s < 20   ? 3000 + 150 * s
+                       : s < 30 ? 6000 - 300 * (s - 20)
+                       : s < 45 ? 3000 + 100 * (s - 30)
+                                : 4500 - 100 * (s - 45);
             t.push_back(static_cast<int32_t>(v));
         }
     std::vector<RunSpan> laps = lapsFromPeaks(t, 1.0 / rate, 60);
     ASSERT_GE(laps.size(), 4u);
-    for (const RunSpan& lap : laps) EXPECT_NEAR(60, lap.endTime, 0.2);
+    for (const RunSpan& lap : laps)
+        EXPECT_NEAR(60, lap.endTime, 0.2);
     EXPECT_TRUE(lapsFromPeaks(Trace(6000, 3000), 0.1, 60).empty());
 }
 
@@ -407,8 +418,8 @@ TEST(DetermineRuns, AWrongDataTypeBecomesCustomWithItsMessage) {
     e.test.setSpecValue(section::TestConditions, 7, "9");
     e.f.dialogs.expectExactly("The CRITICAL 'Type of Run' spec was not set correctly, and will "
                               "therefore be set to 'Custom'.");
-    DetectResult r = determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing,
-                                   e.f.dialogs);
+    DetectResult r =
+        determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing, e.f.dialogs);
     EXPECT_EQ(RunSource::Custom, r.source);
     EXPECT_EQ(1, r.runCount);
     EXPECT_EQ("4", e.test.specValue(section::TestConditions, 7));
@@ -420,8 +431,8 @@ TEST(DetermineRuns, BeaconCountTwoHalvesTheTimerLaps) {
     e.f.dialogs.allowAny();
     DetectOptions o;
     o.beaconCount = 2;
-    DetectResult r = determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing,
-                                   e.f.dialogs, o);
+    DetectResult r =
+        determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing, e.f.dialogs, o);
     EXPECT_EQ(RunSource::LapTimer, r.source);
     ASSERT_GE(r.runCount, 1);
     EXPECT_NEAR(2 * 71.419, e.test.runs.runs[0].endTime, 0.01);
@@ -435,12 +446,13 @@ TEST(DetermineRuns, AnUnusedTimerLeadsToTheRpmPatternAndItsQuestion) {
         .expectInput("Enter the typical lap time for this data set.", "9")
         .expectExactly("Enter a typical lap time in seconds between 10 and 500 seconds.")
         .expectInput("Enter the typical lap time for this data set.", "71");
-    DetectResult r = determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing,
-                                   e.f.dialogs);
+    DetectResult r =
+        determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing, e.f.dialogs);
     EXPECT_TRUE(e.f.dialogs.done());
     EXPECT_EQ(RunSource::RpmPattern, r.source);
     ASSERT_GE(r.runCount, 2);
-    for (const RunSpan& lap : e.test.runs.runs) EXPECT_NEAR(71.419, lap.endTime, 0.5);
+    for (const RunSpan& lap : e.test.runs.runs)
+        EXPECT_NEAR(71.419, lap.endTime, 0.5);
 }
 
 TEST(DetermineRuns, AnEmptyLapAnswerLeavesOneCustomPiece) {
@@ -448,8 +460,8 @@ TEST(DetermineRuns, AnEmptyLapAnswerLeavesOneCustomPiece) {
     e.test.channels[30].used = 0;
     e.f.dialogs.expect("No Lap Timer signals were found.")
         .expectInput("Enter the typical lap time for this data set.", "");
-    DetectResult r = determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing,
-                                   e.f.dialogs);
+    DetectResult r =
+        determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing, e.f.dialogs);
     EXPECT_EQ(RunSource::Custom, r.source);
     EXPECT_EQ(1, r.runCount); // 323 s: one piece
 }
@@ -462,10 +474,100 @@ TEST(DetermineRuns, AUsedTimerWithoutLapsIsReported) {
                               "no laps have been recorded on that channel.");
     DetectOptions o;
     o.typicalLap = 0;
-    DetectResult r = determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing,
-                                   e.f.dialogs, o);
+    DetectResult r =
+        determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing, e.f.dialogs, o);
     EXPECT_TRUE(e.f.dialogs.done());
     EXPECT_EQ(RunSource::Custom, r.source);
+}
+
+} // namespace
+} // namespace kvl
+
+namespace kvl {
+namespace {
+
+TEST(FastestLap, TheRoadRaceBuildOffersTheFastestLapWhenItDiffers) {
+    ExampleTest e("KV2 Road Course");
+    e.f.dialogs.expectExactly("Do you want the 'Fastest Lap' time for this run in 'Test "
+                              "Conditions' set to:\n\n    71.42\n\nIt is currently set to:\n\n"
+                              "    (blank)",
+                              Answer::Yes, "Set 'Fastest Lap' Time to 71.42 ?");
+    e.test.setSpecValue(section::TestConditions, kFastestLapSpec, "");
+    determineRuns(e.test, e.f.ws.preferences, ApplicationType::RoadRacing, e.f.dialogs);
+    EXPECT_TRUE(e.f.dialogs.done());
+    EXPECT_EQ("71.42", e.test.specValue(section::TestConditions, kFastestLapSpec));
+    // The same time again asks nothing; the drag build never asks.
+    determineRuns(e.test, e.f.ws.preferences, ApplicationType::RoadRacing, e.f.dialogs);
+    e.test.setSpecValue(section::TestConditions, kFastestLapSpec, "70");
+    determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing, e.f.dialogs);
+    EXPECT_EQ("70", e.test.specValue(section::TestConditions, kFastestLapSpec));
+}
+
+TEST(BeaconMenu, AskUntilTwoToSixOrCancelled) {
+    ScriptedDialogs d;
+    d.expectInput("How many beacons were on the track (enter a number between 2 and 6)?", "7")
+        .expectExactly("Enter a number from 2 to 6, or click on Cancel to stop this process.")
+        .expectInput("How many beacons", "2.5")
+        .expect("Enter a number from 2 to 6")
+        .expectInput("How many beacons", " 4 ");
+    EXPECT_EQ(4, askBeaconCount(d));
+    d.expectInput("How many beacons", std::nullopt);
+    EXPECT_FALSE(askBeaconCount(d).has_value());
+    d.expectInput("How many beacons", "");
+    EXPECT_FALSE(askBeaconCount(d).has_value());
+    EXPECT_TRUE(d.done());
+}
+
+} // namespace
+} // namespace kvl
+
+namespace kvl {
+namespace {
+
+TEST(DetermineRuns, BadRecordingsFallBackToOnePieceInEveryMode) {
+    struct Case {
+        const char* what;
+        testing::Samples engine, shaft;
+    };
+    const std::vector<Case> cases = {
+        {"all zeros", testing::Samples(3000, 0), testing::Samples(3000, 0)},
+        {"a single sample", {3000}, {0}},
+        {"-99 everywhere", testing::Samples(3000, -99), testing::Samples(3000, -99)},
+        {"RPM stuck after a drop-out",
+         [] {
+             testing::Samples e(3000, 4000);
+             for (std::size_t i = 100; i < 110; ++i)
+                 e[i] = 0;
+             return e;
+         }(),
+         testing::Samples(3000, 1200)},
+    };
+    for (int type : {data_type::DragRuns, data_type::CircleTrack, data_type::Accel}) {
+        for (const Case& c : cases) {
+            WorkspaceFixture f;
+            TestRecord& t = f.ws.current;
+            t.testPath = f.home.file("Bad.CFG");
+            t.setSpecValue(section::Logger, 0, "2");
+            t.setSpecValue(section::TestConditions, 7, std::to_string(type));
+            t.channels[1] = {0, 1, "EngRPM", "8 Cylinder,  4 Stroke"};
+            t.channels[2] = {1, 1, "Driveshaft", "Driveshaft RPM, 2 Magnets"};
+            DatHeaderV2 h = testing::secondGenHeader(0, 100);
+            testing::SecondGenSlots slots;
+            slots.rpm = {c.engine, c.shaft};
+            testing::writeBytes(f.home.file("Bad.DAT"), testing::secondGenFile(h, slots));
+            ASSERT_TRUE(openRawHeader(t, f.dialogs, rawDataPath(t)));
+            f.dialogs.allowAny();
+            DetectOptions o;
+            o.typicalLap = 60;
+            DetectResult r =
+                determineRuns(t, f.ws.preferences, ApplicationType::DragRacing, f.dialogs, o);
+            EXPECT_EQ(RunSource::Custom, r.source) << c.what << " type " << type;
+            ASSERT_EQ(1, r.runCount) << c.what;
+            EXPECT_EQ(1, t.runs.runs[0].beginSample[0]);
+            EXPECT_EQ(static_cast<int32_t>(c.engine.size()), t.runs.runs[0].endSample[0]);
+            EXPECT_TRUE(r.written);
+        }
+    }
 }
 
 } // namespace

@@ -43,7 +43,8 @@ TEST(BreakUp, ThreePassesBecomeThreeTestsEachWithItsOwnPass) {
     ASSERT_EQ(3, before.runCount());
     // Spans as written, 1-based samples of the first column.
     std::vector<std::pair<int32_t, int32_t>> spans;
-    for (const RunSpan& r : before.runs) spans.push_back({r.beginSample[0], r.endSample[0]});
+    for (const RunSpan& r : before.runs)
+        spans.push_back({r.beginSample[0], r.endSample[0]});
 
     p.f.dialogs.expect(kBreakUp, Answer::Yes)
         .expect(kIncrement, Answer::Yes)
@@ -89,7 +90,7 @@ TEST(BreakUp, NoKeepsTheTestAndAStoppedNameKeepsEveryRunOfTheOriginal) {
 
     p.f.dialogs.expect(kBreakUp, Answer::Yes)
         .expect(kIncrement, Answer::No)
-        .expectInput("Enter a new File Name for 2nd Run.", "Passes")  // the original itself
+        .expectInput("Enter a new File Name for 2nd Run.", "Passes") // the original itself
         .expectExactly("Do you want to try again to enter a File Name?\n\nClick on No to Stop this "
                        "process of breaking up this Test File into more than 1 Test File.",
                        Answer::Yes, "Stop Breaking Up Test File into 3 Test Files ?")
