@@ -172,12 +172,14 @@ Command LapDriver::command(const State& s) {
         position += seg.length;
     }
     double allowed = allowedSpeed(s.distance);
-    if (s.speed > allowed + 1)
-        c.brake = std::min(1.0, 0.5 + (s.speed - allowed) / 10);
-    else if (s.speed < allowed - 2)
-        c.throttle = 1;
-    else
-        c.throttle = 0.35;
+    // Brake when faster than the corner allows, else throttle in proportion to the margin.
+    if (s.speed > allowed + 1) c.brake = std::min(1.0, 0.5 + (s.speed - allowed) / 10);
+    double wanted = std::clamp(0.35 + 0.1 * (allowed - 2 - s.speed), 0.0, 1.0);
+    // A driver's foot takes a quarter of a second from closed to wide open, and lifts as fast.
+    const double step = 4 * std::max(0.0, s.time - lastCommandTime_);
+    lastCommandTime_ = s.time;
+    throttle_ = c.brake > 0 ? 0 : std::clamp(wanted, throttle_ - step, throttle_ + step);
+    c.throttle = throttle_;
     return c;
 }
 

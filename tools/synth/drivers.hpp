@@ -106,6 +106,7 @@ class LapDriver final : public Driver {
     double grip_;
     double startOffset_ = 0; // ft of run-up before the line
     double lastDistance_ = 0;
+    double throttle_ = 0, lastCommandTime_ = 0;
     std::vector<double> beaconTimes_;
     std::vector<LapTruth> laps_;
 };
