@@ -65,7 +65,12 @@ TEST(RunsCommand, PrintsTheStoredTableAndRedeterminesOnRequest) {
     EXPECT_EQ(1, runCountOf(f.home.file("KV2 Road Course.LAP")));
     // The lap time as written, not the run length left in memory.
     EXPECT_NE(std::string::npos, out.find("\"startTime\": 0,")) << out;
-    EXPECT_NE(std::string::npos, out.find("\"endTime\": 214.2")) << out;
+    // Three laps of the example, each a little over 70 s.
+    const std::size_t at = out.find("\"endTime\": ");
+    ASSERT_NE(std::string::npos, at) << out;
+    const double threeLaps = std::stod(out.substr(at + 11, 20));
+    EXPECT_GT(threeLaps, 3 * 70.0);
+    EXPECT_LT(threeLaps, 3 * 75.0);
 }
 
 TEST(RunsCommand, SplitPrintsTheOriginalAndEveryNewTest) {

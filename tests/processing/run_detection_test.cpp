@@ -4,8 +4,11 @@
 #include "support/workspace_fixture.hpp"
 #include "testdata/config_file.hpp"
 #include "testdata/raw_data.hpp"
+#include "testdata/text.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <filesystem>
@@ -403,9 +406,12 @@ TEST(LapPattern, PeaksSpacedLikeTheTypicalLapBecomeLaps) {
 struct ExampleTest {
     WorkspaceFixture f;
     TestRecord& test = f.ws.current;
+    std::vector<double> lapTimes; // of its truth
     explicit ExampleTest(const std::string& name) {
         const std::filesystem::path source =
             std::filesystem::path(KORVALOG_DATA_DIR) / "kvldata" / "EXAMPLES";
+        lapTimes =
+            truthNumbers(testing::readBytes(source / (name + ".truth.json")), "laps", "lapTime");
         for (const char* ext : {".CFG", ".DAT", ".LAP"})
             std::filesystem::copy_file(source / (name + ext), f.home.path() / (name + ext));
         readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, f.home.file(name + ".CFG"));
@@ -435,7 +441,8 @@ TEST(DetermineRuns, BeaconCountTwoHalvesTheTimerLaps) {
         determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing, e.f.dialogs, o);
     EXPECT_EQ(RunSource::LapTimer, r.source);
     ASSERT_GE(r.runCount, 1);
-    EXPECT_NEAR(2 * 71.419, e.test.runs.runs[0].endTime, 0.01);
+    ASSERT_GE(e.lapTimes.size(), 2u);
+    EXPECT_NEAR(e.lapTimes[0] + e.lapTimes[1], e.test.runs.runs[0].endTime, 0.01);
 }
 
 TEST(DetermineRuns, AnUnusedTimerLeadsToTheRpmPatternAndItsQuestion) {
@@ -488,14 +495,17 @@ namespace {
 
 TEST(FastestLap, TheRoadRaceBuildOffersTheFastestLapWhenItDiffers) {
     ExampleTest e("KV2 Road Course");
+    ASSERT_FALSE(e.lapTimes.empty());
+    const std::string fastest =
+        formatNumber(*std::min_element(e.lapTimes.begin(), e.lapTimes.end()), "####.##");
     e.f.dialogs.expectExactly("Do you want the 'Fastest Lap' time for this run in 'Test "
-                              "Conditions' set to:\n\n    71.42\n\nIt is currently set to:\n\n"
-                              "    (blank)",
-                              Answer::Yes, "Set 'Fastest Lap' Time to 71.42 ?");
+                              "Conditions' set to:\n\n    " +
+                                  fastest + "\n\nIt is currently set to:\n\n    (blank)",
+                              Answer::Yes, "Set 'Fastest Lap' Time to " + fastest + " ?");
     e.test.setSpecValue(section::TestConditions, kFastestLapSpec, "");
     determineRuns(e.test, e.f.ws.preferences, ApplicationType::RoadRacing, e.f.dialogs);
     EXPECT_TRUE(e.f.dialogs.done());
-    EXPECT_EQ("71.42", e.test.specValue(section::TestConditions, kFastestLapSpec));
+    EXPECT_EQ(fastest, e.test.specValue(section::TestConditions, kFastestLapSpec));
     // The same time again asks nothing; the drag build never asks.
     determineRuns(e.test, e.f.ws.preferences, ApplicationType::RoadRacing, e.f.dialogs);
     e.test.setSpecValue(section::TestConditions, kFastestLapSpec, "70");
