@@ -101,15 +101,15 @@ TEST(Synth, AnInertiaDynoWheelAcceleratesAsTheEnginesTorqueOverItsInertia) {
     dyno.gearRatio = 2;
     const double rate = 200;
     std::vector<State> states = simulateDyno(engine, dyno, rate, 20);
-    const double fi = 2 * kPi * dyno.inertia * dyno.gearRatio * dyno.gearRatio / 32.17 / 60;
+    const double fi = 2 * kPi * dyno.inertia / 32.17 / 60;
     int checked = 0;
     for (std::size_t i = 1; i + 1 < states.size(); ++i) {
         const State& s = states[i];
         if (states[i - 1].throttle < 1 || states[i + 1].throttle < 1) continue;
         double wheelRate =
             (states[i + 1].undrivenWheelRpm - states[i - 1].undrivenWheelRpm) * rate / 2;
-        // Torque at the engine = Fi × engine RPM/s; the wheel turns at engine RPM / ratio.
-        double torque = fi * wheelRate * dyno.gearRatio;
+        // The wheel takes the engine's torque times the ratio: torque = Fi × wheel RPM/s / ratio.
+        double torque = fi * wheelRate / dyno.gearRatio;
         EXPECT_NEAR(engine.torqueAt(s.engineRpm), torque, 0.01 * torque) << s.engineRpm;
         ++checked;
     }

@@ -164,7 +164,9 @@ std::vector<State> simulate(const Car& car, Driver& driver, double rate, double 
 std::vector<State> simulateDyno(const Engine& engine, const InertiaDyno& dyno, double rate,
                                 double seconds) {
     const double dt = 0.0005;
-    const double fi = 2 * kPi * dyno.inertia * dyno.gearRatio * dyno.gearRatio / 32.17 / 60;
+    // Torque per RPM/s of the wheel; through the gears the engine sees it divided by ratio².
+    const double fi = 2 * kPi * dyno.inertia / 32.17 / 60;
+    const double ratioSquared = dyno.gearRatio * dyno.gearRatio;
     std::vector<State> samples;
     State s;
     s.engineRpm = dyno.startRpm;
@@ -180,7 +182,7 @@ std::vector<State> simulateDyno(const Engine& engine, const InertiaDyno& dyno, d
         s.throttle = pulling ? 1 : 0.15;
         s.flywheelTorque = pulling ? engine.torqueAt(s.engineRpm) : 0;
         if (pulling) {
-            s.engineRpm += s.flywheelTorque / fi * dt;
+            s.engineRpm += s.flywheelTorque * ratioSquared / fi * dt;
             if (s.engineRpm >= dyno.endRpm) pulled = true;
         } else if (pulled) {
             s.engineRpm = std::max(dyno.startRpm, s.engineRpm - 1500 * dt);

@@ -102,9 +102,10 @@ std::vector<State> simulate(const Car& car, Driver& driver, double rate, double 
                             double dt = 0.0005);
 
 // An engine on an inertia dyno: the absorber holds the engine at `startRpm` until `pullTime`,
-// then the engine accelerates the wheel at full throttle (RPM/s = torque / Fi, Fi = 2π I / 32.17
-// / 60 torque per RPM/s of the wheel, I in lb·ft²) up to `endRpm`, and the absorber brings it
-// back down. The dyno wheel turns at engine RPM / gearRatio; it is kept in undrivenWheelRpm.
+// then the engine accelerates the wheel at full throttle up to `endRpm` (wheel RPM/s = torque ×
+// gearRatio / Fi, Fi = 2π I / 32.17 / 60 torque per RPM/s of the wheel, I in lb·ft²), and the
+// absorber brings it back down. The wheel turns at engine RPM / gearRatio (kept in
+// undrivenWheelRpm).
 struct InertiaDyno {
     double inertia = 390; // lb·ft² of the wheel
     double gearRatio = 1; // engine revolutions per dyno revolution

@@ -1,0 +1,202 @@
+#include "calc/segment_times.hpp"
+#include "calc/wheel_distance.hpp"
+
+#include "support/scripted_dialogs.hpp"
+#include "testdata/test_record.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kvl {
+namespace {
+
+using testing::ScriptedDialogs;
+
+bool allFinite(const std::vector<SegmentTimeRow>& rows) {
+    for (const SegmentTimeRow& r : rows)
+        for (double v : {r.distance, r.observedDifference, r.observedTotal, r.correctedDifference,
+                         r.correctedTotal})
+            if (!std::isfinite(v)) return false;
+    return true;
+}
+
+TEST(SegmentList, ReadsAndWritesTheStoredText) {
+    ScriptedDialogs dialogs;
+    const std::vector<double> feet = {60, 330, 660};
+    const std::string text = segmentListText(feet);
+    EXPECT_EQ("  60  ~  330  ~  660", text);
+    EXPECT_EQ(feet, readSegmentList(text, dialogs));
+    EXPECT_EQ(std::vector<double>{60.5}, readSegmentList("  60.5", dialogs));
+    EXPECT_EQ(std::vector<double>({60, 1000}), readSegmentList("60~ ~1000 ", dialogs));
+
+    TestRecord test;
+    storeSegmentList(test, feet);
+    EXPECT_EQ(text, test.specs.value(section::RaceDetails, kSegmentListSpec));
+    EXPECT_TRUE(test.testChanged);
+}
+
+TEST(SegmentList, AnEmptyListSaysSoAndGivesNoSegments) {
+    for (const char* text : {"", "   ", "  ~  "}) {
+        ScriptedDialogs dialogs;
+        dialogs.expectExactly("No Segments have been set.");
+        EXPECT_TRUE(readSegmentList(text, dialogs).empty()) << '"' << text << '"';
+        EXPECT_TRUE(dialogs.done());
+    }
+}
+
+TEST(WheelDistance, TrapezoidsOfTheWheelsRevolutions) {
+    // 600 RPM on a tire of 12/π·… : 10 revolutions per second of 2·3.1416 ft each.
+    const std::vector<int16_t> rpm = {-99, 600, 600, 600};
+    std::vector<double> feet = wheelDistance(rpm, 12, 0.1);
+    const double perStep = 2 * 3.1416 * 10 * 0.1;
+    ASSERT_EQ(4u, feet.size());
+    EXPECT_DOUBLE_EQ(0, feet[0]);
+    EXPECT_NEAR(perStep / 2, feet[1], 1e-12); // from rest: the no-pulse sample reads 0
+    EXPECT_NEAR(2.5 * perStep, feet[3], 1e-12);
+    for (double radius : {0.0, -3.0, std::nan("")})
+        for (double f : wheelDistance(rpm, radius, 0.1))
+            EXPECT_EQ(0, f) << radius;
+    for (double f : wheelDistance(rpm, 12, 0.0))
+        EXPECT_EQ(0, f);
+}
+
+TEST(SegmentTimes, TimesAreInterpolatedAndCorrectedByTheRelativePower) {
+    // 10 ft per sample at 0.1 s: 100 ft/s.
+    std::vector<double> distance;
+    for (int i = 0; i <= 2000; ++i)
+        distance.push_back(10.0 * i);
+    const std::vector<double> targets = {60, 335, 1000};
+    std::vector<SegmentTimeRow> rows = segmentTimeAnalysis(distance, 0.1, targets, 0.97);
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_NEAR(0.6, rows[0].observedTotal, 1e-12);
+    EXPECT_NEAR(0.6, rows[0].observedDifference, 1e-12);
+    EXPECT_NEAR(3.35, rows[1].observedTotal, 1e-12);
+    EXPECT_NEAR(2.75, rows[1].observedDifference, 1e-12);
+    EXPECT_NEAR(10.0, rows[2].observedTotal, 1e-12);
+    EXPECT_NEAR(9.7, rows[2].correctedTotal, 1e-12);
+    EXPECT_NEAR(9.7 - 0.97 * 3.35, rows[2].correctedDifference, 1e-12);
+
+    // Staged at the line: the clock starts when the car starts to roll.
+    const std::vector<double> staged = {0, 0, 0, 10, 20, 30};
+    EXPECT_NEAR(0.2, startOfMovement(staged, 0.1), 1e-12);
+    EXPECT_NEAR(0.1, segmentTimeAnalysis(staged, 0.1, std::vector<double>{10}, 1)[0].observedTotal,
+                1e-12);
+
+    // One distance, one row.
+    EXPECT_EQ(1u, segmentTimeAnalysis(distance, 0.1, std::vector<double>{60}, 1).size());
+    EXPECT_TRUE(segmentTimeAnalysis(distance, 0.1, std::vector<double>{}, 1).empty());
+}
+
+TEST(SegmentTimes, BadInputGivesMissingRowsNeverNaN) {
+    std::vector<double> distance = {0, 10, 20, 30};
+    const std::vector<double> targets = {20, 60, 25};
+    // A target the run never reaches reads -99, and so does the difference after it.
+    std::vector<SegmentTimeRow> rows = segmentTimeAnalysis(distance, 0.1, targets, 1);
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_NEAR(0.2, rows[0].observedTotal, 1e-12);
+    EXPECT_EQ(-99, rows[1].observedTotal);
+    EXPECT_EQ(-99, rows[1].correctedDifference);
+    EXPECT_NEAR(0.25, rows[2].observedTotal, 1e-12);
+    EXPECT_EQ(-99, rows[2].observedDifference);
+    // No distance at all (a zero tire radius), no period, a relative power that is no number.
+    std::vector<double> still(50, 0.0);
+    for (const auto& r :
+         {segmentTimeAnalysis(still, 0.1, targets, 1), segmentTimeAnalysis(distance, 0, targets, 1),
+          segmentTimeAnalysis({}, 0.1, targets, 1)}) {
+        ASSERT_EQ(3u, r.size());
+        EXPECT_TRUE(allFinite(r));
+        EXPECT_EQ(-99, r[0].observedTotal);
+    }
+    for (double badR : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+        auto r = segmentTimeAnalysis(distance, 0.1, targets, badR);
+        EXPECT_TRUE(allFinite(r));
+        EXPECT_NEAR(0.2, r[0].correctedTotal, 1e-12) << badR;
+    }
+    // A stalled wheel: equal distances on both sides of the target.
+    std::vector<double> flat = {0, 20, 20, 30};
+    EXPECT_NEAR(0.1, timeAtDistance(flat, 0.1, 20), 1e-12);
+}
+
+TEST(SegmentTimes, DistanceReportTargetsAreBounded) {
+    EXPECT_EQ(std::vector<double>({0, 100, 200, 300}), distanceTargets(0, 100, 300));
+    EXPECT_TRUE(distanceTargets(0, 0, 300).empty());
+    EXPECT_TRUE(distanceTargets(0, -5, 300).empty());
+    EXPECT_EQ(static_cast<std::size_t>(kMaxSegmentRows), distanceTargets(0, 1e-3, 1e9).size());
+}
+
+TEST(SegmentTable, ReadingsAreTakenAtTheCrossing) {
+    std::vector<double> distance = {0, 10, 30, 60, 100};
+    std::vector<double> rpm = {3000, 3500, 4000, -99, 5000};
+    std::vector<double> mph = {0, 10, 20, 30, 40};
+    std::vector<double> gs = {1.0, 1.0, 0.8, 0.6};
+    std::vector<SegmentTableRow> rows =
+        segmentTable(distance, 0.5, std::vector<double>{20, 80}, rpm, mph, gs);
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_NEAR(0.75, rows[0].elapsedTime, 1e-12);
+    EXPECT_NEAR(3750, rows[0].engineRpm, 1e-9);
+    EXPECT_NEAR(15, rows[0].vehicleMph, 1e-9);
+    EXPECT_NEAR(0.9, rows[0].accelGs, 1e-12);
+    EXPECT_NEAR(1.75, rows[1].elapsedTime, 1e-12);
+    EXPECT_NEAR(1.0, rows[1].segmentTime, 1e-12);
+    EXPECT_EQ(5000, rows[1].engineRpm); // the -99 neighbour is passed over
+    EXPECT_NEAR(35, rows[1].vehicleMph, 1e-9);
+    EXPECT_NEAR(0.6, rows[1].accelGs, 1e-12); // the column ends at its last reading
+    EXPECT_EQ(std::string("Accel Gs"), kSegmentTableLabels[4]);
+}
+
+RunTable twoLaps() {
+    RunTable runs;
+    RunSpan a;
+    a.startTime = 0, a.endTime = 61.25;
+    a.beginSample = {1}, a.endSample = {4};
+    RunSpan b;
+    b.startTime = 0, b.endTime = 60.5;
+    b.beginSample = {5}, b.endSample = {8};
+    runs.runs = {a, b};
+    return runs;
+}
+
+TEST(LapSummary, AverageMaximumAndMinimumOfEachLapWithoutMissingSamples) {
+    const std::vector<double> rpm = {4000, 5000, -99, 6000, 3000, 3000, 3000, 3000};
+    const std::vector<double> mph = {50, 60, 70, 80, -99, -99, -99, -99};
+    const std::vector<LapSummaryInput> inputs = {{"Engine RPM", rpm, {}}, {"Vehicle MPH", mph, {}}};
+    LapSummary s = lapSummary(twoLaps(), inputs);
+    EXPECT_EQ(std::vector<std::string>({"Lap", "Lap Time", "Engine RPM, avg", "Engine RPM, max",
+                                        "Engine RPM, min", "Vehicle MPH, avg", "Vehicle MPH, max",
+                                        "Vehicle MPH, min"}),
+              s.labels);
+    ASSERT_EQ(2u, s.rows.size());
+    EXPECT_EQ(1, s.rows[0].lap);
+    EXPECT_DOUBLE_EQ(61.25, s.rows[0].lapTime);
+    EXPECT_EQ(std::vector<double>({5000, 6000, 4000, 65, 80, 50}), s.rows[0].values);
+    EXPECT_EQ(std::vector<double>({3000, 3000, 3000, -99, -99, -99}), s.rows[1].values);
+}
+
+TEST(LapSummary, LapsOutsideTheDataReadMissing) {
+    RunTable runs = twoLaps();
+    runs.runs[1].beginSample = {90000}, runs.runs[1].endSample = {-5}; // damaged
+    const std::vector<double> rpm = {4000, 5000, 6000, 7000};
+    const std::vector<LapSummaryInput> inputs = {{"Engine RPM", rpm, {}}};
+    LapSummary s = lapSummary(runs, inputs);
+    ASSERT_EQ(2u, s.rows.size());
+    EXPECT_EQ(std::vector<double>({5500, 7000, 4000}), s.rows[0].values);
+    EXPECT_EQ(std::vector<double>({-99, -99, -99}), s.rows[1].values);
+    EXPECT_TRUE(lapSummary(RunTable{}, inputs).rows.empty());
+}
+
+TEST(RunSegmentTimes, ARunThatDoesNotExistGivesNoRows) {
+    RunTable runs = twoLaps();
+    const std::vector<int16_t> wheel(8, 600);
+    const std::vector<double> targets = {60};
+    for (int run : {0, -1, 3, 1000})
+        EXPECT_TRUE(runSegmentTimes(runs, run, {}, wheel, 12, 0.1, targets, 1).empty()) << run;
+    EXPECT_TRUE(runSegmentTimes(runs, 1, {1, 0}, wheel, 12, 0.1, targets, 1).empty());
+    // A zero tire radius: the run never moves.
+    auto rows = runSegmentTimes(runs, 1, {}, wheel, 0, 0.1, targets, 1);
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ(-99, rows[0].observedTotal);
+}
+
+} // namespace
+} // namespace kvl
