@@ -13,6 +13,13 @@ namespace kvl {
 
 namespace {
 
+constexpr const char* kNoMatchMessage =
+    "The program could not find a match within 30% of the ET you have entered.  Either the "
+    "recorded data is not what the program expected (noisy data, more than 1 run found, etc), your "
+    "Korvalog or Vehicle specs are not correct, or you have entered the incorrect ET in the Track "
+    "Conds screen.\nIf you don't want the program to adjust its data based on the ET (and "
+    "possibly 60 ft time) you enter, disable this option in the Preferences menu.";
+
 constexpr int kMeasuredTimesSpec = 31, kMeasuredDifferencesSpec = 40, kFactorSpec = 44;
 constexpr const char* kEtWhere = "E.T. entered in the Track Conds screen";
 
@@ -119,13 +126,7 @@ TimeSlipResult matchTimeSlip(TestRecord& test, const TimeSlipRequest& request,
         // ratio; it must not poison the factor.
         ratio = measured > 0 && entered > 0 ? measured / entered : 0;
         if (!(ratio > 0) || !std::isfinite(ratio)) {
-            dialogs.inform(
-                "The program could not find a match within 30% of the ET you have entered.  Either "
-                "the recorded data is not what the program expected (noisy data, more than 1 run "
-                "found, etc), your Korvalog or Vehicle specs are not correct, or you have entered "
-                "the incorrect ET in the Track Conds screen.\nIf you don't want the program to "
-                "adjust its data based on the ET (and possibly 60 ft time) you enter, disable "
-                "this option in the Preferences menu.");
+            dialogs.inform(kNoMatchMessage);
             clearFactor();
             return result;
         }
@@ -136,13 +137,7 @@ TimeSlipResult matchTimeSlip(TestRecord& test, const TimeSlipRequest& request,
         if (result.attempts < limit) continue;
         const int deviation = wholePercent(cumulative);
         if (deviation > 30) {
-            dialogs.inform(
-                "The program could not find a match within 30% of the ET you have entered.  Either "
-                "the recorded data is not what the program expected (noisy data, more than 1 run "
-                "found, etc), your Korvalog or Vehicle specs are not correct, or you have entered "
-                "the incorrect ET in the Track Conds screen.\nIf you don't want the program to "
-                "adjust its data based on the ET (and possibly 60 ft time) you enter, disable "
-                "this option in the Preferences menu.");
+            dialogs.inform(kNoMatchMessage);
             clearFactor();
             return result;
         }
