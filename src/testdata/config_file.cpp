@@ -86,7 +86,24 @@ void writeThreePaths(LineWriter& w, const TestRecord& t) {
     w.line(singleLine(t.enginePath));
 }
 
-void writeSpecRange(LineWriter& w, const SpecStore& specs, int first, int last) {
+// The specs a file of this kind carries: a test all of them (286 in the short format), an engine
+// file the engine section, a vehicle file the vehicle section.
+std::pair<int, int> specRange(const SpecLayout& layout, ConfigKind kind, bool shortFile) {
+    switch (kind) {
+    case ConfigKind::Engine:
+        return {layout.sectionStart[section::Engine],
+                layout.sectionStart[section::TestConditions] - 1};
+    case ConfigKind::Vehicle:
+        return {layout.sectionStart[section::Vehicle],
+                layout.sectionStart[section::RaceDetails] - 1};
+    case ConfigKind::Test:
+        break;
+    }
+    return {0, shortFile ? kShortFormatSpecs - 1 : kSpecCount - 1};
+}
+
+void writeSpecRange(LineWriter& w, const SpecStore& specs, std::pair<int, int> range) {
+    const auto [first, last] = range;
     for (int i = first; i <= last; ++i)
         w.line(singleLine(specs.at(i)));
 }
@@ -153,7 +170,7 @@ std::string configFileText(const Workspace& ws, ConfigKind kind) {
     case ConfigKind::Test: {
         bool shortFile = shortFormat(magic);
         w.line(magic + metric);
-        writeSpecRange(w, t.specs, 0, shortFile ? kShortFormatSpecs - 1 : kSpecCount - 1);
+        writeSpecRange(w, t.specs, specRange(layout, kind, shortFile));
         int rows = shortFile ? kOlderFormatRows : kChannelRows;
         for (int row = 1; row <= rows; ++row) {
             const ChannelSpec& c = t.channels[static_cast<std::size_t>(row)];
@@ -172,15 +189,13 @@ std::string configFileText(const Workspace& ws, ConfigKind kind) {
     }
     case ConfigKind::Engine:
         w.line(engineMagic(ws.appType) + metric);
-        writeSpecRange(w, t.specs, layout.sectionStart[section::Engine],
-                       layout.sectionStart[section::TestConditions] - 1);
+        writeSpecRange(w, t.specs, specRange(layout, kind, false));
         writeBlock(w, t.texts.engineComments);
         writeThreePaths(w, t);
         break;
     case ConfigKind::Vehicle:
         w.line(vehicleMagic(ws.appType) + metric);
-        writeSpecRange(w, t.specs, layout.sectionStart[section::Vehicle],
-                       layout.sectionStart[section::RaceDetails] - 1);
+        writeSpecRange(w, t.specs, specRange(layout, kind, false));
         writeBlock(w, t.texts.vehicleComments);
         writeThreePaths(w, t);
         break;
@@ -369,14 +384,7 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
     }
     const SpecLayout& layout = next.specs.layout();
 
-    int firstSpec = 0, lastSpec = shortFormat(magic) ? kShortFormatSpecs - 1 : kSpecCount - 1;
-    if (kind == ConfigKind::Engine) {
-        firstSpec = layout.sectionStart[section::Engine];
-        lastSpec = layout.sectionStart[section::TestConditions] - 1;
-    } else if (kind == ConfigKind::Vehicle) {
-        firstSpec = layout.sectionStart[section::Vehicle];
-        lastSpec = layout.sectionStart[section::RaceDetails] - 1;
-    }
+    auto [firstSpec, lastSpec] = specRange(layout, kind, shortFormat(magic));
     if (purpose == read_purpose::SearchVehicle) lastSpec = layout.sectionStart[section::Vehicle];
     if (purpose == read_purpose::SearchRecords) lastSpec = layout.sectionStart[section::Records];
     std::string line;
