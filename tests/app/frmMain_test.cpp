@@ -9,6 +9,7 @@
 #include "testdata/run_numbers.hpp"
 #include "testdata/screens/frmOpenTest.hpp"
 
+#include "support/program_fixture.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/workspace_fixture.hpp"
 
@@ -29,18 +30,14 @@ namespace kvl {
 namespace {
 
 TEST(frmMain, TheCaptionNamesTheOpenTest) {
-    testing::TempFolder home;
-    testing::ScriptedDialogs dialogs;
-    NoEventPump pump;
-    auto clock = makeSystemClock();
-    Program program(ApplicationType::DragRacing, home.path(), dialogs, pump, *clock);
-    frmMain window(program);
+    testing::ProgramFixture f;
+    frmMain window(f.program);
     EXPECT_EQ(" Drag Race Korvalog v3.2   Orvanta   [  ]", window.windowTitle().toStdString());
 
-    std::string path = home.file("Pass 12.CFG");
-    ASSERT_TRUE(writeConfigFile(program.workspace, ConfigKind::Test, write_mode::ChosenPath, path));
-    dialogs.expect("Lap File not found for:");
-    ASSERT_TRUE(openTestAtStart(program, path));
+    std::string path = f.home.file("Pass 12.CFG");
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    f.dialogs.expect("Lap File not found for:");
+    ASSERT_TRUE(openTestAtStart(f.program, path));
     window.updateTitle();
     EXPECT_EQ(" Drag Race Korvalog v3.2   Orvanta   [ Pass 12.CFG ]",
               window.windowTitle().toStdString());
@@ -54,12 +51,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct MainWindowHome {
-    testing::TempFolder home;
-    testing::ScriptedDialogs dialogs;
-    NoEventPump pump;
-    std::unique_ptr<Clock> clock = makeSystemClock();
-    Program program{ApplicationType::DragRacing, home.path(), dialogs, pump, *clock};
+struct MainWindowHome : testing::ProgramFixture {
 
     std::string makeTest(const std::string& customer, const std::string& base) {
         fs::path folder = home.path() / "kvldata" / customer;

@@ -3,6 +3,7 @@
 #include "app/program_folder.hpp"
 #include "testdata/info_tips.hpp"
 
+#include "support/program_fixture.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
 
@@ -14,12 +15,7 @@
 namespace kvl {
 namespace {
 
-struct Main {
-    testing::TempFolder folder;
-    testing::ScriptedDialogs dialogs;
-    NoEventPump pump;
-    std::unique_ptr<Clock> clock = makeSystemClock();
-    Program program{ApplicationType::DragRacing, folder.path(), dialogs, pump, *clock};
+struct Main : testing::ProgramFixture {
     MainScreen screen{program};
 
     const MenuEntry* entry(const std::string& caption) const {
@@ -59,7 +55,7 @@ TEST(MainScreen, MenusCarryTheirShortcutsAndTheDriveCaptions) {
 TEST(MainScreen, TheSummaryShowsTheTestsWeatherAndTrackLength) {
     Main m;
     std::string error;
-    ASSERT_TRUE(seedProgramFolder(m.folder.path(), suppliedDataFolder(), error)) << error;
+    ASSERT_TRUE(seedProgramFolder(m.home.path(), suppliedDataFolder(), error)) << error;
     Workspace& ws = m.program.workspace;
     ws.library.testOpen = true;
     TestRecord& t = ws.current;
@@ -112,8 +108,8 @@ TEST(MainScreen, TheIntroductionAndTheBeginnersMessageOncePerRun) {
     for (Case c : {Case{0, 1, true, true}, Case{2, 1, false, true}, Case{1, 0, false, false},
                    Case{0, 0, true, false}}) {
         Main m;
-        std::filesystem::create_directories(m.folder.path() / "TEXT");
-        testing::writeBytes(m.folder.path() / "TEXT/helpmn0.txt", "Main Screen\r\nWelcome.\r\n");
+        std::filesystem::create_directories(m.home.path() / "TEXT");
+        testing::writeBytes(m.home.path() / "TEXT/helpmn0.txt", "Main Screen\r\nWelcome.\r\n");
         m.program.config.beginnerLevel = c.beginnerLevel;
         m.program.workspace.messageFlags[message_flag::Introduction] = c.introFlag;
         m.screen.start();

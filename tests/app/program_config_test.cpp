@@ -1,6 +1,7 @@
 #include "app/program.hpp"
 #include "app/program_config.hpp"
 
+#include "support/program_fixture.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
 
@@ -12,14 +13,7 @@ namespace {
 using testing::readBytes;
 using testing::writeBytes;
 
-struct Home {
-    testing::TempFolder folder;
-    testing::ScriptedDialogs dialogs;
-    NoEventPump pump;
-    std::unique_ptr<Clock> clock = makeSystemClock();
-    Program program{ApplicationType::DragRacing, folder.path(), dialogs, pump, *clock};
-    Workspace& ws = program.workspace;
-};
+using Home = testing::ProgramFixture;
 
 void fill(Home& h) {
     h.program.config.reserved = {"", ""};
@@ -47,13 +41,13 @@ TEST(programConfig, RoundTripKeepsEveryValue) {
     Home a;
     fill(a);
     ASSERT_TRUE(saveProgramSettings(a.program));
-    EXPECT_EQ("Shutdown OK\r\n", readBytes(a.folder.path() / kShutdownMarker));
-    std::string bytes = readBytes(a.folder.path() / kConfigFileName);
+    EXPECT_EQ("Shutdown OK\r\n", readBytes(a.home.path() / kShutdownMarker));
+    std::string bytes = readBytes(a.home.path() / kConfigFileName);
     // Reserved values first, written empty.
     EXPECT_EQ(0u, bytes.find("\r\n\r\n0\r\n0\r\n0\r\n-7\r\n"));
 
     Home b;
-    writeBytes(b.folder.path() / kConfigFileName, bytes);
+    writeBytes(b.home.path() / kConfigFileName, bytes);
     ASSERT_TRUE(readProgramConfig(b.ws, b.program.config));
     EXPECT_EQ(a.ws.history, b.ws.history);
     EXPECT_EQ(a.ws.messageFlags, b.ws.messageFlags);
@@ -76,7 +70,7 @@ TEST(programConfig, AFileEndingEarlyKeepsTheRestAtTheirDefaults) {
     Home a;
     fill(a);
     ASSERT_TRUE(saveProgramSettings(a.program));
-    std::string bytes = readBytes(a.folder.path() / kConfigFileName);
+    std::string bytes = readBytes(a.home.path() / kConfigFileName);
     // Cut inside the history: after entry 0 and half of entry 1.
     std::size_t cut = 0;
     for (int line = 0; line < 12 + 17 + 8; ++line)
@@ -84,7 +78,7 @@ TEST(programConfig, AFileEndingEarlyKeepsTheRestAtTheirDefaults) {
     Home b;
     b.ws.messageFlags[5] = 1;
     b.ws.library.lastTestFolder = "kept";
-    writeBytes(b.folder.path() / kConfigFileName, bytes.substr(0, cut));
+    writeBytes(b.home.path() / kConfigFileName, bytes.substr(0, cut));
     ASSERT_TRUE(readProgramConfig(b.ws, b.program.config));
     EXPECT_EQ(a.ws.history[0], b.ws.history[0]);
     EXPECT_TRUE(b.ws.history[99].empty());
@@ -96,7 +90,7 @@ TEST(programConfig, AFileEndingEarlyKeepsTheRestAtTheirDefaults) {
 TEST(programConfig, DamagedValuesAreReportedOnceAndPassedOver) {
     Home h;
     std::string text = "\r\n\r\nx\r\n2\r\nzz\r\n";
-    writeBytes(h.folder.path() / kConfigFileName, text);
+    writeBytes(h.home.path() / kConfigFileName, text);
     h.dialogs.expectExactly(std::string(kConfigReadError) + "  13");
     ASSERT_TRUE(readProgramConfig(h.ws, h.program.config));
     EXPECT_EQ(0, h.program.config.firstSettings[0]);
@@ -124,7 +118,7 @@ TEST(programConfig, AWildlyDamagedFileIsReadWithoutHarm) {
     };
     for (const Case& c : cases) {
         Home h;
-        writeBytes(h.folder.path() / kConfigFileName, c.bytes);
+        writeBytes(h.home.path() / kConfigFileName, c.bytes);
         h.dialogs.allowAny();
         EXPECT_TRUE(readProgramConfig(h.ws, h.program.config)) << c.name;
         for (int flag : h.ws.messageFlags)
@@ -135,19 +129,19 @@ TEST(programConfig, AWildlyDamagedFileIsReadWithoutHarm) {
         }
         // Written back, it reads the same: the damage does not spread.
         ASSERT_TRUE(writeProgramConfig(h.ws, h.program.config)) << c.name;
-        std::string once = readBytes(h.folder.path() / kConfigFileName);
+        std::string once = readBytes(h.home.path() / kConfigFileName);
         Home again;
-        writeBytes(again.folder.path() / kConfigFileName, once);
+        writeBytes(again.home.path() / kConfigFileName, once);
         EXPECT_TRUE(readProgramConfig(again.ws, again.program.config)) << c.name;
         ASSERT_TRUE(writeProgramConfig(again.ws, again.program.config)) << c.name;
-        EXPECT_EQ(once, readBytes(again.folder.path() / kConfigFileName)) << c.name;
+        EXPECT_EQ(once, readBytes(again.home.path() / kConfigFileName)) << c.name;
     }
     // A folder in the file's place is no configuration: reported, nothing read, nothing removed.
     Home h;
-    std::filesystem::create_directories(h.folder.path() / kConfigFileName / "keep");
+    std::filesystem::create_directories(h.home.path() / kConfigFileName / "keep");
     h.dialogs.expect(kConfigReadError);
     EXPECT_FALSE(readProgramConfig(h.ws, h.program.config));
-    EXPECT_TRUE(std::filesystem::exists(h.folder.path() / kConfigFileName / "keep"));
+    EXPECT_TRUE(std::filesystem::exists(h.home.path() / kConfigFileName / "keep"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "testdata/history.hpp"
 #include "testdata/text.hpp"
 
+#include "support/program_fixture.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
@@ -19,19 +20,13 @@ namespace fs = std::filesystem;
 using testing::readBytes;
 using testing::writeBytes;
 
-struct Start {
-    testing::TempFolder folder;
-    testing::ScriptedDialogs dialogs;
-    NoEventPump pump;
-    std::unique_ptr<Clock> clock = makeSystemClock();
-    Program program{ApplicationType::DragRacing, folder.path(), dialogs, pump, *clock};
-    Workspace& ws = program.workspace;
+struct Start : testing::ProgramFixture {
 
     std::string makeTest(const std::string& customer, const std::string& base) {
-        fs::path dir = folder.path() / "kvldata" / customer;
+        fs::path dir = home.path() / "kvldata" / customer;
         fs::create_directories(dir);
         testing::ScriptedDialogs quiet;
-        Workspace other(ApplicationType::DragRacing, folder.path(), quiet);
+        Workspace other(ApplicationType::DragRacing, home.path(), quiet);
         other.current.testDate = "07/04/02";
         std::string path = (dir / (base + ".CFG")).string();
         EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, write_mode::ChosenPath, path));
@@ -60,13 +55,13 @@ TEST(startApplication, AFirstStartOpensTheFirstExample) {
 TEST(startApplication, TheMarkerOfTheLastRunIsDeletedAndAMissingOneIsNoMatter) {
     Start s;
     std::string mine = s.makeTest("My-Tests", "Mine");
-    writeBytes(s.folder.path() / kShutdownMarker, "Shutdown OK\r\n");
+    writeBytes(s.home.path() / kShutdownMarker, "Shutdown OK\r\n");
     EXPECT_EQ(mine, startApplication(s.program).testPath);
-    EXPECT_FALSE(fs::exists(s.folder.path() / kShutdownMarker));
+    EXPECT_FALSE(fs::exists(s.home.path() / kShutdownMarker));
 
     Start again;
     again.makeTest("My-Tests", "Mine");
-    EXPECT_EQ((again.folder.path() / "kvldata/My-Tests/Mine.CFG").string(),
+    EXPECT_EQ((again.home.path() / "kvldata/My-Tests/Mine.CFG").string(),
               startApplication(again.program).testPath);
 }
 
@@ -105,7 +100,7 @@ TEST(chooseStartTest, FallsBackThroughTheLibraryTheHistoryAndTheExamples) {
 
 TEST(chooseStartTest, WithoutExamplesMyTestsAndWithoutTestsNothing) {
     Start s;
-    fs::create_directories(s.folder.path() / "kvldata/EXAMPLES");
+    fs::create_directories(s.home.path() / "kvldata/EXAMPLES");
     EXPECT_EQ("", chooseStartTest(s.program));
     EXPECT_EQ("", startApplication(s.program).testPath);
     std::string mine = s.makeTest("My-Tests", "Mine");
@@ -134,7 +129,7 @@ TEST(exitApplication, CancelStaysAndYesSavesTheTestAndTheSettings) {
     Start s;
     std::string mine = s.makeTest("My-Tests", "Mine");
     ASSERT_EQ(mine, startApplication(s.program).testPath);
-    fs::remove(s.folder.path() / kConfigFileName);
+    fs::remove(s.home.path() / kConfigFileName);
     std::string before = readBytes(mine);
 
     for (Answer stay : {Answer::Cancel, Answer::No}) {
@@ -142,23 +137,23 @@ TEST(exitApplication, CancelStaysAndYesSavesTheTestAndTheSettings) {
         EXPECT_FALSE(exitApplication(s.program, "New comment"));
     }
     EXPECT_EQ(before, readBytes(mine));
-    EXPECT_FALSE(fs::exists(s.folder.path() / kConfigFileName));
+    EXPECT_FALSE(fs::exists(s.home.path() / kConfigFileName));
     EXPECT_EQ("New comment", s.ws.current.texts.testComments);
 
     s.dialogs.expectExactly(kQuitQuestion, Answer::Yes);
     EXPECT_TRUE(exitApplication(s.program, "New comment"));
     EXPECT_NE(std::string::npos, readBytes(mine).find("\r\nNew comment\r\n-9999\r\n"));
-    EXPECT_TRUE(fs::exists(s.folder.path() / kConfigFileName));
-    EXPECT_EQ("Shutdown OK\r\n", readBytes(s.folder.path() / kShutdownMarker));
+    EXPECT_TRUE(fs::exists(s.home.path() / kConfigFileName));
+    EXPECT_EQ("Shutdown OK\r\n", readBytes(s.home.path() / kShutdownMarker));
 
     // The next start opens the same test again.
     Start next;
-    fs::copy(s.folder.path(), next.folder.path(),
+    fs::copy(s.home.path(), next.home.path(),
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     // The copied configuration names the first folder's test; once that is gone, the copy in the
     // library folder of the same name is found.
     fs::remove(mine);
-    EXPECT_EQ(fs::path(next.folder.path() / "kvldata/My-Tests/Mine.CFG"),
+    EXPECT_EQ(fs::path(next.home.path() / "kvldata/My-Tests/Mine.CFG"),
               fs::path(startApplication(next.program).testPath));
 }
 
