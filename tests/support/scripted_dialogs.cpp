@@ -52,28 +52,26 @@ Answer ScriptedDialogs::ask(const Message& message) {
     return e.answer;
 }
 
-std::optional<std::string> ScriptedDialogs::input(const std::string& prompt, const std::string&,
-                                                  const std::string&) {
-    if (typed_.empty() || typed_.front().file) {
-        ADD_FAILURE() << "unexpected input box: " << prompt;
+std::optional<std::string> ScriptedDialogs::answerTyped(bool file, const std::string& text) {
+    const char* what = file ? "file choice" : "input box";
+    if (typed_.empty() || typed_.front().file != file) {
+        ADD_FAILURE() << "unexpected " << what << ": " << text;
         return std::nullopt;
     }
     Typed t = typed_.front();
     typed_.pop_front();
-    EXPECT_NE(std::string::npos, prompt.find(t.part)) << "input box prompt: " << prompt;
+    EXPECT_NE(std::string::npos, text.find(t.part)) << what << ": " << text;
     return t.answer;
+}
+
+std::optional<std::string> ScriptedDialogs::input(const std::string& prompt, const std::string&,
+                                                  const std::string&) {
+    return answerTyped(false, prompt);
 }
 
 std::optional<std::string> ScriptedDialogs::chooseFile(const std::string& title, const std::string&,
                                                        const std::vector<std::string>&, bool) {
-    if (typed_.empty() || !typed_.front().file) {
-        ADD_FAILURE() << "unexpected file choice: " << title;
-        return std::nullopt;
-    }
-    Typed t = typed_.front();
-    typed_.pop_front();
-    EXPECT_NE(std::string::npos, title.find(t.part)) << "file choice title: " << title;
-    return t.answer;
+    return answerTyped(true, title);
 }
 
 std::optional<std::string> ScriptedDialogs::chooseFolder(const std::string& title,

@@ -40,6 +40,9 @@ class ScriptedDialogs final : public UserDialogs {
     ~ScriptedDialogs() override;
 
   private:
+    // The next queued input box (file false) or file choice (file true), checked against `text`.
+    std::optional<std::string> answerTyped(bool file, const std::string& text);
+
     struct Expected {
         std::string text;
         bool exact;
