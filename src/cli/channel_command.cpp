@@ -1,6 +1,7 @@
 #include "cli/channel_command.hpp"
 
 #include "cli/json_writer.hpp"
+#include "cli/read_test.hpp"
 #include "processing/analog_specs.hpp"
 #include "processing/rpm_channels.hpp"
 #include "processing/sensor_calibration.hpp"
@@ -176,9 +177,7 @@ int runChannelCommand(Workspace& ws, const std::vector<std::string>& args, std::
         err << "kvl: " << error << "\n";
         return 2;
     }
-    ConfigReadResult read = readConfigFile(ws, ConfigKind::Test, read_purpose::Open, query.path);
-    if (!read.ok()) return 1;
-    openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current));
+    if (!readTestAndHeader(ws, query.path)) return 1;
     out << channelJson(ws, query);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "cli/runs_command.hpp"
 
 #include "cli/json_writer.hpp"
+#include "cli/read_test.hpp"
 #include "processing/noise_edit.hpp"
 #include "processing/run_detection.hpp"
 #include "processing/run_split.hpp"
@@ -97,8 +98,7 @@ int runRunsCommand(Workspace& ws, const std::vector<std::string>& args, std::ost
         err << "kvl: " << error << "\n";
         return 2;
     }
-    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, query.path).ok()) return 1;
-    openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current));
+    if (!readTestAndHeader(ws, query.path)) return 1;
     std::string source;
     if (query.redetermine) {
         DetectOptions options;
@@ -116,8 +116,7 @@ int runRunsCommand(Workspace& ws, const std::vector<std::string>& args, std::ost
             SplitResult split = breakUpTest(ws);
             out << runsJson(ws, source);
             for (const std::string& path : split.savedPaths) {
-                if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok()) continue;
-                openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current));
+                if (!readTestAndHeader(ws, path)) continue;
                 readRunTable(ws.current, ws.dialogs);
                 out << runsJson(ws, "split");
             }
