@@ -51,6 +51,22 @@ template <typename Visitor> void visitValues(Visitor& v, Workspace& ws, ProgramC
     v.integer(c.windowHeight);
     v.integer(c.windowLeft);
     v.integer(c.windowTop);
+    GraphSettings& g = c.graphSettings;
+    for (int* value : {&g.graphType, &g.xAxis, &g.runOrLap, &g.filtering, &g.histogramIncrement,
+                       &g.histogramStart, &g.histogramEnd, &g.dynoChoice})
+        v.integer(*value);
+    for (int& flag : g.selected)
+        v.integer(flag);
+    v.text(g.lapList);
+    int severalLaps = g.severalLaps ? 1 : 0;
+    v.integer(severalLaps);
+    // Assigned only when read, so the writer never stores through its const view.
+    if ((severalLaps != 0) != g.severalLaps) g.severalLaps = severalLaps != 0;
+    v.text(g.formatName);
+    for (std::string& value : c.reportSettings.values)
+        v.text(value);
+    for (int& flag : c.reportSettings.selected)
+        v.integer(flag);
 }
 
 struct Writer {
@@ -123,6 +139,8 @@ bool readProgramConfig(Workspace& ws, ProgramConfig& config) {
     }
     for (int& flag : ws.messageFlags)
         flag = std::clamp(flag, 0, 2);
+    normalise(config.graphSettings);
+    normalise(config.reportSettings);
     if (reader.firstError != 0)
         ws.dialogs.inform(std::string(kConfigReadError) + "  " + std::to_string(reader.firstError));
     return true;

@@ -3,6 +3,9 @@
 // the history log, the message flags and the library's settings, read and written in one order by
 // one reader and one writer. And the clean-shutdown marker "~~ok~~.orv".
 
+#include "graphs/graph_settings.hpp"
+#include "graphs/report_settings.hpp"
+
 #include <array>
 #include <string>
 
@@ -28,6 +31,9 @@ struct ProgramConfig {
     int historyKept = 0; // the number of history entries in use when written
     std::string printedComments;
     int windowHeight = 0, windowLeft = 0, windowTop = 0;
+    // The last graph and report settings, so the Calculation Menu reopens with them.
+    GraphSettings graphSettings;
+    ReportSettings reportSettings;
 };
 
 // Reads the file into the configuration and the workspace; a file that ends early leaves the rest

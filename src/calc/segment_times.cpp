@@ -1,5 +1,7 @@
 #include "calc/segment_times.hpp"
 
+#include "calc/run_samples.hpp"
+
 #include "calc/wheel_distance.hpp"
 #include "platform/user_dialogs.hpp"
 #include "testdata/spec_store.hpp"
@@ -14,11 +16,7 @@ namespace kvl {
 
 namespace {
 
-constexpr double kMissing = -99;
-
-bool isReading(double v) {
-    return v != kMissing && std::isfinite(v);
-}
+constexpr double kMissing = kMissingReading;
 
 } // namespace
 
@@ -164,73 +162,6 @@ std::vector<SegmentTableRow> segmentTable(std::span<const double> distance, doub
         rows.push_back(row);
     }
     return rows;
-}
-
-bool runSampleRange(const RunTable& runs, int runNumber, SampleColumn where,
-                    std::size_t sampleCount, std::size_t& first, std::size_t& last) {
-    if (runNumber < 1 || runNumber > runs.runCount() || where.column < 0 || sampleCount == 0)
-        return false;
-    const RunSpan& run = runs.runs[static_cast<std::size_t>(runNumber - 1)];
-    const auto column = static_cast<std::size_t>(where.column);
-    if (column >= run.beginSample.size() || column >= run.endSample.size()) return false;
-    // Sample numbers count from 1; bring them into the channel before converting.
-    constexpr int64_t kLimit = int64_t{1} << 40;
-    const int64_t offset = std::clamp<int64_t>(where.offset, -kLimit, kLimit);
-    const auto count = static_cast<int64_t>(std::min<std::size_t>(
-        sampleCount, static_cast<std::size_t>(std::numeric_limits<int32_t>::max())));
-    const int64_t begin = std::max<int64_t>(run.beginSample[column] - offset, 1);
-    const int64_t end = std::min<int64_t>(run.endSample[column] - offset, count);
-    if (begin > end) return false;
-    first = static_cast<std::size_t>(begin - 1);
-    last = static_cast<std::size_t>(end - 1);
-    return true;
-}
-
-std::vector<SegmentTimeRow> runSegmentTimes(const RunTable& runs, int runNumber, SampleColumn where,
-                                            std::span<const int16_t> wheelRpm, double tireRadius,
-                                            double samplePeriod, std::span<const double> targets,
-                                            double relativePower) {
-    std::size_t first = 0, last = 0;
-    if (!runSampleRange(runs, runNumber, where, wheelRpm.size(), first, last)) return {};
-    std::vector<double> feet =
-        wheelDistance(wheelRpm.subspan(first, last - first + 1), tireRadius, samplePeriod);
-    return segmentTimeAnalysis(feet, samplePeriod, targets, relativePower);
-}
-
-LapSummary lapSummary(const RunTable& runs, std::span<const LapSummaryInput> inputs) {
-    LapSummary summary;
-    summary.labels = {"Lap", "Lap Time"};
-    for (const LapSummaryInput& in : inputs)
-        for (const char* suffix : {", avg", ", max", ", min"})
-            summary.labels.push_back(in.name + suffix);
-    for (int lap = 1; lap <= runs.runCount(); ++lap) {
-        const RunSpan& run = runs.runs[static_cast<std::size_t>(lap - 1)];
-        LapSummaryRow row;
-        row.lap = lap;
-        const double length = run.endTime - run.startTime;
-        row.lapTime = std::isfinite(length) ? length : 0;
-        for (const LapSummaryInput& in : inputs) {
-            double sum = 0, most = 0, least = 0;
-            std::size_t n = 0, first = 0, last = 0;
-            if (runSampleRange(runs, lap, in.where, in.values.size(), first, last)) {
-                for (std::size_t i = first; i <= last; ++i) {
-                    const double v = in.values[i];
-                    if (!isReading(v)) continue;
-                    most = n == 0 ? v : std::max(most, v);
-                    least = n == 0 ? v : std::min(least, v);
-                    sum += v;
-                    ++n;
-                }
-            }
-            if (n == 0) {
-                row.values.insert(row.values.end(), {kMissing, kMissing, kMissing});
-            } else {
-                row.values.insert(row.values.end(), {sum / static_cast<double>(n), most, least});
-            }
-        }
-        summary.rows.push_back(std::move(row));
-    }
-    return summary;
 }
 
 } // namespace kvl

@@ -2,8 +2,6 @@
 // Drag-race segment times (time to each chosen distance, observed and weather-corrected), the
 // segment table and the lap summary, computed on the columns of one run.
 
-#include "testdata/run_table.hpp"
-
 #include <cstdint>
 #include <span>
 #include <string>
@@ -74,46 +72,5 @@ std::vector<SegmentTableRow> segmentTable(std::span<const double> distance, doub
                                           std::span<const double> engineRpm,
                                           std::span<const double> vehicleMph,
                                           std::span<const double> accelGs);
-
-// Where a channel's samples lie in the run table: its sample column, and the sample number
-// before its first sample (a first-generation file numbers its blocks on from one another, so
-// block c of n samples starts after c × n).
-struct SampleColumn {
-    int column = 0;
-    int64_t offset = 0;
-};
-
-// The 0-based range [first, last] of a run within a channel of `sampleCount` samples; false when
-// the run does not exist or holds no sample of the channel.
-bool runSampleRange(const RunTable& runs, int runNumber, SampleColumn where,
-                    std::size_t sampleCount, std::size_t& first, std::size_t& last);
-
-// The segment time analysis of run `runNumber` (from 1) from its undriven wheel's RPM (the whole
-// recording of that channel). No rows for a run that does not exist.
-std::vector<SegmentTimeRow> runSegmentTimes(const RunTable& runs, int runNumber, SampleColumn where,
-                                            std::span<const int16_t> wheelRpm, double tireRadius,
-                                            double samplePeriod, std::span<const double> targets,
-                                            double relativePower);
-
-// A chosen data type for the lap summary: its values over the whole recording of its channel.
-struct LapSummaryInput {
-    std::string name;
-    std::span<const double> values;
-    SampleColumn where;
-};
-
-struct LapSummaryRow {
-    int lap = 0;
-    double lapTime = 0;
-    std::vector<double> values; // per input: average, maximum, minimum; -99 without readings
-};
-
-struct LapSummary {
-    std::vector<std::string> labels; // "Lap", "Lap Time", then name + ", avg" / ", max" / ", min"
-    std::vector<LapSummaryRow> rows;
-};
-
-// One row per lap of the table; -99 samples are left out of every figure.
-LapSummary lapSummary(const RunTable& runs, std::span<const LapSummaryInput> inputs);
 
 } // namespace kvl

@@ -1,9 +1,14 @@
 #include "calc/time_slip.hpp"
 
+#include "calc/calculation.hpp"
 #include "platform/user_dialogs.hpp"
+#include "processing/run_detection.hpp"
+#include "testdata/config_file.hpp"
+#include "testdata/run_table.hpp"
 #include "testdata/spec_store.hpp"
 #include "testdata/test_record.hpp"
 #include "testdata/text.hpp"
+#include "testdata/workspace.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +26,8 @@ constexpr const char* kNoMatchMessage =
     "possibly 60 ft time) you enter, disable this option in the Preferences menu.";
 
 constexpr int kMeasuredTimesSpec = 31, kMeasuredDifferencesSpec = 40, kFactorSpec = 44;
+// Test conditions of the time slip.
+constexpr int kTrackLengthSpec = 8, kSlipEtSpec = 10, kSlipSixtyFootSpec = 11;
 constexpr const char* kEtWhere = "E.T. entered in the Track Conds screen";
 
 int wholePercent(double factor) {
@@ -178,6 +185,33 @@ TimeSlipResult matchTimeSlip(TestRecord& test, const TimeSlipRequest& request,
     const double samples = std::floor(0.5 + d * request.sampleRate);
     const double bounded = std::isfinite(samples) ? std::clamp(samples, -1e9, 1e9) : 0;
     result.sampleShift = -static_cast<int32_t>(bounded);
+    return result;
+}
+
+TimeSlipResult matchRunToTimeSlip(Workspace& ws, int runNumber, TimeSlipFactor& held) {
+    TestRecord& test = ws.current;
+    TimeSlipRequest request;
+    request.method = ws.preferences[pref::MatchTimeSlip];
+    const SpeedChannels roles = assignChannelRoles(test, ws.preferences, ws.appType, ws.dialogs,
+                                                   TimeSlipFactor{1000}, true);
+    request.hasWheelOrAccel = roles.otherWheelRow != 0 || roles.accelRow != 0;
+    request.trackFeet = test.specNumber(section::TestConditions, kTrackLengthSpec);
+    request.slipEt = test.specNumber(section::TestConditions, kSlipEtSpec);
+    request.slipSixtyFoot = test.specNumber(section::TestConditions, kSlipSixtyFootSpec);
+    request.sampleRate = runSampleRate(test.rawHeader);
+    held.factor = 1000; // nothing applied while the match runs
+    const TimeSlipResult result = matchTimeSlip(
+        test, request,
+        [&](double factor) {
+            return segmentTimesOfRun(ws, runNumber, kMatchDistances, TimeSlipFactor{factor});
+        },
+        ws.dialogs);
+    held.factor = result.factor;
+    if (!result.matched || runNumber < 1 || runNumber > test.runs.runCount()) return result;
+    shiftRun(test.runs.runs[static_cast<std::size_t>(runNumber - 1)], result.sampleShift);
+    if (writeRunTable(test.runs, runTablePath(test)) != 0)
+        ws.dialogs.inform("Problem writing the run file:\n\n    " + runTablePath(test));
+    writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath);
     return result;
 }
 

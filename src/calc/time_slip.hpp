@@ -4,6 +4,7 @@
 // segment time analysis.
 
 #include "calc/segment_times.hpp"
+#include "testdata/run_table.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,8 @@ namespace kvl {
 
 class UserDialogs;
 struct TestRecord;
+struct Workspace;
+struct TimeSlipFactor;
 
 // The 'Match Time Slip' preference.
 namespace match_method {
@@ -54,6 +57,12 @@ std::string slipGradePhrase(double factor);
 // empty when none is kept) in the test, asks and tells as it goes.
 TimeSlipResult matchTimeSlip(TestRecord& test, const TimeSlipRequest& request,
                              const SegmentAnalysis& analyse, UserDialogs& dialogs);
+
+// Matches run `runNumber` of the current test (drag build) to the time slip of its test
+// conditions as the 'Match Time Slip' preference says, the analysis made by the calculation
+// engine. A kept match moves the run in the run table (rewritten) and saves the test. `held`
+// receives the factor later calculations use.
+TimeSlipResult matchRunToTimeSlip(Workspace& ws, int runNumber, TimeSlipFactor& held);
 
 // Moves the run's begin and end samples in every column by `shift`, never below sample 1.
 void shiftRun(RunSpan& run, int32_t shift);

@@ -1,6 +1,8 @@
 #include "cli/info_command.hpp"
 
+#include "calc/weather_source.hpp"
 #include "cli/json_writer.hpp"
+#include "cli/weather_command.hpp"
 #include "testdata/paths.hpp"
 #include "testdata/raw_data.hpp"
 #include "testdata/run_table.hpp"
@@ -150,6 +152,9 @@ std::string testInfoJson(const Workspace& ws, const ConfigReadResult& read) {
         .endObject();
     rawHeader(j, t);
     runTable(j, t.runs);
+    j.key("weather").beginObject();
+    weatherResultFields(j, computeWeatherFrom(ws, WeatherSource::CurrentTest));
+    j.endObject();
     j.endObject();
     return j.text() + "\n";
 }

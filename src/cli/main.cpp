@@ -7,6 +7,8 @@
 #include "cli/info_command.hpp"
 #include "cli/library_command.hpp"
 #include "cli/runs_command.hpp"
+#include "cli/table_command.hpp"
+#include "cli/weather_command.hpp"
 #include "platform/console_dialogs.hpp"
 #include "testdata/preferences.hpp"
 
@@ -32,6 +34,16 @@ const char* kUsage =
     "  despike TEST.cfg [--check]\n"
     "                  the noise spikes of the raw data as JSON; without --check they are edited\n"
     "                  out (after the warning: --yes)\n"
+    "  table TEST.cfg [--report] [--x rpm|time|distance|mph|kph] [--run N|All]\n"
+    "        [--type P,...] [--code C,...] [--start S] [--end E] [--increment I]\n"
+    "        [--averaging avg|max|min] [--filtering 0-3] [--no-multipliers]\n"
+    "        [--report-type NAME] [--histogram KIND [--hist-increment I] [--hist-start S]\n"
+    "        [--hist-end E]] [--csv]\n"
+    "                  a graph or report table computed from the test, as JSON or CSV; data\n"
+    "                  types by plot-type list position (--type) or quantity code (--code)\n"
+    "  weather [--barometer B] [--temperature T] [--dew-point D | --humidity H]\n"
+    "          [--elevation E | --altimeter A | --observed] [--standard dry|wet]\n"
+    "                  air density, density altitude and correction factor as JSON\n"
     "Messages go to standard error; questions take their default answer unless --yes or --no\n"
     "is given.\n";
 
@@ -85,6 +97,9 @@ int main(int argc, char** argv) {
         return kvl::runChannelCommand(program.workspace, commandArgs, std::cout, std::cerr);
     if (command == "runs")
         return kvl::runRunsCommand(program.workspace, commandArgs, std::cout, std::cerr);
+    if (command == "table")
+        return kvl::runTableCommand(program.workspace, commandArgs, std::cout, std::cerr);
+    if (command == "weather") return kvl::runWeatherCommand(commandArgs, std::cout, std::cerr);
     if (command == "despike")
         return kvl::runDespikeCommand(program.workspace, commandArgs, std::cout, std::cerr);
     std::cerr << "kvl: unknown command or arguments\n" << kUsage;

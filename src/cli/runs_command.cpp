@@ -1,10 +1,12 @@
 #include "cli/runs_command.hpp"
 
+#include "calc/time_slip.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/read_test.hpp"
 #include "processing/noise_edit.hpp"
 #include "processing/run_detection.hpp"
 #include "processing/run_split.hpp"
+#include "processing/speed_channels.hpp"
 #include "testdata/config_file.hpp"
 #include "testdata/raw_data.hpp"
 #include "testdata/text.hpp"
@@ -112,6 +114,13 @@ int runRunsCommand(Workspace& ws, const std::vector<std::string>& args, std::ost
         }
         if (ws.current.testChanged)
             writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath); // the data type was reset
+        // A drag pass is matched to its time slip right after it is found.
+        if (ws.appType == ApplicationType::DragRacing && r.runCount > 0 &&
+            ws.preferences[pref::MatchTimeSlip] != match_method::None &&
+            readRunTable(ws.current, ws.dialogs)) {
+            TimeSlipFactor held;
+            matchRunToTimeSlip(ws, r.selectedRun, held);
+        }
         if (query.split && r.runCount > 1) {
             SplitResult split = breakUpTest(ws);
             out << runsJson(ws, source);

@@ -15,7 +15,8 @@ inline constexpr int kBackColours = 3;
 // Positions of the preferences other code acts on.
 namespace pref {
 inline constexpr int FloppyDrive = 0, HistoryLength = 2, TorqueDecimals = 3, AutoEditNoise = 4,
-                     TorqueOutput = 15, MatchTimeSlip = 16, QuellboxHighBaud = 34,
+                     TorqueOutput = 15, MatchTimeSlip = 16, Wheelbase = 19,
+                     QuellboxHighBaud = 34,
                      ProgramUnits = 36, EngineUnits = 37;
 }
 

@@ -2,6 +2,7 @@
 // logger records it, against the times the model really took.
 
 #include "calc/segment_times.hpp"
+#include "calc/wheel_distance.hpp"
 
 #include "drivers.hpp"
 #include "recording.hpp"
@@ -24,17 +25,14 @@ TEST(SegmentTimesSynth, TheFrontWheelGivesTheTrueSegmentTimes) {
     const synth::PassTruth& truth = driver.truth().at(0);
     ASSERT_EQ(5u, truth.distanceTimes.size());
 
-    // The run opens half a second before the car moves, in every block of the file.
+    // The run opens half a second before the car moves.
     const auto& wheel = recording.data.blocks.at(2);
-    const auto begin = static_cast<int32_t>(std::floor((truth.firstMovementTime - 0.5) * rate)) + 1;
-    const auto end = static_cast<int32_t>(wheel.size());
-    RunTable runs;
-    runs.runs.push_back(synth::runSpan(recording, -0.5, truth.finishTime, begin, end));
-    const SampleColumn front{2, 2 * static_cast<int64_t>(wheel.size())};
+    const auto begin = static_cast<std::size_t>(std::floor((truth.firstMovementTime - 0.5) * rate));
+    const std::vector<double> feet = wheelDistance(std::span<const int16_t>(wheel).subspan(begin),
+                                                   car.vehicle.undrivenTireRadiusIn, 1.0 / rate);
 
     const std::vector<double> targets = {60, 330, 660, 1000, 1320};
-    std::vector<SegmentTimeRow> rows = runSegmentTimes(
-        runs, 1, front, wheel, car.vehicle.undrivenTireRadiusIn, 1.0 / rate, targets, 0.97);
+    std::vector<SegmentTimeRow> rows = segmentTimeAnalysis(feet, 1.0 / rate, targets, 0.97);
     ASSERT_EQ(targets.size(), rows.size());
     for (std::size_t k = 1; k < rows.size(); ++k) {
         const double truthDifference =
@@ -45,11 +43,6 @@ TEST(SegmentTimesSynth, TheFrontWheelGivesTheTrueSegmentTimes) {
     // Totals count from the moment the car starts to roll, not from the run's first sample.
     for (std::size_t k = 0; k < rows.size(); ++k)
         EXPECT_NEAR(truth.distanceTimes[k].second, rows[k].observedTotal, 0.02) << targets[k];
-
-    // The same samples counted in the wrong block give nothing, never garbage.
-    EXPECT_TRUE(runSegmentTimes(runs, 1, SampleColumn{2, 0}, wheel,
-                                car.vehicle.undrivenTireRadiusIn, 1.0 / rate, targets, 1)
-                    .empty());
 }
 
 } // namespace

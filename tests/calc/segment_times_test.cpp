@@ -145,58 +145,5 @@ TEST(SegmentTable, ReadingsAreTakenAtTheCrossing) {
     EXPECT_EQ(std::string("Accel Gs"), kSegmentTableLabels[4]);
 }
 
-RunTable twoLaps() {
-    RunTable runs;
-    RunSpan a;
-    a.startTime = 0, a.endTime = 61.25;
-    a.beginSample = {1}, a.endSample = {4};
-    RunSpan b;
-    b.startTime = 0, b.endTime = 60.5;
-    b.beginSample = {5}, b.endSample = {8};
-    runs.runs = {a, b};
-    return runs;
-}
-
-TEST(LapSummary, AverageMaximumAndMinimumOfEachLapWithoutMissingSamples) {
-    const std::vector<double> rpm = {4000, 5000, -99, 6000, 3000, 3000, 3000, 3000};
-    const std::vector<double> mph = {50, 60, 70, 80, -99, -99, -99, -99};
-    const std::vector<LapSummaryInput> inputs = {{"Engine RPM", rpm, {}}, {"Vehicle MPH", mph, {}}};
-    LapSummary s = lapSummary(twoLaps(), inputs);
-    EXPECT_EQ(std::vector<std::string>({"Lap", "Lap Time", "Engine RPM, avg", "Engine RPM, max",
-                                        "Engine RPM, min", "Vehicle MPH, avg", "Vehicle MPH, max",
-                                        "Vehicle MPH, min"}),
-              s.labels);
-    ASSERT_EQ(2u, s.rows.size());
-    EXPECT_EQ(1, s.rows[0].lap);
-    EXPECT_DOUBLE_EQ(61.25, s.rows[0].lapTime);
-    EXPECT_EQ(std::vector<double>({5000, 6000, 4000, 65, 80, 50}), s.rows[0].values);
-    EXPECT_EQ(std::vector<double>({3000, 3000, 3000, -99, -99, -99}), s.rows[1].values);
-}
-
-TEST(LapSummary, LapsOutsideTheDataReadMissing) {
-    RunTable runs = twoLaps();
-    runs.runs[1].beginSample = {90000}, runs.runs[1].endSample = {-5}; // damaged
-    const std::vector<double> rpm = {4000, 5000, 6000, 7000};
-    const std::vector<LapSummaryInput> inputs = {{"Engine RPM", rpm, {}}};
-    LapSummary s = lapSummary(runs, inputs);
-    ASSERT_EQ(2u, s.rows.size());
-    EXPECT_EQ(std::vector<double>({5500, 7000, 4000}), s.rows[0].values);
-    EXPECT_EQ(std::vector<double>({-99, -99, -99}), s.rows[1].values);
-    EXPECT_TRUE(lapSummary(RunTable{}, inputs).rows.empty());
-}
-
-TEST(RunSegmentTimes, ARunThatDoesNotExistGivesNoRows) {
-    RunTable runs = twoLaps();
-    const std::vector<int16_t> wheel(8, 600);
-    const std::vector<double> targets = {60};
-    for (int run : {0, -1, 3, 1000})
-        EXPECT_TRUE(runSegmentTimes(runs, run, {}, wheel, 12, 0.1, targets, 1).empty()) << run;
-    EXPECT_TRUE(runSegmentTimes(runs, 1, {1, 0}, wheel, 12, 0.1, targets, 1).empty());
-    // A zero tire radius: the run never moves.
-    auto rows = runSegmentTimes(runs, 1, {}, wheel, 0, 0.1, targets, 1);
-    ASSERT_EQ(1u, rows.size());
-    EXPECT_EQ(-99, rows[0].observedTotal);
-}
-
 } // namespace
 } // namespace kvl

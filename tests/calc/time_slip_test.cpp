@@ -1,4 +1,5 @@
 #include "calc/time_slip.hpp"
+#include "calc/wheel_distance.hpp"
 
 #include "drivers.hpp"
 #include "recording.hpp"
@@ -181,15 +182,13 @@ TEST(TimeSlipSynth, TheSynthesizedPassMatchesItsSlipWithANormalFactor) {
     synth::Recording recording = synth::record(car, synth::simulate(car, driver, rate, 25), o);
     const synth::PassTruth& truth = driver.truth().at(0);
     const auto& wheel = recording.data.blocks.at(2);
-    const auto begin = static_cast<int32_t>(std::floor((truth.firstMovementTime - 0.5) * rate)) + 1;
-    RunTable runs;
-    runs.runs.push_back(synth::runSpan(recording, -0.5, truth.finishTime, begin,
-                                       static_cast<int32_t>(wheel.size())));
-    const SampleColumn front{2, 2 * static_cast<int64_t>(wheel.size())};
+    const auto begin = static_cast<std::size_t>(std::floor((truth.firstMovementTime - 0.5) * rate));
     auto analyse = [&](double factor) {
         const double f = factor == 1000 ? 1 : factor;
-        return runSegmentTimes(runs, 1, front, wheel, car.vehicle.undrivenTireRadiusIn * f,
-                               1.0 / rate, kMatchDistances, 1);
+        const std::vector<double> feet =
+            wheelDistance(std::span<const int16_t>(wheel).subspan(begin),
+                          car.vehicle.undrivenTireRadiusIn * f, 1.0 / rate);
+        return segmentTimeAnalysis(feet, 1.0 / rate, kMatchDistances, 1);
     };
 
     // The slip's clock starts after the rollout, the logger's when the car starts to roll: the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 namespace kvl {
@@ -43,6 +44,40 @@ TEST(InfoCommand, ReportsWhatTheTestHolds) {
         EXPECT_NE(std::string::npos, json.find(part)) << part << "\n" << json;
     // Rows the logger does not offer and that hold no text are left out.
     EXPECT_EQ(std::string::npos, json.find("\"row\": 2"));
+}
+
+TEST(InfoCommand, ReportsTheWeatherOfTheTest) {
+    testing::WorkspaceFixture f;
+    TestRecord& t = f.ws.current;
+    // 29.92 inches corrected to sea level at 5000 feet, 60 °F, 50 %: thinner air than standard.
+    t.setSpecValue(section::TestConditions, 0, "0");
+    t.setSpecValue(section::TestConditions, 1, "29.92");
+    t.setSpecValue(section::TestConditions, 2, "60");
+    t.setSpecValue(section::TestConditions, 3, "50");
+    t.setSpecValue(section::TestConditions, 4, "5000");
+    std::string path = f.home.file("W.CFG");
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+
+    testing::WorkspaceFixture g;
+    g.dialogs.allowAny();
+    std::ostringstream out;
+    ASSERT_EQ(0, runInfoCommand(g.ws, path, out));
+    const std::string json = out.str();
+    const std::size_t weather = json.find("\"weather\": {");
+    ASSERT_NE(std::string::npos, weather) << json;
+    auto number = [&](const std::string& name) {
+        std::size_t at = json.find("\"" + name + "\": ", weather);
+        EXPECT_NE(std::string::npos, at) << name;
+        return at == std::string::npos ? 0.0
+                                       : std::strtod(json.c_str() + at + name.size() + 4, nullptr);
+    };
+    EXPECT_NEAR(24.99, number("pressure"), 0.01);
+    EXPECT_GT(number("correctionFactor"), 1.15);
+    EXPECT_NEAR(1 / number("relativePower"), number("correctionFactor"), 1e-9);
+    EXPECT_GT(number("densityAltitude"), 4500);
+    EXPECT_GT(number("dryDensityAltitude"), 4500);
+    EXPECT_GT(number("airDensity"), 0.05);
+    EXPECT_LT(number("airDensity"), 0.07);
 }
 
 TEST(InfoCommand, FailsOnAFileThatIsNotATest) {

@@ -1,5 +1,6 @@
 #include "cli/runs_command.hpp"
 
+#include "support/examples.hpp"
 #include "support/workspace_fixture.hpp"
 #include "testdata/run_table.hpp"
 
@@ -12,14 +13,6 @@ namespace kvl {
 namespace {
 
 using testing::WorkspaceFixture;
-
-std::string copyExample(WorkspaceFixture& f, const std::string& name) {
-    const std::filesystem::path source =
-        std::filesystem::path(KORVALOG_DATA_DIR) / "kvldata" / "EXAMPLES";
-    for (const char* ext : {".CFG", ".DAT", ".LAP"})
-        std::filesystem::copy_file(source / (name + ext), f.home.path() / (name + ext));
-    return f.home.file(name + ".CFG");
-}
 
 int run(WorkspaceFixture& f, const std::vector<std::string>& args, std::string& out) {
     std::ostringstream o, e;
@@ -53,7 +46,7 @@ TEST(RunsCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {
 TEST(RunsCommand, PrintsTheStoredTableAndRedeterminesOnRequest) {
     WorkspaceFixture f;
     f.dialogs.allowAny();
-    const std::string cfg = copyExample(f, "KV2 Road Course");
+    const std::string cfg = testing::copyExample(f.home.path(), "KV2 Road Course");
     std::string out;
     ASSERT_EQ(0, run(f, {cfg}, out));
     EXPECT_NE(std::string::npos, out.find("\"runCount\": 3")) << out;
@@ -79,7 +72,7 @@ TEST(RunsCommand, SplitPrintsTheOriginalAndEveryNewTest) {
         .allowAny() // default answers: Yes to breaking up and to the numbers
         .expectInput("Enter a new File Name for 2nd Run.", "KV1 Three Passes-2")
         .expectInput("Enter a new File Name for 3rd Run.", "KV1 Three Passes-3");
-    const std::string cfg = copyExample(f, "KV1 Three Passes");
+    const std::string cfg = testing::copyExample(f.home.path(), "KV1 Three Passes");
     std::string out;
     ASSERT_EQ(0, run(f, {cfg, "--redetermine", "--split"}, out));
     EXPECT_NE(std::string::npos, out.find("KV1 Three Passes-2.CFG")) << out;

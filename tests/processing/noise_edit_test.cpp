@@ -1,5 +1,6 @@
 #include "processing/noise_edit.hpp"
 
+#include "support/examples.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
@@ -175,13 +176,8 @@ namespace {
 TEST(KeepSection, TheCutKeepsTheSpanAndFindsItsRunAgain) {
     testing::WorkspaceFixture f;
     f.dialogs.allowAny();
-    const std::filesystem::path source =
-        std::filesystem::path(KORVALOG_DATA_DIR) / "kvldata" / "EXAMPLES";
-    for (const char* ext : {".CFG", ".DAT", ".LAP"})
-        std::filesystem::copy_file(source / (std::string("KV1 Three Passes") + ext),
-                                   f.home.path() / (std::string("Cut") + ext));
-    ASSERT_TRUE(
-        readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, f.home.file("Cut.CFG")).ok());
+    const std::string cfg = testing::copyExample(f.home.path(), "KV1 Three Passes", "Cut");
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
     ASSERT_TRUE(openRawHeader(f.ws.current, f.dialogs, rawDataPath(f.ws.current)));
     // The second pass launches at 49.066 s.
     ASSERT_TRUE(keepSection(f.ws, 45, 65));

@@ -1,5 +1,6 @@
 #include "processing/run_detection.hpp"
 
+#include "support/examples.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/workspace_fixture.hpp"
 #include "testdata/config_file.hpp"
@@ -15,32 +16,14 @@
 namespace kvl {
 namespace {
 
+using testing::truthNumbers;
+
 using testing::ScriptedDialogs;
 using testing::WorkspaceFixture;
 
 // --- The examples against their truth -------------------------------------------------------
 
 // The numbers following "key": inside the array `section` of a truth file, in order.
-std::vector<double> truthNumbers(const std::string& json, const std::string& section,
-                                 const std::string& key) {
-    std::vector<double> out;
-    std::size_t open = json.find("\"" + section + "\": [");
-    if (open == std::string::npos) return out;
-    std::size_t depth = 0, end = open;
-    for (std::size_t i = json.find('[', open); i < json.size(); ++i) {
-        if (json[i] == '[') ++depth;
-        if (json[i] == ']' && --depth == 0) {
-            end = i;
-            break;
-        }
-    }
-    const std::string needle = "\"" + key + "\": ";
-    for (std::size_t at = json.find(needle, open); at != std::string::npos && at < end;
-         at = json.find(needle, at + 1))
-        out.push_back(std::stod(json.substr(at + needle.size(), 32)));
-    return out;
-}
-
 struct Example {
     const char* name;
     RunSource source;
@@ -52,12 +35,8 @@ TEST_P(ExampleTruth, DetectedRunsHoldTheTruePassesPullsAndLaps) {
     const std::string name = GetParam().name;
     WorkspaceFixture f;
     f.dialogs.allowAny();
-    const std::filesystem::path source =
-        std::filesystem::path(KORVALOG_DATA_DIR) / "kvldata" / "EXAMPLES";
-    for (const char* ext : {".CFG", ".DAT", ".LAP"})
-        std::filesystem::copy_file(source / (name + ext), f.home.path() / (name + ext));
-    const std::string json = testing::readBytes(source / (name + ".truth.json"));
-    const std::string cfg = f.home.file(name + ".CFG");
+    const std::string json = testing::exampleTruth(name);
+    const std::string cfg = testing::copyExample(f.home.path(), name);
     ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
     TestRecord& test = f.ws.current;
     ASSERT_TRUE(openRawHeader(test, f.dialogs, rawDataPath(test)));
@@ -407,13 +386,9 @@ struct ExampleTest {
     TestRecord& test = f.ws.current;
     std::vector<double> lapTimes; // of its truth
     explicit ExampleTest(const std::string& name) {
-        const std::filesystem::path source =
-            std::filesystem::path(KORVALOG_DATA_DIR) / "kvldata" / "EXAMPLES";
-        lapTimes =
-            truthNumbers(testing::readBytes(source / (name + ".truth.json")), "laps", "lapTime");
-        for (const char* ext : {".CFG", ".DAT", ".LAP"})
-            std::filesystem::copy_file(source / (name + ext), f.home.path() / (name + ext));
-        readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, f.home.file(name + ".CFG"));
+        lapTimes = truthNumbers(testing::exampleTruth(name), "laps", "lapTime");
+        readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open,
+                       testing::copyExample(f.home.path(), name));
         openRawHeader(test, f.dialogs, rawDataPath(test));
     }
 };

@@ -1,6 +1,7 @@
 #include "processing/run_split.hpp"
 
 #include "processing/run_detection.hpp"
+#include "support/examples.hpp"
 #include "support/workspace_fixture.hpp"
 #include "testdata/config_file.hpp"
 #include "testdata/raw_data.hpp"
@@ -20,12 +21,7 @@ struct ThreePasses {
     WorkspaceFixture f;
     std::string cfg;
     ThreePasses() {
-        const std::filesystem::path source =
-            std::filesystem::path(KORVALOG_DATA_DIR) / "kvldata" / "EXAMPLES";
-        for (const char* ext : {".CFG", ".DAT", ".LAP"})
-            std::filesystem::copy_file(source / (std::string("KV1 Three Passes") + ext),
-                                       f.home.path() / (std::string("Passes") + ext));
-        cfg = f.home.file("Passes.CFG");
+        cfg = testing::copyExample(f.home.path(), "KV1 Three Passes", "Passes");
         readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg);
         f.ws.current.setSpecValue(section::RaceDetails, 1, "7");
         openRawHeader(f.ws.current, f.dialogs, rawDataPath(f.ws.current));

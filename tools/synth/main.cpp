@@ -172,7 +172,8 @@ void fillSpecs(TestRecord& t, const Car& car, const Options& o, int rate) {
                    : o.scenario == "laps" ? data_type::RoadCourse
                                           : data_type::Accel;
     t.setSpecValue(section::TestConditions, 7, std::to_string(dataType));
-    if (dataType == data_type::DragRuns) t.setSpecValue(section::TestConditions, 8, "0"); // 1320
+    // The track length list keeps its text, not its position.
+    if (dataType == data_type::DragRuns) t.setSpecValue(section::TestConditions, 8, "1320");
     t.setSpecValue(section::RaceDetails, 1, "1"); // the log book's run number
     t.testTime = "2:30 pm";
     t.testDate = "06/13/2026";

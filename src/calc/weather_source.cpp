@@ -1,0 +1,37 @@
+#include "calc/weather_source.hpp"
+
+#include "testdata/spec_store.hpp"
+#include "testdata/workspace.hpp"
+
+namespace kvl {
+
+WeatherInputs standardDay(const SpecStore& specs, ApplicationType type) {
+    if (type == ApplicationType::Dyno &&
+        specs.number(section::TestConditions, kCorrectionStandardSpec) != 0)
+        return {29.60, 77, 49, 0};
+    return {};
+}
+
+WeatherResults computeWeatherFrom(const Workspace& ws, WeatherSource source,
+                                  const SpecStore* screenFields, const ShownWeather& shown) {
+    const SpecStore* specs = &ws.current.specs;
+    if (source == WeatherSource::ComparisonTest) specs = &ws.comparison.specs;
+    if (source == WeatherSource::TestConditionsScreen && screenFields) specs = screenFields;
+    const WeatherInputs standard = standardDay(*specs, ws.appType);
+
+    switch (source) {
+    case WeatherSource::WeatherStationScreen:
+        return computeWeather({shown.barometer, shown.temperature, shown.dewPoint, 0}, standard);
+    case WeatherSource::CurrentReadingsScreen:
+        return computeWeather({shown.barometer, shown.temperature,
+                               dewPointFromHumidity(shown.temperature, shown.humidity, 0), 0},
+                              standard);
+    default:
+        // The conditions screen shows the same entries the test stores, so its fields are read
+        // by their method like the test's; taking its elevation as 0 would store a density
+        // altitude that disagrees with every later computation of the same test.
+        return computeWeather(weatherInputsOf(*specs), standard);
+    }
+}
+
+} // namespace kvl

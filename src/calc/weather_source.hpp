@@ -1,0 +1,42 @@
+#pragma once
+// The weather of a test, or of what a weather screen shows, against the standard day the test
+// is corrected to.
+
+#include "calc/weather.hpp"
+#include "testdata/application_type.hpp"
+
+namespace kvl {
+
+class SpecStore;
+struct Workspace;
+
+// Test condition holding the 'Corr. To:' choice of the Dyno type: 0 "29.92/60 dry", else
+// "29.60/77 wet".
+inline constexpr int kCorrectionStandardSpec = 14;
+
+enum class WeatherSource {
+    CurrentTest,           // the current test's test conditions
+    ComparisonTest,        // the comparison specs' test conditions
+    TestConditionsScreen,  // the test conditions screen's fields while it is open
+    WeatherStationScreen,  // barometer, temperature and dew point as shown
+    CurrentReadingsScreen, // barometer, temperature and relative humidity as shown
+};
+
+// The readings a weather screen shows; they are taken at the track (elevation 0).
+struct ShownWeather {
+    double barometer = 29.92;
+    double temperature = 60;
+    double dewPoint = 0; // weather station screen
+    double humidity = 0; // current readings screen
+};
+
+// The dry standard day, or in the Dyno type the wet one when 'Corr. To:' is not 0.
+WeatherInputs standardDay(const SpecStore& specs, ApplicationType type);
+
+// `screenFields` holds the test conditions screen's fields (section 3) for that source; without
+// them the current test's are used. `shown` serves the two readings screens.
+WeatherResults computeWeatherFrom(const Workspace& ws, WeatherSource source,
+                                  const SpecStore* screenFields = nullptr,
+                                  const ShownWeather& shown = {});
+
+} // namespace kvl

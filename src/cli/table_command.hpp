@@ -1,0 +1,42 @@
+#pragma once
+
+#include "calc/histogram.hpp"
+#include "calc/output_table.hpp"
+#include "testdata/workspace.hpp"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvl {
+
+// What `kvl table` was asked for.
+struct TableQuery {
+    std::string path;
+    OutputRequest request;
+    std::vector<int> positions; // plot-type list positions, in the order given
+    std::vector<int> codes;     // data types by calculated-quantity code
+    std::string reportType;     // a report-type record name (part), report mode
+    std::optional<HistogramSettings> histogram;
+    bool csv = false;
+};
+
+// Parses "TEST.cfg [--report] [--x rpm|time|distance|mph|kph] [--run N|All] [--type P,...]
+// [--code C,...] [--start S] [--end E] [--increment I] [--averaging avg|max|min]
+// [--filtering 0-3] [--no-multipliers] [--report-type NAME] [--histogram KIND [--hist-increment
+// I] [--hist-start S] [--hist-end E]] [--csv]"; false with `error` set when they are wrong.
+bool parseTableArgs(const std::vector<std::string>& args, TableQuery& query, std::string& error);
+
+// The table as JSON: columns (code, label, multiplier), x start and increment, rows of x and
+// values; with a histogram its bands and chart.
+std::string tableJson(const OutputTable& table, const std::optional<Histogram>& histogram);
+
+// The table as comma-separated values: a line of labels, then one line per row.
+std::string tableCsv(const OutputTable& table);
+
+// `kvl table`: reads the test, computes the table and prints it; the exit status.
+int runTableCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err);
+
+} // namespace kvl

@@ -1,0 +1,45 @@
+#include "graphs/graph_settings.hpp"
+
+#include "graphs/report_settings.hpp"
+
+#include <algorithm>
+
+namespace kvl {
+
+bool isFlagged(const SelectionFlags& flags, int position) {
+    return position >= 1 && position <= kSelectionFlags &&
+           flags[static_cast<std::size_t>(position - 1)] != 0;
+}
+
+void setFlag(SelectionFlags& flags, int position, bool on) {
+    if (position >= 1 && position <= kSelectionFlags)
+        flags[static_cast<std::size_t>(position - 1)] = on ? 1 : 0;
+}
+
+std::array<int, kGraphedTypesLimit> firstFlagged(const SelectionFlags& flags, int& count) {
+    std::array<int, kGraphedTypesLimit> positions{};
+    count = 0;
+    for (int p = 1; p <= kSelectionFlags && count < kGraphedTypesLimit; ++p)
+        if (isFlagged(flags, p)) positions[static_cast<std::size_t>(count++)] = p;
+    return positions;
+}
+
+namespace {
+void normaliseFlags(SelectionFlags& flags) {
+    for (int& flag : flags)
+        flag = flag != 0 ? 1 : 0;
+}
+} // namespace
+
+void normalise(GraphSettings& s) {
+    for (int* index :
+         {&s.graphType, &s.xAxis, &s.runOrLap, &s.filtering, &s.histogramIncrement, &s.dynoChoice})
+        *index = std::clamp(*index, 0, 32767);
+    normaliseFlags(s.selected);
+}
+
+void normalise(ReportSettings& s) {
+    normaliseFlags(s.selected);
+}
+
+} // namespace kvl
