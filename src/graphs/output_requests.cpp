@@ -1,5 +1,6 @@
 #include "graphs/output_requests.hpp"
 
+#include "calc/calculation.hpp"
 #include "testdata/text.hpp"
 
 #include <cmath>
@@ -86,6 +87,13 @@ OutputRequest reportOutputRequest(const ReportRequest& report, const PlotTypeTab
         r.kind = RequestKind::SegmentTimes;
     }
     return r;
+}
+
+std::optional<int> computeReportTable(Workspace& ws, const ReportRequest& report,
+                                      OutputTable& table) {
+    OutputRequest request = reportOutputRequest(report, PLOTTYPES(ws, PlotListKind::Report));
+    if (!calculateOutput(ws, request, table)) return std::nullopt;
+    return table.columnCount() - 1;
 }
 
 } // namespace kvl

@@ -8,6 +8,8 @@
 #include "graphs/graph_settings.hpp"
 #include "graphs/plot_types.hpp"
 
+#include <optional>
+
 namespace kvl {
 
 // A plot-type entry as the engine's data type.
@@ -26,5 +28,11 @@ HistogramSettings histogramSettingsOf(const GraphSettings& settings);
 
 // A report, a segment time analysis or a lap summary, by the report type's name.
 OutputRequest reportOutputRequest(const ReportRequest& report, const PlotTypeTable& types);
+
+// Make Report's computation: the table of the report through the calculation engine, with the
+// report plot-type list of the current test. The number of data columns prepared, or nothing
+// when no output could be made (the user has been told why).
+std::optional<int> computeReportTable(Workspace& ws, const ReportRequest& report,
+                                      OutputTable& table);
 
 } // namespace kvl

@@ -245,6 +245,21 @@ TEST(Calculation, EveryCodeStaysFiniteWithoutWeightOrTires) {
     }
 }
 
+TEST(Calculation, SegmentTimesNeedASegmentListAndARun) {
+    MiniTest mini({});
+    OutputRequest request;
+    request.kind = RequestKind::SegmentTimes;
+    request.run = "1";
+    OutputTable t;
+    mini.f.dialogs.expectExactly("No Segments have been set.");
+    EXPECT_FALSE(calculateOutput(mini.f.ws, request, t));
+    request.run = "All";
+    request.segmentDistances = {60};
+    mini.f.dialogs.expectExactly("You must select a particular Run (not All Data) for What To "
+                                 "Report for a Segment Time Analysis report.");
+    EXPECT_FALSE(calculateOutput(mini.f.ws, request, t));
+}
+
 TEST(Calculation, LabelDrivenColumns) {
     {
         MiniTest mini({});

@@ -1,5 +1,10 @@
 #include "graphs/output_requests.hpp"
 
+#include "app/program_folder.hpp"
+#include "support/examples.hpp"
+#include "support/workspace_fixture.hpp"
+#include "testdata/config_file.hpp"
+
 #include <gtest/gtest.h>
 
 namespace kvl {
@@ -79,6 +84,30 @@ TEST(OutputRequests, GraphsHistogramsAndSeveralLaps) {
     EXPECT_EQ(3, histogramSettingsOf(g).widthIndex);
     g.graphType = 5; // shock velocities: the chosen ones
     EXPECT_EQ(5, graphOutputRequest(g, tenTypes()).dataTypes.at(0).code);
+}
+
+TEST(OutputRequests, AReportIsComputedFromItsSettings) {
+    testing::WorkspaceFixture f;
+    f.dialogs.allowAny();
+    std::string error;
+    ASSERT_TRUE(seedProgramFolder(f.home.path(), KORVALOG_DATA_DIR, error)) << error;
+    const std::string cfg = testing::copyExample(f.home.path(), "KV2 Quarter Mile");
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
+    const PlotTypeTable types = PLOTTYPES(f.ws, PlotListKind::Report);
+    int engine = 0;
+    for (int p = 1; p <= kPlotTypePositions && engine == 0; ++p)
+        if (types.entries[static_cast<std::size_t>(p)] &&
+            types.entries[static_cast<std::size_t>(p)]->code == 1)
+            engine = p;
+    ASSERT_NE(0, engine);
+    ReportRequest report;
+    report.reportName = "Standard Report (Time, RPM or Distance)";
+    report.settings.values = {"0", "1", "1", "0", "0", "10", "1", "0", "0", "", ""};
+    setFlag(report.settings.selected, engine, true);
+    OutputTable table;
+    ASSERT_EQ(1, computeReportTable(f.ws, report, table));
+    EXPECT_EQ(11, table.rowCount);    // 0 … 10 s by 1 s
+    EXPECT_GT(table.values[1][5], 0); // the engine runs through the pass
 }
 
 } // namespace
