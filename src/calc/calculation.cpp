@@ -42,13 +42,6 @@ inline constexpr int FinalDrive = 1, DriveLayout = 4, Automatic = 9, FirstGear =
 inline constexpr int kDriveTireSpec = 15;     // test conditions of a dyno test
 inline constexpr int kChassisTorquePref = 22; // "Tq at dyno rollers (not corr ...)" when 1
 
-// Columns the power module computes.
-bool fromPowerModule(int code) {
-    return (code >= calc_code::AccelGs && code <= calc_code::Power) ||
-           (code >= calc_code::CorrectedTorque && code <= calc_code::ReducedCorrectedPower) ||
-           code == calc_code::BrakeSpecificFuel;
-}
-
 // Engine revolutions per dyno revolution from the dyno specs and the car on a chassis dyno. The
 // position of the car's gear in the dyno test conditions is not fixed: a chassis pull is taken
 // in the direct (1:1) gear.
@@ -101,11 +94,12 @@ class Engine {
     const ChannelSpec& channel(int row) const {
         return test_.channels[static_cast<std::size_t>(row)];
     }
-    Series row(int r);
+    // The samples of a data row over the run, read once per computation.
+    const Series& row(int r);
     bool engineFromDyno() const {
         return ws_.appType == ApplicationType::Dyno && roles_.driveRow > 1;
     }
-    Series referenceShape();
+    const Series& referenceShape();
     Series compute(int code, double factor, const std::string& label, bool& switchState);
     Series loggerChannel(int r, double factor, const std::string& label, bool& switchState);
     Series wheelSpeedBase(double perRpm);
@@ -132,41 +126,42 @@ class Engine {
     RunSamples samples_;
     SpeedChannels roles_;
     double relativePower_ = 1;
-    double dynoRatio_ = 1; // engine revolutions per dyno revolution
+    double dynoRatio_ = 1;       // engine revolutions per dyno revolution
+    bool engineDerived_ = false; // engine RPM made from the dyno row (no engine pickup)
     std::map<int, Series> rows_;
     std::set<std::string> told_;
     std::vector<bool> switchColumn_;
 };
 
-Series Engine::row(int r) {
-    if (r < 1 || r >= kFirstTimerRow) return {};
+const Series& Engine::row(int r) {
+    static const Series kNone;
+    if (r < 1 || r >= kFirstTimerRow) return kNone;
     auto it = rows_.find(r);
-    if (it == rows_.end()) {
-        Series s = samples_.series(r);
-        if (r == 1 && s.empty() && engineFromDyno()) {
-            // A dyno without an engine pickup: engine RPM through the dyno's gearing, whole
-            // numbers within the limit a stored RPM has, as the dyno conversion writes them.
-            s = samples_.series(roles_.driveRow);
-            for (double& v : s.values)
-                if (isReading(v)) v = std::min(std::round(v * dynoRatio_), 32167.0);
-        }
-        // Launch smoothing works on the drive trace of a single drag pass when filtering is on.
-        if (r == roles_.driveRow && request_.filtering > 0 && table_.runNumber > 0 &&
-            ws_.appType == ApplicationType::DragRacing && roles_.otherWheelRow != 0) {
-            Series undriven = alignTo(samples_.series(roles_.otherWheelRow), s);
-            smoothLaunch(s.values, findLaunchSpin(s.values, undriven.values, s.period));
-        }
-        it = rows_.emplace(r, std::move(s)).first;
+    if (it != rows_.end()) return it->second;
+    Series s = samples_.series(r);
+    if (r == 1 && s.empty() && engineFromDyno()) {
+        // A dyno without an engine pickup: engine RPM through the dyno's gearing, whole numbers
+        // within the limit a stored RPM has, as the dyno conversion writes them.
+        s = row(roles_.driveRow);
+        for (double& v : s.values)
+            if (isReading(v)) v = std::min(std::round(v * dynoRatio_), 32167.0);
+        engineDerived_ = true;
     }
-    return it->second;
+    // Launch smoothing works on the drive trace of a single drag pass when filtering is on.
+    if (r == roles_.driveRow && request_.filtering > 0 && table_.runNumber > 0 &&
+        ws_.appType == ApplicationType::DragRacing && roles_.otherWheelRow != 0) {
+        const Series undriven = alignTo(row(roles_.otherWheelRow), s);
+        smoothLaunch(s.values, findLaunchSpin(s.values, undriven.values, s.period));
+    }
+    return rows_.emplace(r, std::move(s)).first->second;
 }
 
 // The trace whose samples a column without a channel of its own takes: the engine, else the
 // first row holding samples.
-Series Engine::referenceShape() {
+const Series& Engine::referenceShape() {
     for (int r : {1, roles_.driveRow, roles_.otherWheelRow, 2, 3, 4, 5, 6})
-        if (Series s = row(r); !s.empty()) return s;
-    return {};
+        if (const Series& s = row(r); !s.empty()) return s;
+    return row(0);
 }
 
 Series Engine::loggerChannel(int r, double factor, const std::string& label, bool& switchState) {
@@ -383,7 +378,7 @@ Series Engine::compute(int code, double factor, const std::string& label, bool& 
     case calc_code::FuelFlow:
         return fuelFlow(factor);
     default:
-        if (fromPowerModule(code)) return power(code, factor);
+        if (isPowerCode(code)) return power(code, factor);
         return constant(referenceShape(), 0);
     }
 }
@@ -401,7 +396,7 @@ Series Engine::power(int code, double factor) {
     in.wheelRpm = row(wheelRow).empty() ? std::vector<double>(reference.values.size(), 0.0)
                                         : alignTo(row(wheelRow), reference).values;
     // The power module reports engine torque only from an engine that was recorded.
-    if (Series engine = samples_.series(1); !engine.empty())
+    if (const Series& engine = row(1); !engine.empty() && !engineDerived_)
         in.engineRpm = alignTo(engine, reference).values;
     in.dynoRatio = dynoRatio_;
     if (roles_.driveRow != 0) in.driveRpm = alignTo(row(roles_.driveRow), reference).values;
@@ -489,7 +484,7 @@ void Engine::fillRpmAxis(std::vector<Series>& columns, const std::vector<int>& c
         for (std::size_t i = 0; i < s.values.size(); ++i)
             if (isReading(s.values[i]) && isReading(rpm.values[i]) && rpm.values[i] > 0)
                 b.add(rpm.values[i], s.values[i]);
-        if (fromPowerModule(codes[c])) {
+        if (isPowerCode(codes[c])) {
             RpmCurveOptions o;
             o.brakeSpecific = codes[c] == calc_code::BrakeSpecificFuel;
             o.acceleration = codes[c] == calc_code::AccelGs;
@@ -527,12 +522,6 @@ void Engine::fillRpmAxis(std::vector<Series>& columns, const std::vector<int>& c
 void Engine::fillReport(std::vector<Series>& columns, const ReportRows& asked, int averaging) {
     const bool dyno = ws_.appType == ApplicationType::Dyno;
     const bool byDistance = !dyno && request_.xAxis >= x_axis::Distance;
-    auto timesOf = [](const Series& s) {
-        std::vector<double> t(s.values.size());
-        for (std::size_t i = 0; i < t.size(); ++i)
-            t[i] = s.start + s.period * static_cast<double>(i);
-        return t;
-    };
     const Series xs = request_.xAxis == x_axis::Time ? Series{} : xSeries();
     std::vector<double> range = request_.xAxis == x_axis::Time
                                     ? std::vector<double>{samples_.startTime(), samples_.endTime()}
@@ -563,7 +552,7 @@ void Engine::fillReport(std::vector<Series>& columns, const ReportRows& asked, i
     for (std::size_t c = 1; c < columns.size(); ++c) {
         const Series& s = columns[c];
         const std::vector<double> x =
-            request_.xAxis == x_axis::Time ? timesOf(s) : alignTo(xs, s).values;
+            request_.xAxis == x_axis::Time ? s.times() : alignTo(xs, s).values;
         table_.values[c] = aggregateRows(s.values, x, rows, averaging, switchColumn_[c]);
     }
 }
@@ -577,10 +566,12 @@ void Engine::fillLapSummary() {
     if (rate <= 0) return;
     const std::size_t types = std::min(request_.dataTypes.size(), kMaxDataTypes);
     std::vector<Series> columns;
+    std::vector<std::vector<double>> times;
     for (std::size_t i = 0; i < types; ++i) {
         const DataTypeChoice& t = request_.dataTypes[i];
         bool sw = false;
         columns.push_back(compute(t.code, 1, t.shortName, sw));
+        times.push_back(columns.back().times());
     }
     for (int lap = 1; lap <= runs.runCount(); ++lap) {
         const RunSpan& span = runs.runs[static_cast<std::size_t>(lap - 1)];
@@ -589,14 +580,15 @@ void Engine::fillLapSummary() {
         const double lapTime = span.endTime - span.startTime;
         table_.values[0].push_back(lap);
         table_.values[1].push_back(std::isfinite(lapTime) ? lapTime : 0.0);
+        // One report row holding the whole lap, over the lap's own samples only.
         const ReportRows one{(t0 + t1) / 2, t1 - t0 + 1e-9, 1};
         for (std::size_t i = 0; i < columns.size(); ++i) {
-            const Series& s = columns[i];
-            std::vector<double> x(s.values.size());
-            for (std::size_t k = 0; k < x.size(); ++k)
-                x[k] = s.start + s.period * static_cast<double>(k);
+            const auto [first, last] = columns[i].samplesBetween(t0, t1);
+            const auto values =
+                std::span<const double>(columns[i].values).subspan(first, last - first);
+            const auto x = std::span<const double>(times[i]).subspan(first, last - first);
             for (int averaging = 1; averaging <= 3; ++averaging) {
-                const std::vector<double> v = aggregateRows(s.values, x, one, averaging, false);
+                const std::vector<double> v = aggregateRows(values, x, one, averaging, false);
                 table_.values[2 + 3 * i + static_cast<std::size_t>(averaging) - 1].push_back(
                     v.empty() ? 0.0 : v[0]);
             }

@@ -4,22 +4,13 @@
 // then brought onto the x axis (a time grid, RPM bins, distance, or the rows of a report).
 
 #include "calc/output_table.hpp"
+#include "calc/quantity_codes.hpp"
 #include "calc/segment_times.hpp"
 #include "processing/speed_channels.hpp"
 
 namespace kvl {
 
 struct Workspace;
-
-// Plot-type codes of the calculated quantities.
-namespace calc_code {
-inline constexpr int EngineRpm = 1, UndrivenRpm = 2, DriveRpm = 3, VehicleMph = 4, AccelGs = 5,
-                     Torque = 6, Power = 7, MeasuredRatio = 8, WheelSlip = 9, RatioSlip = 10,
-                     NegativeSlip = 11, Distance = 12, RunNumber = 13, Gear = 14, RunTime = 15,
-                     CorrectedTorque = 16, CorrectedPower = 17, ReducedTorque = 18,
-                     ReducedPower = 19, ReducedCorrectedTorque = 20, ReducedCorrectedPower = 21,
-                     BrakeSpecificFuel = 23, FuelFlow = 24;
-}
 
 // Fills `table` for the request (PREPMAKEOUT first). `slip` is the factor time-slip matching
 // holds. False when no output could be made; the user has been told why.

@@ -43,12 +43,12 @@ std::vector<double> padded(const std::vector<double>& v, std::size_t count) {
 }
 
 bool isTorqueCode(int code) {
-    return code == power_code::Torque || code == power_code::CorrTorque ||
-           code == power_code::ReducedTorque || code == power_code::CorrReducedTorque;
+    return code == calc_code::Torque || code == calc_code::CorrectedTorque ||
+           code == calc_code::ReducedTorque || code == calc_code::ReducedCorrectedTorque;
 }
 
 bool isReducedCode(int code) {
-    return code >= power_code::ReducedTorque && code <= power_code::CorrReducedPower;
+    return code >= calc_code::ReducedTorque && code <= calc_code::ReducedCorrectedPower;
 }
 
 bool chassisDyno(int type) {
@@ -155,12 +155,12 @@ std::vector<double> dynoColumn(int code, const PowerInputs& in, const TestRecord
     const bool combined = absorber && dynoWheelInertiaOf(test).total > 0;
     if (!checkDynoChannels(absorber, combined, roles.dynoTorqueRow, roles.driveRow, dialogs))
         return std::vector<double>(count, 0.0);
-    if (code == power_code::Accel) {
+    if (code == calc_code::AccelGs) {
         if (roles.driveRow <= 0 || in.wheelRpm.empty()) return std::vector<double>(count, 0.0);
         return dynoAcceleration(in, roles, count);
     }
     std::vector<double> rate;
-    if (code == power_code::BrakeSpecificFuel) {
+    if (code == calc_code::BrakeSpecificFuel) {
         std::vector<double> out(count, 0.0);
         if (in.fuelFlow.empty()) return out;
         const TorquePower tp =
@@ -225,7 +225,7 @@ std::vector<double> vehicleColumn(int code, const PowerInputs& in, const TestRec
     const double r = isCorrectedPowerCode(code) ? relativePower : 1.0;
     const AccelRunResult run = accelerationRunPower(speed, rate.rate, roles.rpmPerSecPerG, engine,
                                                     driveWheel, terms, isReducedCode(code), r);
-    if (code == power_code::Accel) {
+    if (code == calc_code::AccelGs) {
         std::vector<double> out = run.accel;
         for (std::size_t i = 0; i < out.size(); ++i)
             if (rate.rate[i] == kNoPulse) out[i] = kNoPulse;
@@ -237,14 +237,14 @@ std::vector<double> vehicleColumn(int code, const PowerInputs& in, const TestRec
 } // namespace
 
 bool isPowerCode(int code) {
-    return (code >= power_code::Accel && code <= power_code::Power) ||
-           (code >= power_code::CorrTorque && code <= power_code::CorrReducedPower) ||
-           code == power_code::BrakeSpecificFuel;
+    return (code >= calc_code::AccelGs && code <= calc_code::Power) ||
+           (code >= calc_code::CorrectedTorque && code <= calc_code::ReducedCorrectedPower) ||
+           code == calc_code::BrakeSpecificFuel;
 }
 
 bool isCorrectedPowerCode(int code) {
-    return code == power_code::CorrTorque || code == power_code::CorrPower ||
-           code == power_code::CorrReducedTorque || code == power_code::CorrReducedPower;
+    return code == calc_code::CorrectedTorque || code == calc_code::CorrectedPower ||
+           code == calc_code::ReducedCorrectedTorque || code == calc_code::ReducedCorrectedPower;
 }
 
 VehicleSpecs vehicleSpecsOf(const TestRecord& test) {
@@ -363,7 +363,7 @@ std::vector<double> powerColumn(int code, const PowerInputs& in, const TestRecor
     std::vector<double> out;
     if (type == ApplicationType::Dyno)
         out = dynoColumn(code, in, test, preferences, roles, r, count, dialogs);
-    else if (code == power_code::BrakeSpecificFuel)
+    else if (code == calc_code::BrakeSpecificFuel)
         out.assign(count, 0.0);
     else
         out = vehicleColumn(code, in, test, roles, r, count, dialogs);

@@ -4,6 +4,7 @@
 // call, per sample (the caller converts units and gathers the samples into RPM bins).
 
 #include "calc/dyno_power.hpp"
+#include "calc/quantity_codes.hpp"
 #include "processing/speed_channels.hpp"
 #include "testdata/application_type.hpp"
 #include "testdata/preferences.hpp"
@@ -16,12 +17,6 @@ namespace kvl {
 class UserDialogs;
 
 // Plot-type codes of the columns built here.
-namespace power_code {
-inline constexpr int Accel = 5, Torque = 6, Power = 7, CorrTorque = 16, CorrPower = 17,
-                     ReducedTorque = 18, ReducedPower = 19, CorrReducedTorque = 20,
-                     CorrReducedPower = 21, BrakeSpecificFuel = 23;
-}
-
 bool isPowerCode(int code);
 bool isCorrectedPowerCode(int code); // 16, 17, 20, 21: divided by the relative power
 

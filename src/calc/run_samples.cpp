@@ -16,6 +16,21 @@ double Series::at(double time, double before) const {
     return values[i];
 }
 
+std::vector<double> Series::times() const {
+    std::vector<double> t(values.size());
+    for (std::size_t i = 0; i < t.size(); ++i)
+        t[i] = start + period * static_cast<double>(i);
+    return t;
+}
+
+std::pair<std::size_t, std::size_t> Series::samplesBetween(double from, double to) const {
+    if (empty() || !(to >= from)) return {0, 0};
+    const double n = static_cast<double>(values.size());
+    const double first = std::clamp(std::ceil((from - start) / period - 1e-9), 0.0, n);
+    const double last = std::clamp(std::floor((to - start) / period + 1e-9) + 1, first, n);
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(last)};
+}
+
 Series alignTo(const Series& s, const Series& reference) {
     if (s.period == reference.period && s.start == reference.start &&
         s.values.size() == reference.values.size())

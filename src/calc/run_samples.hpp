@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvl {
@@ -29,6 +30,10 @@ struct Series {
     double end() const { return start + period * static_cast<double>(values.size()); }
     // The sample taken at or last before `time`; `before` ahead of the first one.
     double at(double time, double before = 0) const;
+    // The time of every sample.
+    std::vector<double> times() const;
+    // The samples [first, last) taken from `from` up to `to`, both included.
+    std::pair<std::size_t, std::size_t> samplesBetween(double from, double to) const;
 };
 
 // A trace with the other's samples: each of `reference`'s times takes `s`'s sample at or last

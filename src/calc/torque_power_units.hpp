@@ -2,6 +2,8 @@
 // The torque-and-power units preference ("Torque/HP Output"): the factor that turns a torque or
 // power column from lb·ft and HP into the chosen units, and the label words that go with it.
 
+#include "calc/quantity_codes.hpp"
+
 #include <string>
 
 namespace kvl {
@@ -12,10 +14,12 @@ inline constexpr int FtLbsHp = 0, NmKw = 1, NmHp = 2, OzInHp = 3;
 
 // Calculated-quantity codes of the columns the units apply to.
 inline bool torqueColumn(int code) {
-    return code == 6 || code == 16 || code == 18 || code == 20;
+    return code == calc_code::Torque || code == calc_code::CorrectedTorque ||
+           code == calc_code::ReducedTorque || code == calc_code::ReducedCorrectedTorque;
 }
 inline bool powerColumn(int code) {
-    return code == 7 || code == 17 || code == 19 || code == 21;
+    return code == calc_code::Power || code == calc_code::CorrectedPower ||
+           code == calc_code::ReducedPower || code == calc_code::ReducedCorrectedPower;
 }
 } // namespace torque_units
 

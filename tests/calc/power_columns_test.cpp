@@ -118,8 +118,8 @@ TEST(PowerColumnsAccelRun, APullGivesTheEnginesTorqueAndPowerAgainstRpm) {
     AccelPull pull;
     ASSERT_EQ(2, pull.roles.driveRow);
     ASSERT_EQ(3, pull.roles.otherWheelRow);
-    const std::vector<double> torque = pull.column(power_code::Torque);
-    const std::vector<double> power = pull.column(power_code::Power);
+    const std::vector<double> torque = pull.column(calc_code::Torque);
+    const std::vector<double> power = pull.column(calc_code::Power);
     ASSERT_EQ(pull.states.size(), torque.size());
     EXPECT_TRUE(allFinite(torque));
     EXPECT_TRUE(allFinite(power));
@@ -140,13 +140,14 @@ TEST(PowerColumnsAccelRun, APullGivesTheEnginesTorqueAndPowerAgainstRpm) {
 
 TEST(PowerColumnsAccelRun, CorrectedReducedScaledAndAccelerationColumnsFollowTheForceBalance) {
     AccelPull pull;
-    const std::vector<double> power = pull.column(power_code::Power);
-    const std::vector<double> corrected = pull.column(power_code::CorrPower, 1, 1.25);
-    const std::vector<double> reduced = pull.column(power_code::ReducedPower);
-    const std::vector<double> reducedTorque = pull.column(power_code::CorrReducedTorque, 2, 0.5);
-    const std::vector<double> torque = pull.column(power_code::Torque);
-    const std::vector<double> accel = pull.column(power_code::Accel);
-    const std::vector<double> uncorrectedTorque = pull.column(power_code::Torque, 1, 1.25);
+    const std::vector<double> power = pull.column(calc_code::Power);
+    const std::vector<double> corrected = pull.column(calc_code::CorrectedPower, 1, 1.25);
+    const std::vector<double> reduced = pull.column(calc_code::ReducedPower);
+    const std::vector<double> reducedTorque =
+        pull.column(calc_code::ReducedCorrectedTorque, 2, 0.5);
+    const std::vector<double> torque = pull.column(calc_code::Torque);
+    const std::vector<double> accel = pull.column(calc_code::AccelGs);
+    const std::vector<double> uncorrectedTorque = pull.column(calc_code::Torque, 1, 1.25);
     int checked = 0;
     for (std::size_t i = 0; i < power.size(); ++i) {
         const synth::State& s = pull.states[i];
@@ -174,7 +175,7 @@ TEST(PowerColumnsAccelRun, TheDriveRowServesWithoutAnUndrivenWheel) {
     pull.roles = assignChannelRoles(pull.test, pull.prefs, ApplicationType::DragRacing, quiet);
     ASSERT_EQ(0, pull.roles.otherWheelRow);
     pull.in.wheelRpm.clear();
-    const std::vector<double> power = pull.column(power_code::Power);
+    const std::vector<double> power = pull.column(calc_code::Power);
     BinnedComparison hp;
     for (std::size_t i = 0; i < pull.states.size(); ++i) {
         const synth::State& s = pull.states[i];
@@ -349,12 +350,13 @@ TEST(PowerColumnsInertiaDyno, APullGivesTheEnginesTorqueByDynoType) {
         in.wheelRpm = asDoubles(rec.data.rpm.at(c.wheelRow ? 1 : 0));
         if (c.engineRecorded) in.engineRpm = asDoubles(rec.data.rpm.at(0));
         in.dynoRatio = c.gearRatio;
-        const std::vector<double> torque = powerColumn(power_code::Torque, in, test, prefs,
+        const std::vector<double> torque = powerColumn(calc_code::Torque, in, test, prefs,
                                                        ApplicationType::Dyno, roles, 1, 1, dialogs);
-        const std::vector<double> power = powerColumn(power_code::Power, in, test, prefs,
+        const std::vector<double> power = powerColumn(calc_code::Power, in, test, prefs,
                                                       ApplicationType::Dyno, roles, 1, 1, dialogs);
-        const std::vector<double> corrected = powerColumn(
-            power_code::CorrTorque, in, test, prefs, ApplicationType::Dyno, roles, 1, 1.1, dialogs);
+        const std::vector<double> corrected =
+            powerColumn(calc_code::CorrectedTorque, in, test, prefs, ApplicationType::Dyno, roles,
+                        1, 1.1, dialogs);
         ASSERT_EQ(states.size(), torque.size());
         EXPECT_TRUE(allFinite(torque));
 
@@ -421,7 +423,7 @@ TEST(PowerColumnsInertiaDyno, AccelerationIsTheEnginesRpmPerSecond) {
     d.in.engineRpm.assign(400, 5000);
     d.in.engineRpm[200] = kNoPulse;
     ScriptedDialogs dialogs;
-    const std::vector<double> accel = d.column(power_code::Accel, dialogs, 1);
+    const std::vector<double> accel = d.column(calc_code::AccelGs, dialogs, 1);
     ASSERT_EQ(400u, accel.size());
     EXPECT_EQ(accel[1], accel[0]); // the first sample takes the next one's value
     for (std::size_t i : {std::size_t{50}, std::size_t{300}})
@@ -439,7 +441,7 @@ TEST(PowerColumnsInertiaDyno, EngineInertiaMessagesAndAMissingInertiaAreToldOnce
         "blank in the Dyno Specs menu, resulting in an inaccurate estimation of the Engine Inertia "
         "effect on performance.To correct this, either set 'Correct for Eng Inertia Effects' to "
         "No in the Test Options, or enter a value for Dyno Gear Ratio in the Dyno Specs menu.");
-    const std::vector<double> torque = d.column(power_code::Torque, dialogs);
+    const std::vector<double> torque = d.column(calc_code::Torque, dialogs);
     EXPECT_TRUE(dialogs.done());
     // Fi of 100 lb·ft² at 250 RPM/s: the wheel torque, the engine RPM not being recorded.
     EXPECT_NEAR(2 * 3.14159 * 100 / 32.17 / 60 * 250, torque[200], 0.5);
@@ -448,7 +450,7 @@ TEST(PowerColumnsInertiaDyno, EngineInertiaMessagesAndAMissingInertiaAreToldOnce
     ScriptedDialogs told;
     told.expectExactly("Inertia value = 0.  Inertia Dyno specs probably have not been set yet.  "
                        "Calculations not accurate.");
-    EXPECT_TRUE(allFinite(bare.column(power_code::Power, told)));
+    EXPECT_TRUE(allFinite(bare.column(calc_code::Power, told)));
     EXPECT_TRUE(told.done());
 }
 
@@ -474,7 +476,7 @@ TEST(PowerColumnsInertiaDyno, AChassisDynoReportsTheEngineOrTheRollerTorque) {
         d.in.dynoRatio = c.ratio;
         if (c.engineRecorded) d.in.engineRpm.assign(400, 9999);
         ScriptedDialogs dialogs;
-        const std::vector<double> torque = d.column(power_code::Torque, dialogs);
+        const std::vector<double> torque = d.column(calc_code::Torque, dialogs);
         EXPECT_NEAR(c.expected, torque[200], 0.01 * c.expected) << c.dynoType << " " << c.ratio;
     }
 }
@@ -498,12 +500,12 @@ TEST(PowerColumnsInertiaDyno, CoastDownLossesAddToTheTorque) {
     HandDyno d;
     d.wheelSection();
     ScriptedDialogs dialogs;
-    const std::vector<double> plain = d.column(power_code::Torque, dialogs);
+    const std::vector<double> plain = d.column(calc_code::Torque, dialogs);
     // 3000 → 2000 → 1000 RPM in 16.5 and 42.2 s.
     const char* pairs[] = {"3000", "0", "2000", "16.5", "1000", "42.2"};
     for (int k = 0; k < 6; ++k)
         d.test.setSpecValue(section::Dyno, 55 + k, pairs[k]);
-    const std::vector<double> withLosses = d.column(power_code::Torque, dialogs);
+    const std::vector<double> withLosses = d.column(calc_code::Torque, dialogs);
     for (std::size_t i = 100; i < 300; i += 50)
         EXPECT_GT(withLosses[i], plain[i] + 0.1) << i;
 }
@@ -520,9 +522,9 @@ TEST(PowerColumnsAbsorber, ALinearTorqueChannelGivesTorqueAndPowerAtEverySample)
     d.in.torqueCounts[10] = kNoPulse;
     d.in.fuelFlow.assign(400, 30);
     ScriptedDialogs dialogs;
-    const std::vector<double> torque = d.column(power_code::Torque, dialogs, 2);
-    const std::vector<double> power = d.column(power_code::CorrPower, dialogs, 1, 0.8);
-    const std::vector<double> bsfc = d.column(power_code::BrakeSpecificFuel, dialogs);
+    const std::vector<double> torque = d.column(calc_code::Torque, dialogs, 2);
+    const std::vector<double> power = d.column(calc_code::CorrectedPower, dialogs, 1, 0.8);
+    const std::vector<double> bsfc = d.column(calc_code::BrakeSpecificFuel, dialogs);
     for (std::size_t i : {std::size_t{0}, std::size_t{5}, std::size_t{200}, std::size_t{399}}) {
         const double tq = 0.2 * (1000 + static_cast<double>(i));
         EXPECT_NEAR(2 * tq, torque[i], 1e-6) << i; // no window: the first samples too
@@ -543,7 +545,7 @@ TEST(PowerColumnsAbsorber, WithAnInertiaTermTheTorquesAreAdded) {
     d.test.channels[5].kind = static_cast<int>(ChannelKind::Frequency);
     d.in.torqueCounts.assign(400, 200); // 100 lb·ft
     ScriptedDialogs dialogs;
-    const std::vector<double> torque = d.column(power_code::Torque, dialogs);
+    const std::vector<double> torque = d.column(calc_code::Torque, dialogs);
     const double inertiaTorque = 2 * 3.14159 * 100 / 32.17 / 60 * 250;
     EXPECT_NEAR(100 + inertiaTorque, torque[200], 0.5);
     EXPECT_NEAR(100, torque[2], 1e-9); // before the window fits only the arm counts
@@ -555,7 +557,7 @@ TEST(PowerColumnsAbsorber, WithAnInertiaTermTheTorquesAreAdded) {
     far.in.torqueCounts.assign(400, 200);
     ScriptedDialogs told;
     told.expect("must be on Channel 6 (first analog channel for Korvalog II) or less");
-    EXPECT_EQ(std::vector<double>(400, 0.0), far.column(power_code::Power, told));
+    EXPECT_EQ(std::vector<double>(400, 0.0), far.column(calc_code::Power, told));
     EXPECT_TRUE(told.done());
 }
 
@@ -568,7 +570,7 @@ TEST(PowerColumnsAbsorber, MissingChannelsGiveTheirMessagesAndZeroColumns) {
         "You have specified an 'Absorber Dyno with Torque Arm' in the Dyno Specs, but do not have "
         "a 'Dyno Torque' channel specified in the Korvalog specs.  Torque and HP calculations are "
         "not possible.");
-    EXPECT_EQ(std::vector<double>(400, 0.0), arm.column(power_code::Torque, dialogs));
+    EXPECT_EQ(std::vector<double>(400, 0.0), arm.column(calc_code::Torque, dialogs));
     EXPECT_TRUE(dialogs.done());
 
     // Neither a dyno wheel nor a torque channel: both messages once, for any code.
