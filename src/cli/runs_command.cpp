@@ -1,6 +1,7 @@
 #include "cli/runs_command.hpp"
 
 #include "calc/time_slip.hpp"
+#include "cli/arguments.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/read_test.hpp"
 #include "processing/noise_edit.hpp"
@@ -16,18 +17,7 @@
 #include <ostream>
 
 namespace kvl {
-namespace {
-
-bool numberArg(const std::string& text, double low, double high, double& value) {
-    if (text.empty() || text.size() > 16 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return (c >= '0' && c <= '9') || c == '.';
-        }))
-        return false;
-    value = numberAtStart(text);
-    return value >= low && value <= high;
-}
-
-} // namespace
+namespace {} // namespace
 
 bool parseRunsArgs(const std::vector<std::string>& args, RunsQuery& query, std::string& error) {
     bool beaconsGiven = false, lapTimeGiven = false;
@@ -39,7 +29,8 @@ bool parseRunsArgs(const std::vector<std::string>& args, RunsQuery& query, std::
             query.split = true;
         } else if (a == "--beacons") {
             double v = 0;
-            if (i + 1 >= args.size() || !numberArg(args[i + 1], 2, 6, v) || v != std::floor(v)) {
+            if (i + 1 >= args.size() || !numberArgument(args[i + 1], 2, 6, v) ||
+                v != std::floor(v)) {
                 error = "--beacons needs a whole number from 2 to 6";
                 return false;
             }
@@ -47,7 +38,7 @@ bool parseRunsArgs(const std::vector<std::string>& args, RunsQuery& query, std::
             beaconsGiven = true;
             ++i;
         } else if (a == "--lap-time") {
-            if (i + 1 >= args.size() || !numberArg(args[i + 1], 10, 500, query.lapTime)) {
+            if (i + 1 >= args.size() || !numberArgument(args[i + 1], 10, 500, query.lapTime)) {
                 error = "--lap-time needs a time between 10 and 500 seconds";
                 return false;
             }

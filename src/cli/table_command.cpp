@@ -1,6 +1,7 @@
 #include "cli/table_command.hpp"
 
 #include "calc/calculation.hpp"
+#include "cli/arguments.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/read_test.hpp"
 #include "graphs/output_requests.hpp"
@@ -13,23 +14,12 @@
 namespace kvl {
 namespace {
 
-bool numberArg(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    std::size_t used = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (...) {
-        return false;
-    }
-    return used == text.size() && std::isfinite(value);
-}
-
 bool wholeNumbers(const std::string& text, std::vector<int>& out) {
     std::stringstream in(text);
     std::string part;
     while (std::getline(in, part, ',')) {
         double v = 0;
-        if (!numberArg(trim(part), v) || v != std::floor(v) || std::fabs(v) > 32767) return false;
+        if (!numberArgument(trim(part), -32767, 32767, v) || v != std::floor(v)) return false;
         out.push_back(static_cast<int>(v));
     }
     return !out.empty();
@@ -78,7 +68,7 @@ bool parseTableArgs(const std::vector<std::string>& args, TableQuery& q, std::st
         const std::string value = hasValue ? args[i + 1] : std::string{};
         double v = 0;
         auto number = [&](double low, double high, double& into) {
-            if (!hasValue || !numberArg(value, v) || v < low || v > high) {
+            if (!hasValue || !numberArgument(value, low, high, v)) {
                 error = a + " needs a number from " + formatNumber(low, "0.###") + " to " +
                         formatNumber(high, "0.###");
                 return false;
@@ -102,7 +92,7 @@ bool parseTableArgs(const std::vector<std::string>& args, TableQuery& q, std::st
             ++i;
         } else if (a == "--run") {
             if (!hasValue || !(equalsNoCase(value, "All") ||
-                               (numberArg(value, v) && v >= 1 && v == std::floor(v)))) {
+                               (numberArgument(value, 1, 1e6, v) && v == std::floor(v)))) {
                 error = "--run needs a run number or All";
                 return false;
             }

@@ -2,6 +2,7 @@
 
 #include "calc/weather.hpp"
 #include "calc/weather_source.hpp"
+#include "cli/arguments.hpp"
 #include "cli/json_writer.hpp"
 #include "testdata/text.hpp"
 
@@ -15,12 +16,6 @@ namespace {
 // Weather input methods: moisture by humidity (even) or dew point (odd); pressure corrected to
 // sea level (0, 1), observed at the track (2, 3) or an altimeter reading (4, 5).
 enum Pressure { Corrected = 0, Observed = 2, Altimeter = 4 };
-
-bool readNumber(const std::string& text, double& value) {
-    if (!isNumberText(text)) return false;
-    value = numberAtStart(text);
-    return std::isfinite(value) && std::fabs(value) < 1e6;
-}
 
 } // namespace
 
@@ -48,7 +43,7 @@ bool parseWeatherArgs(const std::vector<std::string>& args, WeatherQuery& query,
             return false;
         }
         double v = 0;
-        if (i + 1 >= args.size() || !readNumber(args[i + 1], v)) {
+        if (i + 1 >= args.size() || !numberArgument(args[i + 1], -1e6, 1e6, v)) {
             error = a + " needs a number";
             return false;
         }
