@@ -1,5 +1,7 @@
 #include "graphs/calc_menu_screen.hpp"
 
+#include "calc/dyno_specs_screen.hpp"
+#include "processing/text_match.hpp"
 #include "testdata/spec_lists.hpp"
 #include "testdata/spec_store.hpp"
 #include "testdata/text.hpp"
@@ -16,9 +18,6 @@ namespace {
 constexpr int kMainScreenIncrement = 10; // the main screen's RPM increment setting
 constexpr int kRpmSpecsFollowMain = 21;  // 1: graph filtering follows the main screen
 constexpr int kTorqueAtRollers = 22;     // 1: power is reported at the dyno rollers
-constexpr int kDynoTypeSpec = 61;
-constexpr int kDataTypeSpec = 7;
-constexpr int kAccelDataType = 3;
 
 constexpr const char* kSelectAtLeastOne = "You must select at least 1 type of data to report.";
 constexpr const char* kComparisonNote =
@@ -39,10 +38,6 @@ constexpr const char* kAllDataReport =
 constexpr const char* kLapSummaryTypes[] = {"Lap Summary, Averages", "Lap Summary, Maximums",
                                             "Lap Summary, Minimums", "Lap Summary, Avg+Max+Min",
                                             "Segment Time Analysis"};
-
-bool contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
 
 // A number of the menu as a whole number, kept well inside every integer range.
 std::int64_t wholeNumber(double value) {
@@ -78,7 +73,7 @@ CalcMenuScreen::CalcMenuScreen(Workspace& ws, CalcMenuMode mode, GraphSettings& 
           [this](const ReportSettings& s) { report_ = s; }) {
     runCount_ = ws_.current.runs.runCount();
     dynoType_ = static_cast<int>(
-        std::clamp(ws_.current.specNumber(section::Dyno, kDynoTypeSpec), -1.0, 99.0));
+        std::clamp(ws_.current.specNumber(section::Dyno, dyno_spec::DynoType), -1.0, 99.0));
     bool reportMode = mode_ == CalcMenuMode::Report;
     std::string word = std::string(dyno() ? "ID" : "") + (reportMode ? "report" : "graph");
     if (auto read = readCalcMenuDefinition(ws_, word)) definition_ = std::move(*read);
@@ -585,7 +580,7 @@ bool CalcMenuScreen::makeReport() {
     std::string typeText = choiceText(1);
     double dataType = ws_.current.specNumber(section::TestConditions, kDataTypeSpec);
     if (type == 0 && basis == 0) {
-        if (dataType != kAccelDataType)
+        if (dataType != data_type::Accel)
             return refuseDataType("RPM reports are only possible for data files of 'Measure "
                                   "Tq/HP from Accel' Data Type (set in the Track Conds menu).",
                                   "You must set 'Time or RPM Report' to 'Time' or 'Distance'.");

@@ -42,9 +42,9 @@ OutputRequest graphOutputRequest(const GraphSettings& s, const PlotTypeTable& ty
     OutputRequest r;
     r.kind = RequestKind::Graph;
     r.run = runText(s.runOrLap);
-    if (s.severalLaps || !trim(s.lapList).empty()) {
+    if (s.severalLaps) {
         const double first = numberAtStart(trim(s.lapList));
-        if (s.severalLaps && first >= 1) r.run = std::to_string(static_cast<int>(first));
+        if (first >= 1 && first < 1e6) r.run = std::to_string(static_cast<int>(first));
     }
     r.xAxis = s.xAxis;
     r.filtering = s.filtering;

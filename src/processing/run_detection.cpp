@@ -2,6 +2,7 @@
 
 #include "processing/noise_edit.hpp"
 #include "processing/speed_channels.hpp"
+#include "processing/text_match.hpp"
 #include "testdata/raw_data.hpp"
 #include "testdata/text.hpp"
 
@@ -571,10 +572,6 @@ bool beginsWith2(const std::string& text) {
     return !t.empty() && t[0] == '2';
 }
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // The first-generation trans-brake or lap-marker row: channel 3 with the header's marker.
 bool firstGenMarker(const TestRecord& test) {
     return !test.rawHeader.secondGeneration && test.rawHeader.v1.FreqHz3 == kNoReading &&
@@ -618,7 +615,7 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
     const double period = rate > 0 ? 1.0 / rate : 0.0;
     std::vector<RunSpan> runs;
 
-    int dataType = static_cast<int>(test.specNumber(section::TestConditions, 7));
+    int dataType = static_cast<int>(test.specNumber(section::TestConditions, kDataTypeSpec));
     if (dataType < data_type::DragRuns || dataType > data_type::Custom) {
         dialogs.inform("The CRITICAL 'Type of Run' spec was not set correctly, and will therefore "
                        "be set to 'Custom'.");

@@ -92,7 +92,7 @@ HistoryEntry historyEntryOf(const Workspace& ws) {
     top.logRun = t.specValue(section::RaceDetails, 1);
     top.win = t.specValue(section::RaceDetails, 4);
     top.trackEvent = t.specValue(section::RaceDetails, 0);
-    top.dataType = t.specValue(section::TestConditions, 7);
+    top.dataType = t.specValue(section::TestConditions, kDataTypeSpec);
     top.trackLength = t.specValue(section::TestConditions, 5);
     top.densityAlt = t.specValue(section::TestConditions, 8);
     top.averageMph = t.specValue(section::TestConditions, 9);

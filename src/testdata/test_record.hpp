@@ -55,6 +55,7 @@ inline constexpr int FirstGen3 = 0, FirstGen4 = 1, KorvalogII = 2, QuellboxII = 
 }
 
 // Test condition 7, the data type that decides how a recording breaks into runs or laps.
+inline constexpr int kDataTypeSpec = 7;
 namespace data_type {
 inline constexpr int DragRuns = 0, CircleTrack = 1, RoadCourse = 2, Accel = 3, Custom = 4;
 }
