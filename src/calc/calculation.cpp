@@ -11,6 +11,7 @@
 #include "calc/torque_power_units.hpp"
 #include "calc/weather.hpp"
 #include "calc/weather_station_check.hpp"
+#include "calc/wheel_distance.hpp"
 #include "processing/analog_specs.hpp"
 #include "processing/dyno_rpm.hpp"
 #include "processing/sensor_calibration.hpp"
@@ -208,16 +209,9 @@ Series Engine::speed(double factor) {
 }
 
 Series Engine::distance(double factor) {
-    Series rpm = wheelSpeedBase(roles_.feetPerSecPerRpm * roles_.speedFactor);
-    // rpm now holds feet per second; a wheel without a pulse is at rest.
-    double feet = 0, previous = 0;
-    for (double& v : rpm.values) {
-        const double now = isReading(v) && v > 0 ? v : 0.0;
-        feet += rpm.period * 0.5 * (now + previous);
-        previous = now;
-        v = feet * factor;
-    }
-    return rpm;
+    Series feet = wheelSpeedBase(roles_.feetPerSecPerRpm * roles_.speedFactor);
+    feet.values = runningDistance(feet.values, feet.period);
+    return scaled(std::move(feet), factor);
 }
 
 Series Engine::slip(int code, double factor) {

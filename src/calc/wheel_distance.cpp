@@ -11,15 +11,15 @@ double feetPerSecPerRpm(double tireRadius) {
 
 namespace {
 
+// `perUnit` turns a sample into feet per second.
 template <typename T>
-std::vector<double> distanceOf(std::span<const T> rpm, double tireRadius, double samplePeriod) {
-    std::vector<double> feet(rpm.size(), 0.0);
-    const double perRpm = feetPerSecPerRpm(tireRadius);
-    if (perRpm == 0 || !(samplePeriod > 0) || !std::isfinite(samplePeriod)) return feet;
+std::vector<double> distanceOf(std::span<const T> samples, double perUnit, double samplePeriod) {
+    std::vector<double> feet(samples.size(), 0.0);
+    if (perUnit == 0 || !(samplePeriod > 0) || !std::isfinite(samplePeriod)) return feet;
     auto reading = [](T v) { return v < 0 ? 0.0 : static_cast<double>(v); };
     double sum = 0;
-    for (std::size_t i = 1; i < rpm.size(); ++i) {
-        sum += perRpm * samplePeriod * 0.5 * (reading(rpm[i]) + reading(rpm[i - 1]));
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        sum += perUnit * samplePeriod * 0.5 * (reading(samples[i]) + reading(samples[i - 1]));
         feet[i] = sum;
     }
     return feet;
@@ -27,22 +27,18 @@ std::vector<double> distanceOf(std::span<const T> rpm, double tireRadius, double
 
 } // namespace
 
+std::vector<double> runningDistance(std::span<const double> feetPerSecond, double samplePeriod) {
+    return distanceOf(feetPerSecond, 1.0, samplePeriod);
+}
+
 std::vector<double> wheelDistance(std::span<const int16_t> rpm, double tireRadius,
                                   double samplePeriod) {
-    return distanceOf(rpm, tireRadius, samplePeriod);
+    return distanceOf(rpm, feetPerSecPerRpm(tireRadius), samplePeriod);
 }
 
 std::vector<double> wheelDistance(std::span<const double> rpm, double tireRadius,
                                   double samplePeriod) {
-    return distanceOf(rpm, tireRadius, samplePeriod);
-}
-
-std::vector<double> wheelSpeedMph(std::span<const double> rpm, double tireRadius) {
-    const double perRpm = 0.68 * feetPerSecPerRpm(tireRadius);
-    std::vector<double> mph(rpm.size(), 0.0);
-    for (std::size_t i = 0; i < rpm.size(); ++i)
-        mph[i] = rpm[i] == -99 ? -99 : (std::isfinite(rpm[i]) ? perRpm * rpm[i] : 0.0);
-    return mph;
+    return distanceOf(rpm, feetPerSecPerRpm(tireRadius), samplePeriod);
 }
 
 } // namespace kvl
