@@ -6,6 +6,7 @@
 #include "app/screens/frmEmail.hpp"
 #include "app/screens/frmHelp.hpp"
 
+#include "platform/qt/qt_text.hpp"
 #include "testdata/screens/frmHistory.hpp"
 #include "testdata/screens/frmOpenTest.hpp"
 #include "testdata/screens/frmPreferences.hpp"
@@ -27,14 +28,6 @@
 #include <QVBoxLayout>
 
 namespace kvl {
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
-
 frmMain::frmMain(Program& program, QWidget* parent)
     : QMainWindow(parent), program_(program), logic_(program) {
     setObjectName("frmMain");

@@ -1,4 +1,5 @@
 #include "platform/qt/qt_dialogs.hpp"
+#include "platform/qt/qt_text.hpp"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -7,10 +8,6 @@
 
 namespace kvl {
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QMessageBox::StandardButton standardButton(Answer answer) {
     switch (answer) {

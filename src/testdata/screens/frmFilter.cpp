@@ -2,6 +2,7 @@
 
 #include "platform/qt/buttons.hpp"
 
+#include "platform/qt/qt_text.hpp"
 #include "testdata/workspace.hpp"
 
 #include <QCheckBox>
@@ -15,14 +16,6 @@
 #include <QVBoxLayout>
 
 namespace kvl {
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
-
 frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws), logic_(ws) {
     setWindowTitle(FilterScreen::kTitle);
     setObjectName("frmFilter");

@@ -1,5 +1,6 @@
 #include "testdata/screens/frmHistory.hpp"
 
+#include "platform/qt/qt_text.hpp"
 #include "testdata/library.hpp"
 #include "testdata/workspace.hpp"
 
@@ -11,10 +12,6 @@
 
 namespace kvl {
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 constexpr const char* kNotYetAvailable = "Option not yet available";
 

@@ -1,6 +1,7 @@
 #include "testdata/screens/frmPreferences.hpp"
 
 #include "platform/qt/buttons.hpp"
+#include "platform/qt/qt_text.hpp"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,10 +17,6 @@
 
 namespace kvl {
 namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 QLineEdit* textField(QWidget* parent, const QString& name, const std::string& text,
                      std::size_t length) {

@@ -1,5 +1,6 @@
 #include "testdata/screens/frmSaveTest.hpp"
 
+#include "platform/qt/qt_text.hpp"
 #include "testdata/screens/frmOpenTest.hpp"
 
 #include <QComboBox>
@@ -10,14 +11,6 @@
 #include <QVBoxLayout>
 
 namespace kvl {
-namespace {
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
-} // namespace
-
 frmSaveTest::frmSaveTest(Workspace& ws, ConfigKind kind, QWidget* parent)
     : QDialog(parent), logic_(ws, kind) {
     setWindowTitle(SaveScreen::kTitle);
