@@ -10,17 +10,21 @@
 #include <cmath>
 #include <ostream>
 #include <sstream>
+#include <type_traits>
 
 namespace kvl {
 namespace {
 
-bool wholeNumbers(const std::string& text, std::vector<int>& out) {
+// Numbers separated by commas, each within [low, high] (and whole when asked).
+template <typename T>
+bool numberList(const std::string& text, double low, double high, std::vector<T>& out) {
     std::stringstream in(text);
     std::string part;
     while (std::getline(in, part, ',')) {
         double v = 0;
-        if (!numberArgument(trim(part), -32767, 32767, v) || v != std::floor(v)) return false;
-        out.push_back(static_cast<int>(v));
+        if (!numberArgument(trim(part), low, high, v)) return false;
+        if (std::is_integral_v<T> && v != std::floor(v)) return false;
+        out.push_back(static_cast<T>(v));
     }
     return !out.empty();
 }
@@ -99,7 +103,8 @@ bool parseTableArgs(const std::vector<std::string>& args, TableQuery& q, std::st
             r.run = value;
             ++i;
         } else if (a == "--type" || a == "--code") {
-            if (!hasValue || !wholeNumbers(value, a == "--type" ? q.positions : q.codes)) {
+            if (!hasValue ||
+                !numberList(value, -32767, 32767, a == "--type" ? q.positions : q.codes)) {
                 error = a + " needs whole numbers separated by commas";
                 return false;
             }
@@ -121,6 +126,12 @@ bool parseTableArgs(const std::vector<std::string>& args, TableQuery& q, std::st
             double level = 0;
             if (!number(0, 3, level)) return false;
             r.filtering = static_cast<int>(level);
+        } else if (a == "--segments") {
+            if (!hasValue || !numberList(value, 1, 1e6, r.segmentDistances)) {
+                error = "--segments needs distances in feet separated by commas";
+                return false;
+            }
+            ++i;
         } else if (a == "--report-type") {
             if (!hasValue) {
                 error = "--report-type needs a name";
@@ -247,6 +258,8 @@ int runTableCommand(Workspace& ws, const std::vector<std::string>& args, std::os
         err << "kvl: " << error << "\n";
         return 2;
     }
+    // A spreadsheet gets real units: display multipliers only serve the graph's scales.
+    if (q.csv) q.request.multipliersOff = true;
     if (!readTestAndHeader(ws, q.path)) return 1;
     if (!chooseDataTypes(ws, q, err)) return 2;
     if (q.histogram) {

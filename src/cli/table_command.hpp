@@ -24,15 +24,17 @@ struct TableQuery {
 
 // Parses "TEST.cfg [--report] [--x rpm|time|distance|mph|kph] [--run N|All] [--type P,...]
 // [--code C,...] [--start S] [--end E] [--increment I] [--averaging avg|max|min]
-// [--filtering 0-3] [--no-multipliers] [--report-type NAME] [--histogram KIND [--hist-increment
-// I] [--hist-start S] [--hist-end E]] [--csv]"; false with `error` set when they are wrong.
+// [--filtering 0-3] [--no-multipliers] [--report-type NAME] [--segments F,...] [--histogram
+// KIND [--hist-increment I] [--hist-start S] [--hist-end E]] [--csv]"; false with `error` set when
+// they are wrong.
 bool parseTableArgs(const std::vector<std::string>& args, TableQuery& query, std::string& error);
 
 // The table as JSON: columns (code, label, multiplier), x start and increment, rows of x and
 // values; with a histogram its bands and chart.
 std::string tableJson(const OutputTable& table, const std::optional<Histogram>& histogram);
 
-// The table as comma-separated values: a line of labels, then one line per row.
+// The table as comma-separated values: a line of labels, then one line per row. The command
+// writes it in real units (no display multipliers).
 std::string tableCsv(const OutputTable& table);
 
 // `kvl table`: reads the test, computes the table and prints it; the exit status.

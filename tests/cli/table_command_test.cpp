@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 namespace kvl {
@@ -38,6 +40,7 @@ TEST(TableCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {
         {{"T.cfg", "--averaging", "mean"}, "--averaging needs avg, max or min"},
         {{"T.cfg", "--filtering", "4"}, "--filtering needs a number from 0 to 3"},
         {{"T.cfg", "--hist-start", "0"}, "--hist-start needs --histogram first"},
+        {{"T.cfg", "--segments", "60,,330"}, "--segments needs distances in feet"},
         {{"T.cfg", "--what"}, "unexpected argument --what"},
     };
     for (const Case& c : cases) {
@@ -74,6 +77,27 @@ TEST(TableCommand, DistanceReportStopsWhereTheRunEnds) {
     // 0, 330, 660, 990, 1320 feet, and the pass ends before 1650.
     EXPECT_NE(std::string::npos, out.find("\n1320,")) << out;
     EXPECT_EQ(std::string::npos, out.find("\n1650,")) << out;
+}
+
+TEST(TableCommand, SegmentTimesAtTheGivenDistancesInRealUnits) {
+    WorkspaceFixture f;
+    f.dialogs.allowAny();
+    const std::string cfg = testing::copyExample(f.home.path(), "KV2 Quarter Mile");
+    std::string out, err;
+    ASSERT_EQ(0, run(f,
+                     {cfg, "--run", "1", "--report-type", "Segment Time Analysis", "--segments",
+                      "60,330,660,1000,1320", "--csv"},
+                     out, err))
+        << err;
+    EXPECT_EQ(0u, out.find("\"Feet\",\"Obs Time Dif\",\"Obs Total Time\"")) << out;
+    EXPECT_NE(std::string::npos, out.find("\n1320,")) << out;
+    // A spreadsheet reads engine RPM as RPM, not scaled for a graph's axis.
+    ASSERT_EQ(0, run(f, {cfg, "--run", "1", "--code", "1", "--csv"}, out, err)) << err;
+    double highest = 0;
+    for (std::size_t at = out.find('\n'); at != std::string::npos; at = out.find('\n', at + 1))
+        if (const std::size_t comma = out.find(',', at); comma != std::string::npos)
+            highest = std::max(highest, std::atof(out.c_str() + comma + 1));
+    EXPECT_GT(highest, 5000) << out.substr(0, 300);
 }
 
 TEST(TableCommand, HistogramOfEngineRpm) {
