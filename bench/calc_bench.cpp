@@ -6,12 +6,12 @@
 // .CFG files, separated by ':'), e.g. an hour of every Korvalog II channel from bench/run.
 
 #include "calc/calculation.hpp"
+#include "formats/raw_data.hpp"
+#include "formats/run_table.hpp"
+#include "library/config_file.hpp"
+#include "library/workspace.hpp"
 #include "platform/console_dialogs.hpp"
 #include "processing/run_detection.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/run_table.hpp"
-#include "testdata/workspace.hpp"
 
 #include <benchmark/benchmark.h>
 

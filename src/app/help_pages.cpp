@@ -1,7 +1,7 @@
 #include "app/help_pages.hpp"
 
-#include "testdata/lines.hpp"
-#include "testdata/workspace.hpp"
+#include "base/lines.hpp"
+#include "library/workspace.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "app/help_window.hpp"
 
-#include "testdata/workspace.hpp"
+#include "library/workspace.hpp"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // within the topic's pages.
 
 #include "app/help_pages.hpp"
-#include "testdata/info_tips.hpp"
+#include "library/info_tips.hpp"
 
 namespace kvl {
 

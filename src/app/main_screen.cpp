@@ -3,11 +3,11 @@
 #include "app/help_window.hpp"
 #include "app/program.hpp"
 #include "app/support_commands.hpp"
+#include "base/text.hpp"
 #include "calc/weather.hpp"
-#include "testdata/library.hpp"
-#include "testdata/preferences.hpp"
-#include "testdata/spec_lists.hpp"
-#include "testdata/text.hpp"
+#include "library/library.hpp"
+#include "library/preferences.hpp"
+#include "library/spec_lists.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // of the open test with its runs, and the comment box. The Qt view frmMain shows and binds it.
 
 #include "app/startup.hpp"
-#include "testdata/run_numbers.hpp"
+#include "library/run_numbers.hpp"
 
 #include <string>
 #include <vector>

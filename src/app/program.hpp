@@ -2,10 +2,10 @@
 // The program-wide state and services, passed by reference instead of globals.
 
 #include "app/program_config.hpp"
+#include "library/workspace.hpp"
 #include "platform/clock.hpp"
 #include "platform/event_pump.hpp"
 #include "platform/user_dialogs.hpp"
-#include "testdata/workspace.hpp"
 
 #include <filesystem>
 #include <string>

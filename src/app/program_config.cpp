@@ -1,10 +1,10 @@
 #include "app/program_config.hpp"
 
 #include "app/program.hpp"
-#include "testdata/file_save.hpp"
-#include "testdata/lines.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
+#include "base/file_save.hpp"
+#include "base/lines.hpp"
+#include "base/text.hpp"
+#include "library/workspace.hpp"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "app/start_options.hpp"
 
-#include "testdata/config_file.hpp"
-#include "testdata/run_table.hpp"
+#include "formats/run_table.hpp"
+#include "library/config_file.hpp"
 
 namespace kvl {
 

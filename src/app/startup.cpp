@@ -2,13 +2,13 @@
 
 #include "app/help_window.hpp"
 #include "app/program.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/history.hpp"
-#include "testdata/library.hpp"
-#include "testdata/paths.hpp"
-#include "testdata/preferences.hpp"
-#include "testdata/run_table.hpp"
-#include "testdata/text.hpp"
+#include "base/paths.hpp"
+#include "base/text.hpp"
+#include "formats/run_table.hpp"
+#include "library/config_file.hpp"
+#include "library/history.hpp"
+#include "library/library.hpp"
+#include "library/preferences.hpp"
 
 #include <algorithm>
 #include <filesystem>

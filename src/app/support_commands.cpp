@@ -1,9 +1,9 @@
 #include "app/support_commands.hpp"
 
+#include "base/paths.hpp"
+#include "base/text.hpp"
+#include "library/workspace.hpp"
 #include "platform/launcher.hpp"
-#include "testdata/paths.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
 
 #include <cstdlib>
 #include <filesystem>

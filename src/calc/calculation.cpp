@@ -1,5 +1,6 @@
 #include "calc/calculation.hpp"
 
+#include "base/text.hpp"
 #include "calc/drivetrain_ratio.hpp"
 #include "calc/dyno_specs_screen.hpp"
 #include "calc/launch_smoothing.hpp"
@@ -12,13 +13,12 @@
 #include "calc/weather.hpp"
 #include "calc/weather_station_check.hpp"
 #include "calc/wheel_distance.hpp"
+#include "formats/raw_data.hpp"
+#include "formats/run_table.hpp"
+#include "library/workspace.hpp"
 #include "processing/analog_specs.hpp"
 #include "processing/dyno_rpm.hpp"
 #include "processing/sensor_calibration.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/run_table.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "calc/dyno_power.hpp"
 
+#include "base/text.hpp"
 #include "platform/user_dialogs.hpp"
-#include "testdata/text.hpp"
 
 #include <algorithm>
 #include <cmath>

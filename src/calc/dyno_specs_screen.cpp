@@ -1,10 +1,10 @@
 #include "calc/dyno_specs_screen.hpp"
 
+#include "base/text.hpp"
+#include "library/config_file.hpp"
+#include "library/master_specs.hpp"
+#include "library/workspace.hpp"
 #include "processing/speed_channels.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/master_specs.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
 
 #include <algorithm>
 #include <cmath>

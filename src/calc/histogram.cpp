@@ -1,6 +1,6 @@
 #include "calc/histogram.hpp"
 
-#include "testdata/text.hpp"
+#include "base/text.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 #include "calc/output_table.hpp"
 
+#include "base/paths.hpp"
+#include "base/text.hpp"
 #include "calc/torque_power_units.hpp"
+#include "formats/raw_data.hpp"
+#include "formats/run_table.hpp"
+#include "library/config_file.hpp"
+#include "library/workspace.hpp"
 #include "processing/run_detection.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/paths.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/run_table.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,10 +5,10 @@
 
 #include "calc/dyno_power.hpp"
 #include "calc/quantity_codes.hpp"
+#include "formats/application_type.hpp"
+#include "formats/test_record.hpp"
+#include "library/preferences.hpp"
 #include "processing/speed_channels.hpp"
-#include "testdata/application_type.hpp"
-#include "testdata/preferences.hpp"
-#include "testdata/test_record.hpp"
 
 #include <vector>
 

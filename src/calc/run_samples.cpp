@@ -1,6 +1,6 @@
 #include "calc/run_samples.hpp"
 
-#include "testdata/raw_data.hpp"
+#include "formats/raw_data.hpp"
 
 #include <algorithm>
 #include <cmath>

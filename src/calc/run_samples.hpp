@@ -2,7 +2,7 @@
 // The samples of one run (or of all data) of each channel-table row, placed on one time base so
 // that channels of different rates line up.
 
-#include "testdata/test_record.hpp"
+#include "formats/test_record.hpp"
 
 #include <cmath>
 #include <cstdint>

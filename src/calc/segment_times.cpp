@@ -2,11 +2,11 @@
 
 #include "calc/run_samples.hpp"
 
+#include "base/text.hpp"
 #include "calc/wheel_distance.hpp"
+#include "formats/spec_store.hpp"
+#include "formats/test_record.hpp"
 #include "platform/user_dialogs.hpp"
-#include "testdata/spec_store.hpp"
-#include "testdata/test_record.hpp"
-#include "testdata/text.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "calc/time_slip.hpp"
 
+#include "base/text.hpp"
 #include "calc/calculation.hpp"
+#include "formats/run_table.hpp"
+#include "formats/spec_store.hpp"
+#include "formats/test_record.hpp"
+#include "library/config_file.hpp"
+#include "library/workspace.hpp"
 #include "platform/user_dialogs.hpp"
 #include "processing/run_detection.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/run_table.hpp"
-#include "testdata/spec_store.hpp"
-#include "testdata/test_record.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
 
 #include <algorithm>
 #include <cmath>

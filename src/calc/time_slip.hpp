@@ -4,7 +4,7 @@
 // segment time analysis.
 
 #include "calc/segment_times.hpp"
-#include "testdata/run_table.hpp"
+#include "formats/run_table.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "calc/weather.hpp"
 
-#include "testdata/spec_store.hpp"
+#include "formats/spec_store.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "calc/weather_source.hpp"
 
-#include "testdata/spec_store.hpp"
-#include "testdata/workspace.hpp"
+#include "formats/spec_store.hpp"
+#include "library/workspace.hpp"
 
 namespace kvl {
 

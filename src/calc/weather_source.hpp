@@ -3,7 +3,7 @@
 // is corrected to.
 
 #include "calc/weather.hpp"
-#include "testdata/application_type.hpp"
+#include "formats/application_type.hpp"
 
 namespace kvl {
 

@@ -1,11 +1,11 @@
 #include "calc/weather_station_check.hpp"
 
+#include "base/text.hpp"
 #include "calc/weather.hpp"
+#include "formats/raw_data.hpp"
+#include "library/config_file.hpp"
+#include "library/workspace.hpp"
 #include "processing/analog_specs.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // Numbers typed on the command line.
 
-#include "testdata/text.hpp"
+#include "base/text.hpp"
 
 #include <cmath>
 #include <string>

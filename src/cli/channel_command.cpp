@@ -1,13 +1,13 @@
 #include "cli/channel_command.hpp"
 
-#include "cli/json_writer.hpp"
+#include "base/json_writer.hpp"
+#include "base/text.hpp"
 #include "cli/read_test.hpp"
+#include "formats/raw_data.hpp"
+#include "library/config_file.hpp"
 #include "processing/analog_specs.hpp"
 #include "processing/rpm_channels.hpp"
 #include "processing/sensor_calibration.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/text.hpp"
 
 #include <algorithm>
 #include <ostream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "testdata/workspace.hpp"
+#include "library/workspace.hpp"
 
 #include <iosfwd>
 #include <string>

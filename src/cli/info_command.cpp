@@ -1,12 +1,12 @@
 #include "cli/info_command.hpp"
 
+#include "base/json_writer.hpp"
+#include "base/paths.hpp"
+#include "base/text.hpp"
 #include "calc/weather_source.hpp"
-#include "cli/json_writer.hpp"
 #include "cli/weather_command.hpp"
-#include "testdata/paths.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/run_table.hpp"
-#include "testdata/text.hpp"
+#include "formats/raw_data.hpp"
+#include "formats/run_table.hpp"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "testdata/config_file.hpp"
-#include "testdata/workspace.hpp"
+#include "library/config_file.hpp"
+#include "library/workspace.hpp"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "cli/library_command.hpp"
 
-#include "cli/json_writer.hpp"
-#include "testdata/library.hpp"
-#include "testdata/text.hpp"
+#include "base/json_writer.hpp"
+#include "base/text.hpp"
+#include "library/library.hpp"
 
 #include <map>
 #include <ostream>

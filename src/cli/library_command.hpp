@@ -2,8 +2,8 @@
 // `kvl library` lists the test library; `kvl find` lists the tests that pass the conditions of
 // the "Filter Files" screen. Both print JSON.
 
-#include "testdata/history.hpp"
-#include "testdata/workspace.hpp"
+#include "library/history.hpp"
+#include "library/workspace.hpp"
 
 #include <iosfwd>
 #include <string>

@@ -9,8 +9,8 @@
 #include "cli/runs_command.hpp"
 #include "cli/table_command.hpp"
 #include "cli/weather_command.hpp"
+#include "library/preferences.hpp"
 #include "platform/console_dialogs.hpp"
-#include "testdata/preferences.hpp"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "testdata/config_file.hpp"
-#include "testdata/raw_data.hpp"
+#include "formats/raw_data.hpp"
+#include "library/config_file.hpp"
 
 #include <string>
 

@@ -1,16 +1,16 @@
 #include "cli/runs_command.hpp"
 
+#include "base/json_writer.hpp"
+#include "base/text.hpp"
 #include "calc/time_slip.hpp"
 #include "cli/arguments.hpp"
-#include "cli/json_writer.hpp"
 #include "cli/read_test.hpp"
+#include "formats/raw_data.hpp"
+#include "library/config_file.hpp"
 #include "processing/noise_edit.hpp"
 #include "processing/run_detection.hpp"
 #include "processing/run_split.hpp"
 #include "processing/speed_channels.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/text.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "cli/table_command.hpp"
 
+#include "base/json_writer.hpp"
+#include "base/text.hpp"
 #include "calc/calculation.hpp"
 #include "cli/arguments.hpp"
-#include "cli/json_writer.hpp"
 #include "cli/read_test.hpp"
 #include "graphs/output_requests.hpp"
-#include "testdata/text.hpp"
 
 #include <cmath>
 #include <ostream>

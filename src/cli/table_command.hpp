@@ -2,7 +2,7 @@
 
 #include "calc/histogram.hpp"
 #include "calc/output_table.hpp"
-#include "testdata/workspace.hpp"
+#include "library/workspace.hpp"
 
 #include <iosfwd>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "cli/weather_command.hpp"
 
+#include "base/json_writer.hpp"
+#include "base/text.hpp"
 #include "calc/weather.hpp"
 #include "calc/weather_source.hpp"
 #include "cli/arguments.hpp"
-#include "cli/json_writer.hpp"
-#include "testdata/text.hpp"
 
 #include <cmath>
 #include <map>

@@ -1,11 +1,11 @@
 #include "graphs/calc_menu_screen.hpp"
 
+#include "base/text.hpp"
 #include "calc/dyno_specs_screen.hpp"
+#include "formats/spec_store.hpp"
+#include "library/spec_lists.hpp"
+#include "library/workspace.hpp"
 #include "processing/text_match.hpp"
-#include "testdata/spec_lists.hpp"
-#include "testdata/spec_store.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "graphs/output_requests.hpp"
 
+#include "base/text.hpp"
 #include "calc/calculation.hpp"
-#include "testdata/text.hpp"
 
 #include <cmath>
 

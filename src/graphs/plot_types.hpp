@@ -2,7 +2,7 @@
 // The lists of data types a graph or a report can show. Their rows are supplied data (the
 // plot-type files of the CALC folder); the test's own logger channels are put in front of them.
 
-#include "testdata/application_type.hpp"
+#include "formats/application_type.hpp"
 
 #include <array>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "graphs/report_formats.hpp"
 
-#include "testdata/file_save.hpp"
-#include "testdata/lines.hpp"
-#include "testdata/paths.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
+#include "base/file_save.hpp"
+#include "base/lines.hpp"
+#include "base/paths.hpp"
+#include "base/text.hpp"
+#include "library/workspace.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,11 +4,11 @@
 #include "app/screens/frmMain.hpp"
 #include "app/screens/frmSplash.hpp"
 #include "app/start_options.hpp"
+#include "library/library.hpp"
+#include "library/screens/frmSaveTest.hpp"
 #include "platform/launcher.hpp"
 #include "platform/qt/qt_dialogs.hpp"
 #include "platform/qt/qt_event_pump.hpp"
-#include "testdata/library.hpp"
-#include "testdata/screens/frmSaveTest.hpp"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "processing/analog_specs.hpp"
 
+#include "base/text.hpp"
 #include "processing/calibration_table.hpp"
 #include "processing/text_match.hpp"
-#include "testdata/text.hpp"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 // GetAnalogSpecs: one channel's raw counts to one output column in engineering units.
 
+#include "formats/test_record.hpp"
 #include "platform/user_dialogs.hpp"
 #include "processing/sensor_calibration.hpp"
-#include "testdata/test_record.hpp"
 
 #include <cstdint>
 #include <optional>

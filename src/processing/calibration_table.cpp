@@ -1,7 +1,7 @@
 #include "processing/calibration_table.hpp"
 
+#include "base/text.hpp"
 #include "processing/text_match.hpp"
-#include "testdata/text.hpp"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "processing/noise_edit.hpp"
 
+#include "base/file_save.hpp"
+#include "base/text.hpp"
+#include "formats/raw_data.hpp"
+#include "library/config_file.hpp"
 #include "processing/run_detection.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/file_save.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/text.hpp"
 
 #include <algorithm>
 #include <cmath>

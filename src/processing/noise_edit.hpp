@@ -1,10 +1,10 @@
 #pragma once
 // Editing out noise spikes and drops of the RPM and analog rows of a raw data file.
 
+#include "formats/application_type.hpp"
+#include "formats/test_record.hpp"
+#include "library/workspace.hpp"
 #include "platform/user_dialogs.hpp"
-#include "testdata/application_type.hpp"
-#include "testdata/test_record.hpp"
-#include "testdata/workspace.hpp"
 
 #include <cstdint>
 #include <functional>

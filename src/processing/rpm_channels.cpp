@@ -1,7 +1,7 @@
 #include "processing/rpm_channels.hpp"
 
+#include "base/text.hpp"
 #include "processing/text_match.hpp"
-#include "testdata/text.hpp"
 
 #include <algorithm>
 #include <cmath>

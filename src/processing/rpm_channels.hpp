@@ -1,8 +1,8 @@
 #pragma once
 // The setup texts of the engine and frequency channels and the pulses per revolution they give.
 
-#include "testdata/raw_data.hpp"
-#include "testdata/test_record.hpp"
+#include "formats/raw_data.hpp"
+#include "formats/test_record.hpp"
 
 #include <array>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "processing/run_detection.hpp"
 
+#include "base/text.hpp"
+#include "formats/raw_data.hpp"
 #include "processing/noise_edit.hpp"
 #include "processing/speed_channels.hpp"
 #include "processing/text_match.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/text.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,11 +6,11 @@
 // elements. Their runs carry one sample column; addBlockColumns() adds the other blocks of a
 // first-generation file.
 
+#include "formats/application_type.hpp"
+#include "formats/run_table.hpp"
+#include "formats/test_record.hpp"
+#include "library/preferences.hpp"
 #include "platform/user_dialogs.hpp"
-#include "testdata/application_type.hpp"
-#include "testdata/preferences.hpp"
-#include "testdata/run_table.hpp"
-#include "testdata/test_record.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "processing/run_split.hpp"
 
-#include "testdata/config_file.hpp"
-#include "testdata/library.hpp"
-#include "testdata/paths.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/run_numbers.hpp"
-#include "testdata/text.hpp"
+#include "base/paths.hpp"
+#include "base/text.hpp"
+#include "formats/raw_data.hpp"
+#include "library/config_file.hpp"
+#include "library/library.hpp"
+#include "library/run_numbers.hpp"
 
 namespace kvl {
 namespace {

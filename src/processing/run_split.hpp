@@ -1,7 +1,7 @@
 #pragma once
 // Breaking a test of several drag passes into one test per pass.
 
-#include "testdata/workspace.hpp"
+#include "library/workspace.hpp"
 
 #include <string>
 #include <vector>

@@ -2,10 +2,10 @@
 // Channel roles: which channel drives the vehicle speed, which is the undriven wheel, the
 // accelerometer and the dyno channels, with the vehicle constants the calculations need.
 
+#include "formats/application_type.hpp"
+#include "formats/test_record.hpp"
+#include "library/preferences.hpp"
 #include "platform/user_dialogs.hpp"
-#include "testdata/application_type.hpp"
-#include "testdata/preferences.hpp"
-#include "testdata/test_record.hpp"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "specs/example_transmissions.hpp"
 
-#include "testdata/lines.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
+#include "base/lines.hpp"
+#include "base/text.hpp"
+#include "library/workspace.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "specs/screen_text.hpp"
 
-#include "testdata/lines.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
+#include "base/lines.hpp"
+#include "base/text.hpp"
+#include "library/workspace.hpp"
 
 #include <cmath>
 #include <limits>

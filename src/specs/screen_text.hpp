@@ -2,7 +2,7 @@
 // The screen text file of a spec screen: for each entry in order its caption, its help text and
 // its upper and lower limits, four lines per entry.
 
-#include "testdata/application_type.hpp"
+#include "formats/application_type.hpp"
 
 #include <optional>
 #include <string>

@@ -5,9 +5,9 @@
 #include "app/screens/frmMain.hpp"
 #include "app/screens/frmSplash.hpp"
 #include "app/start_options.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/run_numbers.hpp"
-#include "testdata/screens/frmOpenTest.hpp"
+#include "library/config_file.hpp"
+#include "library/run_numbers.hpp"
+#include "library/screens/frmOpenTest.hpp"
 
 #include "support/program_fixture.hpp"
 #include "support/raw_fixtures.hpp"

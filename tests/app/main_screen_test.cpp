@@ -1,7 +1,7 @@
 #include "app/main_screen.hpp"
 #include "app/program.hpp"
 #include "app/program_folder.hpp"
-#include "testdata/info_tips.hpp"
+#include "library/info_tips.hpp"
 
 #include "support/program_fixture.hpp"
 #include "support/scripted_dialogs.hpp"

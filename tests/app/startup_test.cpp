@@ -1,8 +1,8 @@
 #include "app/program.hpp"
 #include "app/startup.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/history.hpp"
-#include "testdata/text.hpp"
+#include "base/text.hpp"
+#include "library/config_file.hpp"
+#include "library/history.hpp"
 
 #include "support/program_fixture.hpp"
 #include "support/raw_fixtures.hpp"

@@ -6,13 +6,13 @@
 #include "calc/segment_times.hpp"
 #include "calc/time_slip.hpp"
 
+#include "base/text.hpp"
+#include "formats/raw_data.hpp"
+#include "formats/run_table.hpp"
+#include "library/config_file.hpp"
 #include "support/examples.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/run_table.hpp"
-#include "testdata/text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "calc/dyno_specs_screen.hpp"
 
+#include "library/config_file.hpp"
+#include "library/master_specs.hpp"
 #include "processing/speed_channels.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/master_specs.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "calc/segment_times.hpp"
 #include "calc/wheel_distance.hpp"
 
+#include "formats/test_record.hpp"
 #include "support/scripted_dialogs.hpp"
-#include "testdata/test_record.hpp"
 
 #include <gtest/gtest.h>
 

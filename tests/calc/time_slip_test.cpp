@@ -1,12 +1,12 @@
 #include "calc/time_slip.hpp"
 #include "calc/wheel_distance.hpp"
 
+#include "base/text.hpp"
 #include "drivers.hpp"
+#include "formats/spec_store.hpp"
+#include "formats/test_record.hpp"
 #include "recording.hpp"
 #include "support/scripted_dialogs.hpp"
-#include "testdata/spec_store.hpp"
-#include "testdata/test_record.hpp"
-#include "testdata/text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "calc/weather_source.hpp"
 
+#include "formats/spec_store.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/spec_store.hpp"
 
 #include <gtest/gtest.h>
 

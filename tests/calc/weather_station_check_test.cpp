@@ -2,11 +2,11 @@
 
 #include "calc/weather.hpp"
 #include "drivers.hpp"
+#include "formats/raw_data.hpp"
+#include "library/config_file.hpp"
 #include "recording.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/raw_data.hpp"
 
 #include <gtest/gtest.h>
 

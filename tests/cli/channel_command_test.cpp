@@ -1,8 +1,8 @@
 #include "cli/channel_command.hpp"
 
+#include "library/config_file.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/config_file.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "base/json_writer.hpp"
 #include "cli/info_command.hpp"
-#include "cli/json_writer.hpp"
 
 #include "support/workspace_fixture.hpp"
 

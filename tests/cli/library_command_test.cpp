@@ -1,7 +1,7 @@
 #include "cli/library_command.hpp"
 
+#include "library/config_file.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/config_file.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "cli/runs_command.hpp"
 
+#include "formats/run_table.hpp"
 #include "support/examples.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/run_table.hpp"
 
 #include <gtest/gtest.h>
 

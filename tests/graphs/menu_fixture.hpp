@@ -3,9 +3,9 @@
 // data-type list, written byte for byte by the tests, and a current test with a chosen number of
 // runs.
 
+#include "formats/spec_store.hpp"
 #include "graphs/calc_menu_screen.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/spec_store.hpp"
 
 #include <cstdio>
 #include <string>

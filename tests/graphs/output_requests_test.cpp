@@ -1,9 +1,9 @@
 #include "graphs/output_requests.hpp"
 
 #include "app/program_folder.hpp"
+#include "library/config_file.hpp"
 #include "support/examples.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/config_file.hpp"
 
 #include <gtest/gtest.h>
 

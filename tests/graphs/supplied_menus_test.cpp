@@ -3,7 +3,7 @@
 
 #include "app/program_folder.hpp"
 #include "graphs/calc_menu_screen.hpp"
-#include "testdata/workspace.hpp"
+#include "library/workspace.hpp"
 
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"

@@ -1,10 +1,10 @@
 #include "processing/noise_edit.hpp"
 
+#include "formats/raw_data.hpp"
 #include "support/examples.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
-#include "testdata/raw_data.hpp"
 
 #include <gtest/gtest.h>
 
@@ -165,8 +165,8 @@ TEST(NoiseSpikes, AfterADownloadTheUserMayPostponeTheEdit) {
 } // namespace
 } // namespace kvl
 
+#include "library/config_file.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/config_file.hpp"
 
 #include <filesystem>
 

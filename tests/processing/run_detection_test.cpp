@@ -1,11 +1,11 @@
 #include "processing/run_detection.hpp"
 
+#include "base/text.hpp"
+#include "formats/raw_data.hpp"
+#include "library/config_file.hpp"
 #include "support/examples.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "processing/run_split.hpp"
 
+#include "formats/raw_data.hpp"
+#include "library/config_file.hpp"
+#include "library/run_numbers.hpp"
 #include "processing/run_detection.hpp"
 #include "support/examples.hpp"
 #include "support/workspace_fixture.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/raw_data.hpp"
-#include "testdata/run_numbers.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Byte-exact raw data files for tests, built here independently of the writers under test.
 
-#include "testdata/raw_header.hpp"
-#include "testdata/test_record.hpp"
+#include "formats/raw_header.hpp"
+#include "formats/test_record.hpp"
 
 #include <cstdint>
 #include <string>

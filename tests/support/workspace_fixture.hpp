@@ -1,8 +1,8 @@
 #pragma once
 
+#include "library/workspace.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
-#include "testdata/workspace.hpp"
 
 namespace kvl::testing {
 

@@ -6,11 +6,11 @@
 #include "recording.hpp"
 #include "truth.hpp"
 
+#include "base/paths.hpp"
+#include "base/text.hpp"
+#include "library/config_file.hpp"
+#include "library/workspace.hpp"
 #include "platform/console_dialogs.hpp"
-#include "testdata/config_file.hpp"
-#include "testdata/paths.hpp"
-#include "testdata/text.hpp"
-#include "testdata/workspace.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 
 #include "model.hpp"
 
-#include "testdata/raw_data.hpp"
-#include "testdata/run_table.hpp"
-#include "testdata/test_record.hpp"
+#include "formats/raw_data.hpp"
+#include "formats/run_table.hpp"
+#include "formats/test_record.hpp"
 
 #include <cstdint>
 #include <functional>

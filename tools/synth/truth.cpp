@@ -1,6 +1,6 @@
 #include "truth.hpp"
 
-#include "cli/json_writer.hpp"
+#include "base/json_writer.hpp"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include "drivers.hpp"
 
-#include "testdata/run_table.hpp"
+#include "formats/run_table.hpp"
 
 #include <string>
 #include <vector>

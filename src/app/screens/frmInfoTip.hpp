@@ -1,6 +1,6 @@
 #pragma once
 
-#include "testdata/info_tips.hpp"
+#include "library/info_tips.hpp"
 
 #include <QDialog>
 

@@ -6,10 +6,10 @@
 #include "app/screens/frmEmail.hpp"
 #include "app/screens/frmHelp.hpp"
 
+#include "library/screens/frmHistory.hpp"
+#include "library/screens/frmOpenTest.hpp"
+#include "library/screens/frmPreferences.hpp"
 #include "platform/qt/qt_text.hpp"
-#include "testdata/screens/frmHistory.hpp"
-#include "testdata/screens/frmOpenTest.hpp"
-#include "testdata/screens/frmPreferences.hpp"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

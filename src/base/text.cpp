@@ -1,0 +1,217 @@
+#include "base/text.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kvl {
+namespace {
+
+// Code points of bytes 0x80..0x9F; the undefined positions map to themselves.
+constexpr std::array<char32_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void appendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char cp1252ByteOf(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    for (std::size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] == cp) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::size_t numberTextLength(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && isDigit(text[i]))
+        ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            while (j < text.size() && isDigit(text[j]))
+                ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
+namespace {
+
+std::size_t skipBlanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+std::string cp1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        auto b = static_cast<unsigned char>(ch);
+        if (b < 0x80)
+            out += ch;
+        else if (b < 0xA0)
+            appendUtf8(out, kHighControls[b - 0x80]);
+        else
+            appendUtf8(out, b);
+    }
+    return out;
+}
+
+std::string utf8ToCp1252(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        char32_t cp = 0;
+        std::size_t len = 1;
+        if (b < 0x80)
+            cp = b;
+        else if ((b & 0xE0) == 0xC0)
+            cp = b & 0x1F, len = 2;
+        else if ((b & 0xF0) == 0xE0)
+            cp = b & 0x0F, len = 3;
+        else if ((b & 0xF8) == 0xF0)
+            cp = b & 0x07, len = 4;
+        else
+            cp = 0xFFFD;
+        bool valid = cp != 0xFFFD && i + len <= text.size();
+        for (std::size_t k = 1; valid && k < len; ++k) {
+            auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80)
+                valid = false;
+            else
+                cp = (cp << 6) | (c & 0x3F);
+        }
+        out += valid ? cp1252ByteOf(cp) : '?';
+        i += valid ? len : 1;
+    }
+    return out;
+}
+
+double numberAtStart(std::string_view text) {
+    text.remove_prefix(skipBlanks(text));
+    std::size_t len = numberTextLength(text);
+    if (len == 0) return 0.0;
+    std::string_view number = text.substr(0, len);
+    if (number.front() == '+') number.remove_prefix(1);
+    double value = 0.0;
+    std::from_chars(number.data(), number.data() + number.size(), value);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+bool isNumberText(std::string_view text) {
+    std::string t = trim(text);
+    return !t.empty() && numberTextLength(t) == t.size();
+}
+
+std::string plainNumber(double value) {
+    if (!std::isfinite(value)) return "0";
+    if (value == 0.0) return "0";
+    std::array<char, 64> buf{};
+    double magnitude = std::fabs(value);
+    auto format = (magnitude >= 1e-5 && magnitude < 1e15) ? std::chars_format::fixed
+                                                          : std::chars_format::general;
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, format);
+    if (ec != std::errc()) return "0";
+    return std::string(buf.data(), end);
+}
+
+std::string signedText(double value) {
+    std::string text = plainNumber(value);
+    return text.front() == '-' ? text : " " + text;
+}
+
+std::string formatNumber(double value, std::string_view format) {
+    if (!std::isfinite(value)) value = 0.0;
+    std::size_t point = format.find('.');
+    std::string_view integerPart = format.substr(0, point);
+    std::string_view fractionPart =
+        point == std::string_view::npos ? std::string_view{} : format.substr(point + 1);
+    int maxDecimals = 0, minDecimals = 0, minIntegerDigits = 0;
+    for (std::size_t i = 0; i < fractionPart.size(); ++i) {
+        if (fractionPart[i] == '0')
+            minDecimals = static_cast<int>(i) + 1, ++maxDecimals;
+        else if (fractionPart[i] == '#')
+            ++maxDecimals;
+    }
+    for (char c : integerPart)
+        if (c == '0') ++minIntegerDigits;
+
+    std::array<char, 512> buf{};
+    std::snprintf(buf.data(), buf.size(), "%.*f", maxDecimals, std::fabs(value));
+    std::string digits(buf.data());
+    std::string whole = digits.substr(0, digits.find('.'));
+    std::string fraction =
+        digits.find('.') == std::string::npos ? "" : digits.substr(digits.find('.') + 1);
+    while (static_cast<int>(fraction.size()) > minDecimals && !fraction.empty() &&
+           fraction.back() == '0')
+        fraction.pop_back();
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    if (static_cast<int>(whole.size()) < minIntegerDigits)
+        whole = std::string(static_cast<std::size_t>(minIntegerDigits) - whole.size(), '0') + whole;
+
+    bool allZero = whole.find_first_not_of('0') == std::string::npos &&
+                   fraction.find_first_not_of('0') == std::string::npos;
+    std::string out = (value < 0 && !allZero) ? "-" : "";
+    out += whole;
+    if (!fraction.empty()) out += "." + fraction;
+    return out;
+}
+
+std::string trim(std::string_view text) {
+    std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return {};
+    std::size_t end = text.find_last_not_of(" \t");
+    return std::string(text.substr(begin, end - begin + 1));
+}
+
+std::string toUpper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return toUpper(a) == toUpper(b);
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+} // namespace kvl

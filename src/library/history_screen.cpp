@@ -1,0 +1,319 @@
+#include "library/history_screen.hpp"
+
+#include "base/text.hpp"
+#include "formats/run_table.hpp"
+#include "library/config_file.hpp"
+#include "library/library.hpp"
+#include "library/workspace.hpp"
+
+namespace kvl {
+namespace {
+
+constexpr std::size_t kTitleLength = 16;
+constexpr const char* kDeselectHint =
+    "\n\nDe-select one first (click on its 'Yes' to remove it) before selecting another.";
+
+std::string runTypeText(const std::string& stored) {
+    static const char* const names[] = {"Drag Race", "Circle Track", "Road Course", "Acceleration",
+                                        "Custom Run"};
+    if (trim(stored).empty()) return {};
+    double value = numberAtStart(stored);
+    if (value < 0 || value > 4) return trim(stored);
+    return names[static_cast<int>(value)];
+}
+
+} // namespace
+
+HistoryScreen::HistoryScreen(Workspace& ws, Purpose purpose, std::string screenName)
+    : ws_(ws), purpose_(purpose), screenName_(std::move(screenName)) {
+    // The open test is always one of the tests graphed or reported.
+    if (!ws_.history[0].empty()) ws_.history[0].marked = 1;
+}
+
+std::vector<std::string> HistoryScreen::headings() {
+    return {"Test File and Path",
+            "Test Title",
+            "Save?",
+            "Test Date",
+            "Run #",
+            "Type of Run",
+            "Position/Lap Time",
+            "Win?",
+            "Trk Len",
+            "Dens Alt",
+            "AvgMPH",
+            "ET @ MPH",
+            "60 ft",
+            "Select"};
+}
+
+int HistoryScreen::rowCount() const {
+    int used = historyInUse(ws_);
+    int rows = 0;
+    for (int i = 0; i < used; ++i)
+        if (!ws_.history[static_cast<std::size_t>(i)].empty()) rows = i + 1;
+    return rows;
+}
+
+std::vector<std::string> HistoryScreen::row(int index) const {
+    if (index < 0 || index >= kHistoryEntries) return std::vector<std::string>(ColumnCount);
+    const HistoryEntry& e = ws_.history[static_cast<std::size_t>(index)];
+    return {e.path,
+            e.title,
+            e.keep ? "Save" : "",
+            e.date,
+            e.logRun,
+            runTypeText(e.dataType),
+            std::string(), // filled by the lap summaries once they are computed
+            e.win,
+            e.trackLength,
+            e.densityAlt,
+            e.averageMph,
+            e.etAtMph,
+            e.sixtyFeet,
+            e.marked ? "Yes" : ""};
+}
+
+std::string HistoryScreen::markedCaption() const {
+    return purpose_ == Purpose::Graph ? "Graph Tests Marked 'Yes'" : "Report Tests Marked 'Yes'";
+}
+
+std::string HistoryScreen::currentOnlyCaption() const {
+    return purpose_ == Purpose::Graph ? "Graph Current Test Only" : "Report Current Test Only";
+}
+
+void HistoryScreen::clickTitle(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    HistoryEntry& e = ws_.history[static_cast<std::size_t>(row)];
+    std::string proposed = e.title;
+    while (true) {
+        auto typed = ws_.dialogs.input("Enter a Test Title.", "Edit Test Title", proposed);
+        if (!typed) return;
+        std::string title = trim(*typed);
+        if (title.size() <= kTitleLength) {
+            e.title = title;
+            break;
+        }
+        title.resize(kTitleLength);
+        if (ws_.dialogs.askYesNo(title + "\n\nIs this name OK?", "Edit Test Title", Answer::Yes)) {
+            e.title = title;
+            break;
+        }
+        proposed = title;
+    }
+    if (ws_.saveProgramSettings) ws_.saveProgramSettings();
+}
+
+void HistoryScreen::clickSelect(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    if (row == 0) {
+        if (!explainedTop_)
+            ws_.dialogs.inform("The current test is always included.  To change the current "
+                               "test, you must open another test from the Main Screen.");
+        explainedTop_ = true;
+        return;
+    }
+    HistoryEntry& e = ws_.history[static_cast<std::size_t>(row)];
+    if (e.marked) {
+        e.marked = 0;
+        return;
+    }
+    int marked = 1; // the open test
+    for (int i = 1; i < kHistoryEntries; ++i)
+        marked += ws_.history[static_cast<std::size_t>(i)].marked;
+    if (marked >= kMostMarked) {
+        ws_.dialogs.inform(
+            "Only up to " + std::to_string(kMostMarked) + " tests can be selected to be " +
+            (purpose_ == Purpose::Graph ? "Graph" : "Report") + "ed" + "." + kDeselectHint);
+        return;
+    }
+    e.marked = 1;
+}
+
+void HistoryScreen::clickSave(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    HistoryEntry& e = ws_.history[static_cast<std::size_t>(row)];
+    if (e.keep) {
+        e.keep = 0;
+    } else {
+        int kept = 0;
+        for (const HistoryEntry& other : ws_.history)
+            kept += other.keep;
+        if (kept >= kMostKept) {
+            ws_.dialogs.inform("Only up to " + std::to_string(kMostKept) +
+                               " tests can be selected to be " + "saved" + "." + kDeselectHint);
+            return;
+        }
+        e.keep = 1;
+    }
+    if (ws_.saveProgramSettings) ws_.saveProgramSettings();
+}
+
+bool HistoryScreen::openRow(int row, bool& saveFirst) {
+    saveFirst = false;
+    if (row < 0 || row >= rowCount()) return false;
+    if (screenName_ != "Main") {
+        ws_.dialogs.inform("Can only Open a file from the History Log from the Main Screen, not "
+                           "from this " +
+                           screenName_ + " Screen.");
+        return false;
+    }
+    std::string path = ws_.history[static_cast<std::size_t>(row)].path;
+    if (ws_.library.testOpen && equalsNoCase(path, ws_.current.testPath)) {
+        ws_.dialogs.inform("The file:\n" + path + "\nIs already opened as your current Test File.");
+        return false;
+    }
+    // An entry may point at a test that was deleted or moved since.
+    if (checkFileAccess(ws_, path, true) != 0 || !hasRawData(path)) {
+        ws_.dialogs.inform(kMissingDataFile);
+        return false;
+    }
+    switch (askToSaveChanges(ws_, "Save Current Test before Opening New Test")) {
+    case Answer::Yes:
+        saveFirst = true;
+        return false;
+    case Answer::Cancel:
+        return false;
+    default:
+        break;
+    }
+    if (!ws_.dialogs.askYesNo("Open this file ?", "Open Test ?", Answer::Yes)) return false;
+    if (!readConfigFile(ws_, ConfigKind::Test, read_purpose::Open, path).ok()) return false;
+    readRunTable(ws_.current, ws_.dialogs);
+    afterOpen(ws_, false);
+    return true;
+}
+
+void HistoryScreen::clear() {
+    std::string count = signedText(historyInUse(ws_));
+    if (!ws_.dialogs.askYesNo(
+            "Clear out the History Log of the last" + count +
+                " tests?\n\nIf you think you might want to review the results or recall any of "
+                "the specs which produced these last" +
+                count + " runs, answer No.  (Tests marked 'Save' are not erased.)",
+            "Clear Out the History Log", Answer::No))
+        return;
+    int kept = clearHistory(ws_);
+    ws_.dialogs.inform(std::to_string(kept) +
+                           " Tests were marked 'Save' and were moved to the top of the History "
+                           "Log list.",
+                       "History Update");
+}
+
+const std::vector<FilterScreen::Field>& FilterScreen::fields() {
+    static const std::vector<Field> list = [] {
+        auto special = [](const char* label, FilterField field, FieldKind kind) {
+            Field f{label, {}};
+            f.condition.field = field;
+            f.condition.kind = kind;
+            return f;
+        };
+        auto spec = [](const char* label, int section, int number, FieldKind kind) {
+            Field f{label, {}};
+            f.condition.field = FilterField::Spec;
+            f.condition.section = section;
+            f.condition.number = number;
+            f.condition.kind = kind;
+            return f;
+        };
+        return std::vector<Field>{
+            special("Test Comments", FilterField::TestComments, FieldKind::Text),
+            special("Engine Comments", FilterField::EngineComments, FieldKind::Text),
+            special("Vehicle Comments", FilterField::VehicleComments, FieldKind::Text),
+            special("Tire Comments", FilterField::TireComments, FieldKind::Text),
+            special("Chassis Notes", FilterField::ChassisText, FieldKind::Text),
+            special("Test Date", FilterField::TestDate, FieldKind::Date),
+            spec("Track and Event", section::RaceDetails, 0, FieldKind::Text),
+            spec("Run # (Log Book)", section::RaceDetails, 1, FieldKind::Number),
+            spec("Type of Run", section::TestConditions, 7, FieldKind::ListChoice),
+            spec("Track Length", section::TestConditions, 5, FieldKind::Number),
+            spec("Density Altitude", section::TestConditions, 8, FieldKind::Number),
+            spec("Average MPH", section::TestConditions, 9, FieldKind::Number),
+            spec("60 ft Time", section::TestConditions, 11, FieldKind::Number),
+            spec("Engine Number", section::Engine, 24, FieldKind::Number),
+            special("Correction Factor", FilterField::Computed1, FieldKind::Number),
+            special("Correction Factor - 0.045", FilterField::Computed2, FieldKind::Number),
+        };
+    }();
+    return list;
+}
+
+std::vector<std::string> FilterScreen::relations(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Text:
+        return {"Begins with", "Contains", "Is blank", "Is not blank"};
+    case FieldKind::ListChoice:
+        return {"Is", "Is not"};
+    default:
+        return {"Equal to", "Not equal to", "Less than or equal to", "Greater than or equal to",
+                "Between"};
+    }
+}
+
+FilterScreen::FilterScreen(Workspace& ws) : ws_(ws), customers_(customerFolders(ws)) {
+    chosen.assign(customers_.size(), false);
+    for (int row = 0; row < 3; ++row)
+        chooseField(row, 0);
+}
+
+void FilterScreen::chooseField(int row, int fieldIndex) {
+    if (row < 0 || row > 2 || fieldIndex < 0 || fieldIndex >= static_cast<int>(fields().size()))
+        return;
+    fieldIndex_[static_cast<std::size_t>(row)] = fieldIndex;
+    FilterCondition& c = filter_.conditions[static_cast<std::size_t>(row)];
+    FilterCondition chosenField = fields()[static_cast<std::size_t>(fieldIndex)].condition;
+    chosenField.value1 = c.value1;
+    chosenField.value2 = c.value2;
+    chosenField.relation = 0;
+    c = chosenField;
+}
+
+void FilterScreen::chooseRelation(int row, int relation) {
+    if (row < 0 || row > 2) return;
+    FilterCondition& c = filter_.conditions[static_cast<std::size_t>(row)];
+    if (relation >= 0 && relation < static_cast<int>(relations(c.kind).size()))
+        c.relation = relation;
+}
+
+void FilterScreen::setValues(int row, const std::string& value1, const std::string& value2) {
+    if (row < 0 || row > 2) return;
+    filter_.conditions[static_cast<std::size_t>(row)].value1 = value1;
+    filter_.conditions[static_cast<std::size_t>(row)].value2 = value2;
+}
+
+void FilterScreen::include(int row, bool on, Join join) {
+    if (row == 1) filter_.include2 = on, filter_.join2 = join;
+    if (row == 2) filter_.include3 = on, filter_.join3 = join;
+}
+
+void FilterScreen::selectAll(bool on) {
+    chosen.assign(customers_.size(), on);
+}
+
+std::vector<std::string> FilterScreen::chosenFolders() const {
+    std::vector<std::string> folders;
+    if (!searchAll) return folders;
+    for (std::size_t i = 0; i < customers_.size() && i < chosen.size(); ++i)
+        if (chosen[i]) folders.push_back(customers_[i]);
+    return folders;
+}
+
+bool FilterScreen::build(TestFilter& filter) {
+    for (int row = 0; row < 3; ++row) {
+        bool used = row == 0 || (row == 1 && filter_.include2) || (row == 2 && filter_.include3);
+        const FilterCondition& c = filter_.conditions[static_cast<std::size_t>(row)];
+        if (!used || c.kind != FieldKind::Date) continue;
+        std::string first = c.value1, second = c.value2;
+        if (auto plus = first.find('+'); plus != std::string::npos) {
+            second = first.substr(plus + 1);
+            first = first.substr(0, plus);
+        }
+        if (!parseTestDate(ws_.dialogs, first, false)) return false;
+        if (c.relation == 4 && !parseTestDate(ws_.dialogs, second, false)) return false;
+    }
+    filter = filter_;
+    filter.active = true;
+    return true;
+}
+
+} // namespace kvl

@@ -1,0 +1,108 @@
+#pragma once
+// The logic of the "Test History" screen and of the "Filter Files" screen.
+
+#include "library/history.hpp"
+
+#include <string>
+#include <vector>
+
+namespace kvl {
+
+struct Workspace;
+
+class HistoryScreen {
+  public:
+    static constexpr const char* kTitle = "Test History";
+    static constexpr const char* kNote =
+        "Click on Test Title (1st column) to change it or to retrieve specs which produced those "
+        "results.  Click in other columns for definitions.";
+    static constexpr int kMostMarked = 6, kMostKept = 10;
+    enum class Purpose { Graph, Report };
+    // Columns of the grid.
+    enum Column {
+        Path = 0,
+        Title,
+        Save,
+        Date,
+        RunNumber,
+        RunType,
+        Position,
+        Win,
+        TrackLength,
+        DensityAlt,
+        AverageMph,
+        EtAtMph,
+        SixtyFeet,
+        Select,
+        ColumnCount
+    };
+
+    // `screenName` is the screen that opened the log ("Main", "Graph", "Report").
+    HistoryScreen(Workspace& ws, Purpose purpose, std::string screenName);
+
+    static std::vector<std::string> headings();
+    int rowCount() const;
+    std::vector<std::string> row(int index) const;
+
+    // Menu captions that depend on the purpose.
+    std::string markedCaption() const;
+    std::string currentOnlyCaption() const;
+
+    // Clicks in the grid.
+    void clickTitle(int row);
+    void clickSelect(int row);
+    void clickSave(int row);
+    // Opens the test of a row (main screen only); true when it was opened. `saveFirst` is set when
+    // the user wants to save the open test first.
+    bool openRow(int row, bool& saveFirst);
+    // "Clear (erase) History".
+    void clear();
+
+  private:
+    Workspace& ws_;
+    Purpose purpose_;
+    std::string screenName_;
+    bool explainedTop_ = false;
+};
+
+class FilterScreen {
+  public:
+    static constexpr const char* kTitle = "Filter Files";
+
+    // One choice of "This comment or spec".
+    struct Field {
+        std::string label;
+        FilterCondition condition; // field, section, number and kind
+    };
+    static const std::vector<Field>& fields();
+    // "Has this relationship" for a field kind.
+    static std::vector<std::string> relations(FieldKind kind);
+
+    explicit FilterScreen(Workspace& ws);
+
+    // Rows 0..2: the chosen field, relation and values.
+    void chooseField(int row, int fieldIndex);
+    void chooseRelation(int row, int relation);
+    void setValues(int row, const std::string& value1, const std::string& value2 = {});
+    void include(int row, bool on, Join join);
+    int fieldOf(int row) const { return fieldIndex_[static_cast<std::size_t>(row)]; }
+
+    // "Search All Customers": the customer folders and which are chosen.
+    const std::vector<std::string>& customers() const { return customers_; }
+    std::vector<bool> chosen;
+    void selectAll(bool on);
+
+    // The filter the screen describes; false with the message when an entry is not valid.
+    bool build(TestFilter& filter);
+    // The chosen folders ("Search All Customers").
+    std::vector<std::string> chosenFolders() const;
+    bool searchAll = false;
+
+  private:
+    Workspace& ws_;
+    TestFilter filter_;
+    std::array<int, 3> fieldIndex_{};
+    std::vector<std::string> customers_;
+};
+
+} // namespace kvl

@@ -1,0 +1,308 @@
+#include "library/preferences_screen.hpp"
+
+#include "base/paths.hpp"
+#include "base/text.hpp"
+#include "library/workspace.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace kvl {
+namespace {
+
+enum Tab { General = 0, GraphsAndPrinting = 1, KorvalogAndData = 2, Suspension = 3 };
+
+std::vector<std::string> numbered(const std::string& prefix, int first, int last, int step,
+                                  const std::string& suffix) {
+    std::vector<std::string> items;
+    for (int n = first; n <= last; n += step)
+        items.push_back(prefix + std::to_string(n) + suffix);
+    return items;
+}
+
+std::vector<std::string> noYes() {
+    return {"No", "Yes"};
+}
+std::vector<std::string> yesNo() {
+    return {"Yes", "No"};
+}
+
+struct Row {
+    PreferenceEntry entry;
+    bool inDragRacing;
+};
+
+std::vector<Row> allRows(ApplicationType type) {
+    bool dyno = type == ApplicationType::Dyno;
+    std::vector<std::string> drives;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        drives.push_back(std::string(1, c) + ":");
+    std::vector<std::string> widths = {"100%"};
+    for (const auto& w : numbered("", 70, 130, 5, "%"))
+        widths.push_back(w);
+    std::vector<std::string> minimumEt = {"Don't Use"};
+    for (const auto& s : numbered("", 4, 17, 1, " sec"))
+        minimumEt.push_back(s);
+    const std::string newData = PreferencesScreen::kNewDataFrame;
+    const std::string suspension = PreferencesScreen::kSuspensionFrame;
+
+    return {
+        {{0, "Default Floppy Disk Drive", drives, General, {}}, true},
+        {{1,
+          "Std Graph Title Created in History Log",
+          {"Use Test File Name", "Use Engine # if Available, else Test File Name"},
+          General,
+          {}},
+         false},
+        {{2, "# Tests Kept in History Log", {"25", "50", "75", "100"}, General, {}}, true},
+        {{3,
+          "Torque/HP # Decimals",
+          {"0 (ex 431 HP)", "1 (ex 431.1 HP)", "2 (ex 431.14 HP)", "3 (ex 31.145 HP)",
+           "4 (ex 1.1452 HP)"},
+          General,
+          {}},
+         true},
+        {{4, "Automatically Edit Out Noise", noYes(), KorvalogAndData, newData}, true},
+        {{5, "Always Autoscale New Graph", yesNo(), GraphsAndPrinting, {}}, true},
+        {{6,
+          "Printer Fonts",
+          {"Arial Font", "Typical Dot Matrix", "MSSansSerif Font", "Universal Font",
+           "Times New Roman Font"},
+          GraphsAndPrinting,
+          {}},
+         true},
+        {{7, "Require Engine # for New Test", yesNo(), KorvalogAndData, {}}, false},
+        {{8, "Printed Graph Width, % of Page", widths, GraphsAndPrinting, {}}, true},
+        {{9, "Main Screen Graph Lines", {"Thin", "Thick"}, GraphsAndPrinting, {}}, true},
+        {{10,
+          dyno ? "Main Screen RPM Increment" : "Main Screen Time Increment",
+          dyno ? std::vector<std::string>{"100", "200", "250", "400", "500"}
+               : std::vector<std::string>{".10", ".20", ".30", ".40", ".50"},
+          GraphsAndPrinting,
+          {}},
+         true},
+        {{11,
+          "Main Screen Filtering Level",
+          {"None", "Light (some)", "Medium", "Heavy (lots)"},
+          GraphsAndPrinting,
+          {}},
+         true},
+        {{12, dyno ? "Display Run Summary" : "Display Lap Summary", yesNo(), KorvalogAndData,
+          newData},
+         true},
+        {{13, "Laptop Graph Adjustment", noYes(), GraphsAndPrinting, {}}, true},
+        {{14, "Warn if Changing Run Numbers", yesNo(), KorvalogAndData, {}}, true},
+        {{15,
+          "Torque/HP Output",
+          {"Ft Lbs and HP", "Nm and kW", "Nm and HP", "Oz Ins and HP"},
+          General,
+          {}},
+         true},
+        {{16,
+          "Match Time Slip",
+          {"Don't do correction", "Use E.T.", "Use E.T. and 60 ft times"},
+          KorvalogAndData,
+          {}},
+         true},
+        {{17, "Auto. Check Other Com Ports", yesNo(), KorvalogAndData, {}}, true},
+        {{18, "Display in Summary", {"Density Altitude", "Dry Density Altitude"}, General, {}},
+         true},
+        {{19, "Wheelbase for Ackerman Graphs", numbered("", 40, 200, 5, ""), GraphsAndPrinting, {}},
+         false},
+        {{20,
+          "Allow Correction in Calibration of Selected Recorded Channels",
+          noYes(),
+          KorvalogAndData,
+          {}},
+         true},
+        {{21,
+          "Specs for RPM Graphs and Reports",
+          {"User Sets Increments/Filtering (50 RPM in Graphs)",
+           "Increments/Filtering match Main Screen"},
+          GraphsAndPrinting,
+          {}},
+         false},
+        {{22,
+          "Chassis Dyno Calculated Torque Is...",
+          {"Tq at engine flywheel (corr for eng/dyno speed ratio)",
+           "Tq at dyno rollers (not corr for eng/dyno speed ratio)"},
+          KorvalogAndData,
+          {}},
+         false},
+        {{23, "Use Higher Resolution Dyno RPM", noYes(), KorvalogAndData, {}}, false},
+        {{24, "Allow Resize of Current Readings", noYes(), KorvalogAndData, {}}, true},
+        {{25, "Engine RPM is Calculated RPM", noYes(), KorvalogAndData, {}}, false},
+        {{26, "Allow Engine RPM up to 60000", noYes(), KorvalogAndData, {}}, true},
+        {{27, "Config Korvalog II for Engine PPR", noYes(), KorvalogAndData, {}}, true},
+        {{28, "Warn if Run Type Not Dyno Run", yesNo(), KorvalogAndData, {}}, false},
+        {{29, "Approx. Minimum ET", minimumEt, KorvalogAndData, {}}, true},
+        {{30, "Tq/HP Use Same Graph Scale", yesNo(), GraphsAndPrinting, {}}, false},
+        {{31, "Enable Optical Isolator Power", noYes(), KorvalogAndData, {}}, true},
+        {{32, "Display Test Run Log", noYes(), General, {}}, false},
+        {{33, "Using 'Divide by 2' IPU", noYes(), KorvalogAndData, {}}, true},
+        {{34, "Use 38.4K QBII Baud Rate", noYes(), KorvalogAndData, {}}, false},
+        {{35, "Version of 2nd Suspension Program", {"v 2.0", "v 1.1"}, Suspension, suspension},
+         true},
+        {{36, "Units for Entire Program", {"English", "Metric"}, General, {}}, false},
+        {{37, "Units for Engine Inputs", {"English", "Metric"}, General, {}}, false},
+    };
+}
+
+// The first `limit` characters of a UTF-8 text.
+std::string clipChars(const std::string& text, std::size_t limit) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bool startsChar = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (startsChar && chars++ == limit) return text.substr(0, i);
+    }
+    return text;
+}
+
+bool validLine(int line) {
+    return line == 0 || line == 1;
+}
+
+} // namespace
+
+PreferencesScreen::PreferencesScreen(Workspace& ws) : ws_(ws) {
+    bool drag = ws.appType == ApplicationType::DragRacing;
+    tabs_ = {"General", "Graphs and Printing", "Korvalog and Data"};
+    // The suspension programs are offered to drag racers only.
+    if (drag) {
+        tabs_.push_back("Suspension Programs");
+        suspensionTab_ = Suspension;
+    }
+    for (Row& row : allRows(ws.appType)) {
+        bool shownHere = drag ? row.inDragRacing : row.entry.tab != Suspension;
+        if (shownHere) entries_.push_back(std::move(row.entry));
+    }
+}
+
+const PreferenceEntry* PreferencesScreen::entry(int position) const {
+    for (const auto& e : entries_)
+        if (e.position == position) return &e;
+    return nullptr;
+}
+
+bool PreferencesScreen::showsSuspensionPaths() const {
+    return suspensionTab_ >= 0;
+}
+
+void PreferencesScreen::open() {
+    readPreferences(ws_);
+    const Preferences& p = ws_.preferences;
+    values_ = p.values;
+    headingLines_ = p.headingLines;
+    customerWord_ = p.customerWord;
+    suspensionPaths_ = p.suspensionPaths;
+    driveFolders_ = ws_.library.driveFolders;
+}
+
+const std::string& PreferencesScreen::driveFolder() const {
+    int letter = std::clamp(values_[pref::FloppyDrive], 0, 25);
+    return driveFolders_[static_cast<std::size_t>(letter)];
+}
+
+void PreferencesScreen::setDriveFolder(const std::string& folder) {
+    int letter = std::clamp(values_[pref::FloppyDrive], 0, 25);
+    driveFolders_[static_cast<std::size_t>(letter)] = trim(folder);
+}
+
+bool PreferencesScreen::browseDriveFolder() {
+    auto chosen = ws_.dialogs.chooseFolder(kDriveFolderLabel, driveFolder());
+    if (!chosen) return false;
+    setDriveFolder(*chosen);
+    return true;
+}
+
+int PreferencesScreen::selection(int position) const {
+    if (position < 0 || position >= kPreferenceCount) return -1;
+    return values_[static_cast<std::size_t>(position)];
+}
+
+void PreferencesScreen::select(int position, int listIndex) {
+    if (position < 0 || position >= kListedEntries) return;
+    values_[static_cast<std::size_t>(position)] = listIndex;
+}
+
+const std::string& PreferencesScreen::headingLine(int line) const {
+    return headingLines_[validLine(line) ? static_cast<std::size_t>(line) : 0];
+}
+
+void PreferencesScreen::setHeadingLine(int line, const std::string& text) {
+    if (validLine(line))
+        headingLines_[static_cast<std::size_t>(line)] = clipChars(text, kHeadingLength);
+}
+
+void PreferencesScreen::setCustomerWord(const std::string& text) {
+    customerWord_ = clipChars(text, kCustomerLength);
+}
+
+const std::string& PreferencesScreen::suspensionPath(int which) const {
+    return suspensionPaths_[validLine(which) ? static_cast<std::size_t>(which) : 0];
+}
+
+void PreferencesScreen::setSuspensionPath(int which, const std::string& text) {
+    if (validLine(which))
+        suspensionPaths_[static_cast<std::size_t>(which)] = clipChars(text, kPathLength);
+}
+
+bool PreferencesScreen::ok() {
+    Preferences& p = ws_.preferences;
+    p.headingLines = headingLines_;
+    p.customerWord = trim(customerWord_);
+    if (p.customerWord.empty()) p.customerWord = "Customer";
+    for (int i = 0; i < kListedEntries; ++i)
+        p.values[static_cast<std::size_t>(i)] = values_[static_cast<std::size_t>(i)];
+    if (p.values[pref::QuellboxHighBaud] == 1 &&
+        !ws_.dialogs.askYesNo(kHighBaudQuestion, "Are You Sure?", Answer::No, Icon::Warning)) {
+        p.values[pref::QuellboxHighBaud] = 0;
+        values_[pref::QuellboxHighBaud] = 0;
+    }
+    deriveValues(p);
+    if (refreshResultGrid) refreshResultGrid();
+    p.suspensionPaths = suspensionPaths_;
+    ws_.library.driveFolders = driveFolders_;
+    // The suspension paths and the drive folders live in the program configuration file.
+    if (ws_.saveProgramSettings) ws_.saveProgramSettings();
+    if (!writePreferences(ws_))
+        ws_.dialogs.inform("The Preferences could not be saved in the program folder " +
+                               ws_.programFolder.string() + ".",
+                           kTitle, Icon::Warning);
+    return true;
+}
+
+void PreferencesScreen::help() {
+    ws_.dialogs.inform(kNotYetAvailable);
+}
+
+void PreferencesScreen::setGraphColours() {
+    ws_.dialogs.inform(kNotYetAvailable);
+}
+
+void PreferencesScreen::restartHelpTips() {
+    ws_.messageFlags.fill(0);
+    ws_.dialogs.inform("Info Tips will start being displayed again.");
+}
+
+void PreferencesScreen::turnOffHelpTips() {
+    ws_.messageFlags.fill(2);
+    ws_.dialogs.inform("All Info Tips have been turned Off.");
+}
+
+bool PreferencesScreen::browse(int which) {
+    if (!validLine(which)) return false;
+    std::string current = suspensionPath(which);
+    auto chosen = ws_.dialogs.chooseFile("Locate Suspension Program", current,
+                                         {"Programs (*.exe *.EXE)", "All Files (*)"}, false);
+    std::error_code ec;
+    if (!chosen || chosen->empty() || !std::filesystem::is_regular_file(*chosen, ec)) {
+        ws_.dialogs.inform(kNotFound);
+        return false;
+    }
+    suspensionPaths_[static_cast<std::size_t>(which)] = splitPath(*chosen).folder;
+    return true;
+}
+
+} // namespace kvl

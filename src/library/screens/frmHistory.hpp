@@ -1,0 +1,29 @@
+#pragma once
+
+#include "library/history_screen.hpp"
+
+#include <QDialog>
+
+class QTableWidget;
+
+namespace kvl {
+
+// The "Test History" screen: the grid of HistoryScreen, its clicks and its menus.
+class frmHistory : public QDialog {
+    Q_OBJECT
+  public:
+    frmHistory(Workspace& ws, HistoryScreen::Purpose purpose, const std::string& screenName,
+               QWidget* parent = nullptr);
+
+    HistoryScreen& logic() { return logic_; }
+    void clickCell(int row, int column);
+    void openRow(int row);
+    void refresh();
+
+  private:
+    Workspace& ws_;
+    HistoryScreen logic_;
+    QTableWidget* grid_ = nullptr;
+};
+
+} // namespace kvl

@@ -1,0 +1,82 @@
+#include "base/file_save.hpp"
+#include "base/paths.hpp"
+
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace kvl {
+namespace {
+
+using testing::TempFolder;
+
+struct SplitCase {
+    const char* path;
+    const char* folder;
+    const char* fileName;
+    const char* baseName;
+    const char* lastFolder;
+};
+
+TEST(SplitPath, SplitsAtEitherSeparator) {
+    const SplitCase cases[] = {
+        {"C:\\A\\B\\T1.cfg", "C:\\A\\B", "T1.cfg", "T1", "B"},
+        {"/home/u/kvldata/My-Tests/Run 7.CFG", "/home/u/kvldata/My-Tests", "Run 7.CFG", "Run 7",
+         "My-Tests"},
+        {"T1.CFG", "", "T1.CFG", "T1", ""},
+        {"", "", "", "", ""},
+        {"C:\\data/mixed\\T.dat", "C:\\data/mixed", "T.dat", "T.dat", "mixed"},
+        {"D:\\T1", "D:", "T1", "T1", "D:"},
+    };
+    for (const auto& c : cases) {
+        PathParts p = splitPath(c.path);
+        EXPECT_EQ(c.folder, p.folder) << c.path;
+        EXPECT_EQ(c.fileName, p.fileName) << c.path;
+        EXPECT_EQ(c.baseName, p.baseName) << c.path;
+        EXPECT_EQ(c.lastFolder, p.lastFolder) << c.path;
+    }
+}
+
+TEST(SiblingPath, FindsTheDataFileWhateverItsLetterCase) {
+    TempFolder dir;
+    testing::writeBytes(dir.path() / "run1.dat", "x");
+    EXPECT_EQ(dir.path() / "run1.dat", siblingPath(dir.file("RUN1.CFG"), ".DAT"));
+    // A file that does not exist yet keeps the name as built.
+    EXPECT_EQ(dir.path() / "RUN1.LAP", siblingPath(dir.file("RUN1.CFG"), ".LAP"));
+}
+
+TEST(SaveFileAtomically, ReplacesTheFileAndLeavesNoTemporaryBehind) {
+    TempFolder dir;
+    std::string path = dir.file("t.cfg");
+    testing::writeBytes(path, "old");
+    ASSERT_TRUE(saveFileAtomically(path, "new"));
+    EXPECT_EQ("new", testing::readBytes(path));
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(1, entries);
+}
+
+TEST(SaveFileAtomically, KeepsTheOldFileWhenTheFolderCannotBeWritten) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempFolder dir;
+    std::string path = dir.file("t.cfg");
+    testing::writeBytes(path, "old");
+    ::chmod(dir.path().c_str(), 0555);
+    SaveResult result = saveFileAtomically(path, "new");
+    ::chmod(dir.path().c_str(), 0755);
+    EXPECT_FALSE(result);
+    EXPECT_NE(0, result.errorNumber);
+    EXPECT_EQ("old", testing::readBytes(path));
+}
+
+TEST(SaveFileAtomically, ReportsAMissingFolder) {
+    TempFolder dir;
+    SaveResult result = saveFileAtomically(dir.file("no/such/t.cfg"), "x");
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.errorText.empty());
+}
+
+} // namespace
+} // namespace kvl

@@ -1,0 +1,91 @@
+#include "base/text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kvl {
+namespace {
+
+struct NumberCase {
+    const char* text;
+    double value;
+};
+
+TEST(NumberAtStart, ReadsTheLeadingNumberAndStopsAtTheFirstForeignCharacter) {
+    const NumberCase cases[] = {
+        {"", 0},
+        {"   ", 0},
+        {"abc", 0},
+        {" 5", 5},
+        {"-5", -5},
+        {"+7.5x", 7.5},
+        {"  12.25 ft", 12.25},
+        {".5", 0.5},
+        {"1e3", 1000},
+        {"1e", 1},
+        {"3.", 3},
+        {"-", 0},
+        {"7,5", 7},
+        {"1e999", 0},
+        {"\t42", 42},
+        {"- 5", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(c.value, numberAtStart(c.text)) << c.text;
+}
+
+TEST(SignedText, PutsABlankInTheSignPositionOfNonNegativeNumbers) {
+    EXPECT_EQ(" 5", signedText(5));
+    EXPECT_EQ("-5", signedText(-5));
+    EXPECT_EQ(" 0", signedText(0));
+    EXPECT_EQ(" 0.1", signedText(0.1));
+    EXPECT_EQ("-2.75", signedText(-2.75));
+    EXPECT_EQ(" 123456789", signedText(123456789));
+}
+
+struct FormatCase {
+    double value;
+    const char* format;
+    const char* text;
+};
+
+TEST(FormatNumber, FollowsTheDigitPlaceholders) {
+    const FormatCase cases[] = {
+        {431.14, "######0", "431"},
+        {431.14, "######.0", "431.1"},
+        {0.5, "######.0", ".5"},
+        {0, "######.0", ".0"},
+        {0, "######0.0", "0.0"},
+        {2.3333333, "##.000", "2.333"},
+        {7.0 / 3.0, "##.000", "2.333"},
+        {1234.5, "##.000", "1234.500"},
+        {25.4, "####.0#", "25.4"},
+        {25.456, "####.0#", "25.46"},
+        {5, "######0.#", "5"},
+        {-0.04, "0.0", "0.0"},
+        {-12.345, "#####0.###", "-12.345"},
+        {0.25, "#.000", ".250"},
+        {1.5, "######0", "2"},
+        {99.99, "###0.#", "100"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, formatNumber(c.value, c.format)) << c.value << " " << c.format;
+}
+
+TEST(Cp1252, RoundTripsEveryDefinedByte) {
+    std::string bytes;
+    for (int b = 1; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    std::string utf8 = cp1252ToUtf8(bytes);
+    EXPECT_EQ(bytes, utf8ToCp1252(utf8));
+    EXPECT_EQ("\xE2\x82\xAC", cp1252ToUtf8("\x80")); // euro sign
+    EXPECT_EQ("\xC2\xB0", cp1252ToUtf8("\xB0"));     // degree sign
+}
+
+TEST(Cp1252, WritesAQuestionMarkForWhatTheCodePageCannotHold) {
+    EXPECT_EQ("a?b", utf8ToCp1252("a\xE4\xB8\xAD"
+                                  "b"));  // a CJK character
+    EXPECT_EQ("?", utf8ToCp1252("\xC3")); // a cut sequence
+}
+
+} // namespace
+} // namespace kvl

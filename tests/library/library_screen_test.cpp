@@ -1,0 +1,229 @@
+#include "library/history_screen.hpp"
+#include "library/library_screen.hpp"
+
+#include "support/raw_fixtures.hpp"
+#include "support/workspace_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kvl {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::writeBytes;
+
+struct Screens : testing::WorkspaceFixture {
+    Screens() { fs::create_directories(home.path() / "kvldata" / "EXAMPLES"); }
+    std::string makeTest(const std::string& customer, const std::string& base,
+                         const std::string& comments = {}) {
+        fs::path folder = home.path() / "kvldata" / customer;
+        fs::create_directories(folder);
+        testing::ScriptedDialogs quiet;
+        Workspace other(ApplicationType::DragRacing, home.path(), quiet);
+        other.current.testDate = "07/04/02";
+        other.current.texts.testComments = comments;
+        std::string path = (folder / (base + ".CFG")).string();
+        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, write_mode::ChosenPath, path));
+        DatHeaderV1 header = testing::firstGenHeader(100, false);
+        writeBytes(folder / (base + ".DAT"), testing::firstGenFile(header, {{1}, {2}, {3}}));
+        writeBytes(folder / (base + ".LAP"), "0\r\n");
+        return path;
+    }
+};
+
+TEST(SaveScreen, ExistingNameAsksBeforeReplacing) {
+    Screens f;
+    std::string mine = f.makeTest("My-Tests", "Mine");
+    f.makeTest("Shop", "Taken");
+    ASSERT_EQ(OpenOutcome::Opened, openTestFile(f.ws, mine, "x"));
+
+    SaveScreen screen(f.ws, ConfigKind::Test);
+    EXPECT_EQ("Mine.CFG", screen.name);
+    EXPECT_EQ("My-Tests", screen.customer());
+    EXPECT_EQ("<Add New Customer>", screen.customerList()[0]);
+
+    screen.name = "  Taken.cfg ";
+    screen.chooseCustomer(3); // EXAMPLES, My-Tests, Shop
+    ASSERT_EQ("Shop", screen.customer());
+    const std::string question =
+        "This Test file already exists.  Do you want to replace it with the current Test specs";
+    f.dialogs.expectExactly(question, Answer::No, "Test Name Already Exists");
+    EXPECT_EQ(SaveScreen::Outcome::KeepOpen, screen.ok());
+    f.dialogs.expectExactly(question, Answer::Cancel);
+    EXPECT_EQ(SaveScreen::Outcome::Close, screen.ok());
+    f.dialogs.expectExactly(question, Answer::Yes);
+    EXPECT_EQ(SaveScreen::Outcome::Chosen, screen.ok());
+    EXPECT_EQ((f.home.path() / "kvldata/Shop/Taken.CFG").string(), screen.target());
+
+    screen.name = "bad|name";
+    f.dialogs.expect("contains this character");
+    EXPECT_EQ(SaveScreen::Outcome::KeepOpen, screen.ok());
+}
+
+TEST(SaveScreen, ACustomerMustBeChosenAndANewOneCanBeAdded) {
+    Screens f;
+    f.ws.current.testPath = "/elsewhere/T1.CFG";
+    SaveScreen screen(f.ws, ConfigKind::Test);
+    EXPECT_EQ("", screen.customer());
+    f.dialogs.expectExactly("You must choose a Customer first.");
+    EXPECT_EQ(SaveScreen::Outcome::KeepOpen, screen.ok());
+    f.dialogs.expectInput("Enter a New Customer Name", "Jones").expect("added to end of list");
+    screen.chooseCustomer(0);
+    EXPECT_EQ("Jones", screen.customer());
+    EXPECT_EQ(SaveScreen::Outcome::Chosen, screen.ok());
+    EXPECT_EQ((f.home.path() / "kvldata/Jones/T1.CFG").string(), screen.target());
+}
+
+TEST(LibraryScreen, ListsPreviewsOpensAndFilters) {
+    Screens f;
+    f.makeTest("Shop", "B", "new clutch");
+    std::string a = f.makeTest("Shop", "A", "old clutch");
+    f.makeTest("EXAMPLES", "Ex");
+    LibraryScreen screen(f.ws);
+    EXPECT_EQ("EXAMPLES", screen.customer()); // no My-Tests: the first folder
+    screen.selectCustomer("shop");
+    EXPECT_EQ((std::vector<std::string>{"A.CFG   07/04/02", "B.CFG   07/04/02"}),
+              screen.testTexts());
+    EXPECT_EQ(LibraryScreen::kNotFiltered, screen.filterStatus());
+
+    f.dialogs.expectExactly("You must choose (click on) a Test File before you can open it.");
+    EXPECT_FALSE(screen.open().opened);
+    screen.selectTest(0);
+    EXPECT_NE(std::string::npos, screen.preview().find("Test Date:  07/04/02"));
+    EXPECT_NE(std::string::npos, screen.preview().find("old clutch"));
+    EXPECT_TRUE(screen.open().opened);
+    EXPECT_EQ(a, f.ws.current.testPath);
+
+    TestFilter filter;
+    filter.conditions[0].field = FilterField::TestComments;
+    filter.conditions[0].kind = FieldKind::Text;
+    filter.conditions[0].relation = 0; // begins with
+    filter.conditions[0].value1 = "NEW";
+    filter.active = true;
+    screen.setFilter(filter);
+    EXPECT_EQ(LibraryScreen::kFiltered, screen.filterStatus());
+    EXPECT_EQ((std::vector<std::string>{"B.CFG   07/04/02"}), screen.testTexts());
+    screen.setFilter(filter, {"EXAMPLES", "Shop"});
+    EXPECT_EQ((std::vector<std::string>{"Shop\\B.CFG   07/04/02"}), screen.testTexts());
+}
+
+TEST(HistoryScreen, MarksAreLimitedAndOpeningOnlyFromTheMainScreen) {
+    Screens f;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i)
+        paths.push_back(f.makeTest("Shop", "T" + std::to_string(i)));
+    for (const auto& p : paths)
+        ASSERT_EQ(OpenOutcome::Opened, openTestFile(f.ws, p, "x"));
+    HistoryScreen screen(f.ws, HistoryScreen::Purpose::Report, "Main");
+    EXPECT_EQ(12, screen.rowCount());
+    EXPECT_EQ("Yes", screen.row(0)[HistoryScreen::Select]);
+    EXPECT_EQ("Report Tests Marked 'Yes'", screen.markedCaption());
+
+    f.dialogs.expect("The current test is always included.");
+    screen.clickSelect(0);
+    screen.clickSelect(0); // explained once
+    for (int row = 1; row <= 5; ++row)
+        screen.clickSelect(row);
+    f.dialogs.expectExactly("Only up to 6 tests can be selected to be Reported.\n\nDe-select one "
+                            "first (click on its 'Yes' to remove it) before selecting another.");
+    screen.clickSelect(6);
+    EXPECT_EQ("", screen.row(6)[HistoryScreen::Select]);
+    screen.clickSelect(5);
+    screen.clickSelect(6);
+    EXPECT_EQ("Yes", screen.row(6)[HistoryScreen::Select]);
+
+    for (int row = 0; row < 10; ++row)
+        screen.clickSave(row);
+    f.dialogs.expect("Only up to 10 tests can be selected to be saved.");
+    screen.clickSave(10);
+    EXPECT_EQ("Save", screen.row(9)[HistoryScreen::Save]);
+
+    f.dialogs.expectExactly("The file:\n" + paths[11] +
+                            "\nIs already opened as your current Test File.");
+    bool saveFirst = false;
+    EXPECT_FALSE(screen.openRow(0, saveFirst));
+    f.dialogs.expectExactly("Open this file ?", Answer::Yes, "Open Test ?");
+    EXPECT_TRUE(screen.openRow(3, saveFirst));
+    EXPECT_EQ(paths[8], f.ws.current.testPath);
+
+    HistoryScreen fromGraph(f.ws, HistoryScreen::Purpose::Graph, "Graph");
+    f.dialogs.expectExactly("Can only Open a file from the History Log from the Main Screen, not "
+                            "from this Graph Screen.");
+    EXPECT_FALSE(fromGraph.openRow(2, saveFirst));
+
+    f.dialogs
+        .expectExactly("Clear out the History Log of the last 25 tests?\n\nIf you think you "
+                       "might want to review the results or recall any of the specs which "
+                       "produced these last 25 runs, answer No.  (Tests marked 'Save' are "
+                       "not erased.)",
+                       Answer::Yes, "Clear Out the History Log")
+        .expectExactly("10 Tests were marked 'Save' and were moved to the top of the History Log "
+                       "list.");
+    screen.clear();
+    EXPECT_EQ(10, screen.rowCount());
+}
+
+TEST(HistoryScreen, ALongTitleIsCutAndConfirmed) {
+    Screens f;
+    ASSERT_EQ(OpenOutcome::Opened, openTestFile(f.ws, f.makeTest("Shop", "T"), "x"));
+    HistoryScreen screen(f.ws, HistoryScreen::Purpose::Graph, "Main");
+    f.dialogs.expectInput("Enter a Test Title.", "A title far too long for it")
+        .expectExactly("A title far too \n\nIs this name OK?", Answer::Yes);
+    screen.clickTitle(0);
+    EXPECT_EQ("A title far too", f.ws.history[0].title.substr(0, 15));
+    EXPECT_EQ(16u, f.ws.history[0].title.size());
+}
+
+TEST(FilterScreen, BuildsTheConditionsAndChecksDates) {
+    Screens f;
+    FilterScreen screen(f.ws);
+    int dateField = -1;
+    for (std::size_t i = 0; i < FilterScreen::fields().size(); ++i)
+        if (FilterScreen::fields()[i].condition.field == FilterField::TestDate)
+            dateField = static_cast<int>(i);
+    ASSERT_GE(dateField, 0);
+    screen.chooseField(0, dateField);
+    screen.chooseRelation(0, 4);
+    screen.setValues(0, "7/1/02+2/30/02");
+    TestFilter filter;
+    f.dialogs.expect("Month numbers must be from 01 to 12.");
+    EXPECT_FALSE(screen.build(filter));
+    screen.setValues(0, "7/1/02", "7/31/02");
+    ASSERT_TRUE(screen.build(filter));
+    EXPECT_TRUE(filter.active);
+    EXPECT_EQ(FilterField::TestDate, filter.conditions[0].field);
+    EXPECT_EQ(5u, FilterScreen::relations(FieldKind::Date).size());
+}
+
+// Entries whose test was deleted or moved since: listed as they were, refused on opening with a
+// message, and neither the entry nor the open test is lost.
+TEST(HistoryScreen, EntriesOfMissingTestsAreRefusedAndKept) {
+    Screens f;
+    std::string gone = f.makeTest("Shop", "Gone");
+    std::string noData = f.makeTest("Shop", "NoData");
+    std::string open = f.makeTest("Shop", "Open");
+    for (const auto& p : {gone, noData, open})
+        ASSERT_EQ(OpenOutcome::Opened, openTestFile(f.ws, p, "x"));
+    fs::remove(gone);
+    fs::remove(fs::path(noData).replace_extension(".DAT"));
+    HistoryScreen screen(f.ws, HistoryScreen::Purpose::Graph, "Main");
+    ASSERT_EQ(3, screen.rowCount());
+    bool saveFirst = false;
+    for (int row : {1, 2}) {
+        f.dialogs.expectExactly(kMissingDataFile);
+        EXPECT_FALSE(screen.openRow(row, saveFirst)) << row;
+        EXPECT_FALSE(saveFirst);
+    }
+    EXPECT_EQ(open, f.ws.current.testPath);
+    EXPECT_EQ(noData, f.ws.history[1].path);
+    EXPECT_EQ(gone, f.ws.history[2].path);
+    EXPECT_TRUE(fs::exists(noData));
+    // Rows beyond the list are no entry at all.
+    EXPECT_FALSE(screen.openRow(3, saveFirst));
+    EXPECT_FALSE(screen.openRow(-1, saveFirst));
+}
+
+} // namespace
+} // namespace kvl
