@@ -9,6 +9,7 @@
 #include "formats/raw_data.hpp"
 #include "formats/run_table.hpp"
 #include "library/config_file.hpp"
+#include "library/test_reading.hpp"
 #include "library/workspace.hpp"
 #include "platform/console_dialogs.hpp"
 #include "processing/run_detection.hpp"

@@ -1,4 +1,5 @@
 #include "app/start_options.hpp"
+#include "library/test_reading.hpp"
 
 #include "formats/run_table.hpp"
 #include "library/config_file.hpp"

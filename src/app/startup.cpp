@@ -1,4 +1,5 @@
 #include "app/startup.hpp"
+#include "library/test_reading.hpp"
 
 #include "app/help_window.hpp"
 #include "app/program.hpp"

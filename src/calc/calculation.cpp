@@ -1,4 +1,5 @@
 #include "calc/calculation.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/text.hpp"
 #include "calc/drivetrain_ratio.hpp"

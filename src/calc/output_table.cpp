@@ -1,4 +1,5 @@
 #include "calc/output_table.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/paths.hpp"
 #include "base/text.hpp"
@@ -168,14 +169,15 @@ bool checkFiles(Workspace& ws) {
         }
     }
     if (!openRawHeader(test, ws.dialogs, dat)) return false;
+    // What the file holds, not what its header claims.
     int64_t samples = 0;
-    const RawHeader& h = test.rawHeader;
-    if (!h.secondGeneration) {
-        samples = channelSampleCount(h, 1);
+    const RawData data = rawDataOf(test);
+    if (!test.rawHeader.secondGeneration) {
+        samples = data.sampleCount(1);
     } else {
         for (int row = 1; row < kFirstTimerRow; ++row)
             if (test.channels[static_cast<std::size_t>(row)].used != 0)
-                samples += std::max(0, channelSampleCount(h, row));
+                samples += data.sampleCount(row);
     }
     if (samples < kMinimumSamples) {
         ws.dialogs.inform("File:\n\n    " + dat + "\nAppears to be empty.  Results not available.");

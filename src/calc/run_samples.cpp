@@ -43,13 +43,12 @@ Series alignTo(const Series& s, const Series& reference) {
 }
 
 RunSamples::RunSamples(const TestRecord& test, int runNumber)
-    : test_(test), datPath_(rawDataPath(test)), run_(runNumber) {
+    : test_(test), data_(rawDataOf(test)), run_(runNumber) {
     const int rate1 = channelRate(test.rawHeader, 1);
     if (run_ <= 0) {
         run_ = 0;
         startTime_ = 0;
-        endTime_ =
-            rate1 > 0 ? channelSampleCount(test.rawHeader, 1) / static_cast<double>(rate1) : 0.0;
+        endTime_ = rate1 > 0 ? static_cast<double>(data_.sampleCount(1)) / rate1 : 0.0;
         valid_ = true;
         return;
     }
@@ -71,7 +70,7 @@ int RunSamples::rate(int row) const {
 
 bool RunSamples::range(int row, int64_t& first, int64_t& last, double& start) const {
     const RawHeader& h = test_.rawHeader;
-    const int64_t count = channelSampleCount(h, row);
+    const int64_t count = data_.sampleCount(row);
     const int r = rate(row);
     if (count <= 0 || r <= 0) return false;
     if (run_ == 0) {
@@ -99,8 +98,8 @@ bool RunSamples::range(int row, int64_t& first, int64_t& last, double& start) co
                                 : rate(1);
         if (runRate <= 0) return false;
         const double scale = static_cast<double>(r) / runRate;
-        nominalFirst = std::round((span.beginSample[0] - 1) * scale);
-        nominalLast = std::round((span.endSample[0] - 1) * scale);
+        nominalFirst = std::round(static_cast<double>(int64_t{span.beginSample[0]} - 1) * scale);
+        nominalLast = std::round(static_cast<double>(int64_t{span.endSample[0]} - 1) * scale);
     }
     if (nominalLast < 0 || nominalFirst > static_cast<double>(count - 1) ||
         nominalLast < nominalFirst)
@@ -117,10 +116,7 @@ std::vector<int16_t> RunSamples::counts(int row, double& period, double& start) 
     start = 0;
     if (!valid_ || row < 1 || row >= kFirstTimerRow || !range(row, first, last, start)) return {};
     period = 1.0 / rate(row);
-    const int64_t span = std::min<int64_t>(last - first, INT32_MAX - 1);
-    return readChannelSamples(test_.rawHeader, datPath_, row,
-                              channelPosition(test_.rawHeader, row, first),
-                              static_cast<int32_t>(span));
+    return data_.samples(row, first, last - first + 1);
 }
 
 Series RunSamples::series(int row) const {

@@ -2,7 +2,7 @@
 // The samples of one run (or of all data) of each channel-table row, placed on one time base so
 // that channels of different rates line up.
 
-#include "formats/test_record.hpp"
+#include "formats/test_files.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -70,7 +70,7 @@ class RunSamples {
     bool range(int row, int64_t& first, int64_t& last, double& start) const;
 
     const TestRecord& test_;
-    std::string datPath_;
+    RawData data_;
     int run_ = 0;
     double startTime_ = 0, endTime_ = 0;
     bool valid_ = false;

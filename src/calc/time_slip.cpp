@@ -1,4 +1,5 @@
 #include "calc/time_slip.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/text.hpp"
 #include "calc/calculation.hpp"

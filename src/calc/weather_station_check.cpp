@@ -1,4 +1,5 @@
 #include "calc/weather_station_check.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/text.hpp"
 #include "calc/weather.hpp"
@@ -17,14 +18,9 @@ namespace {
 constexpr int kAllowCorrectionPref = 20;
 constexpr int kWeatherStationSpec = 1;
 
-double rowAverage(Workspace& ws, const std::string& datPath, int row, const SensorContext& base) {
+double rowAverage(Workspace& ws, const RawData& data, int row, const SensorContext& base) {
     const TestRecord& test = ws.current;
-    const int64_t count = channelSampleCount(test.rawHeader, row);
-    if (count <= 0) return 0;
-    const auto last =
-        static_cast<int32_t>(std::min<int64_t>(count - 1, std::numeric_limits<int32_t>::max()));
-    std::vector<int16_t> counts = readChannelSamples(test.rawHeader, datPath, row,
-                                                     channelPosition(test.rawHeader, row, 0), last);
+    std::vector<int16_t> counts = data.samples(row, 0, data.sampleCount(row));
     if (counts.empty()) return 0;
     SensorContext context = base;
     context.dataRow = row;
@@ -67,11 +63,11 @@ WeatherAverages weatherChannelAverages(Workspace& ws, const WeatherOffsets& offs
     context.secondGenLayout = ws.current.rawHeader.secondGenLayout;
     context.allowCorrection = ws.preferences[kAllowCorrectionPref] == 1;
     context.weather = offsets;
-    const std::string datPath = rawDataPath(ws.current);
+    const RawData data = rawDataOf(ws.current);
     WeatherAverages a;
-    a.barometer = rowAverage(ws, datPath, weather_row::Barometer, context);
-    a.humidity = rowAverage(ws, datPath, weather_row::Humidity, context);
-    a.temperature = rowAverage(ws, datPath, weather_row::Temperature, context);
+    a.barometer = rowAverage(ws, data, weather_row::Barometer, context);
+    a.humidity = rowAverage(ws, data, weather_row::Humidity, context);
+    a.temperature = rowAverage(ws, data, weather_row::Temperature, context);
     return a;
 }
 

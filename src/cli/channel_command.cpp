@@ -1,4 +1,5 @@
 #include "cli/channel_command.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/json_writer.hpp"
 #include "base/text.hpp"
@@ -103,19 +104,17 @@ std::string channelJson(const Workspace& ws, const ChannelQuery& query) {
         .field("first", first)
         .field("count", count);
 
-    std::string datPath = rawDataPath(test);
+    const RawData data = rawDataOf(test);
     std::vector<double> values;
     if (spec.kind == 4 || row >= kFirstTimerRow) {
-        std::vector<float> stamps = readTimerSlot(header, datPath, row);
+        std::vector<float> stamps = data.timerValues(row);
         j.field("units", "s");
         for (long long i = first; i < first + count && i < static_cast<long long>(stamps.size());
              ++i)
             values.push_back(stamps[static_cast<std::size_t>(i)]);
     } else {
         std::vector<int16_t> counts;
-        if (count > 0)
-            counts = readChannelSamples(header, datPath, row, channelPosition(header, row, first),
-                                        static_cast<int32_t>(count - 1));
+        if (count > 0) counts = data.samples(row, first, count);
         if (row == 1 || spec.kind == 0 || spec.kind == 1) {
             // Stored pulse channels already hold RPM (Hz when no magnets are set).
             std::string units = "RPM";

@@ -1,4 +1,5 @@
 #include "cli/info_command.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/json_writer.hpp"
 #include "base/paths.hpp"

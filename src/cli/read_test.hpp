@@ -2,6 +2,7 @@
 
 #include "formats/raw_data.hpp"
 #include "library/config_file.hpp"
+#include "library/test_reading.hpp"
 
 #include <string>
 

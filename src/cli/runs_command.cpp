@@ -1,4 +1,5 @@
 #include "cli/runs_command.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/json_writer.hpp"
 #include "base/text.hpp"

@@ -66,13 +66,6 @@ int toInt(int64_t value) {
                                                 std::numeric_limits<int>::max()));
 }
 
-// A number of seconds or samples rounded halves upward; NaN counts as 0.
-int64_t roundHalfUp(double value) {
-    if (std::isnan(value)) return 0;
-    double limit = static_cast<double>(kPositionLimit);
-    return static_cast<int64_t>(std::floor(std::clamp(value, -limit, limit) + 0.5));
-}
-
 int16_t int16At(const std::string& bytes, std::size_t offset) {
     int16_t value;
     std::memcpy(&value, bytes.data() + offset, sizeof value);
@@ -96,43 +89,6 @@ float singleAt(const std::string& bytes, std::size_t offset) {
     std::memcpy(&value, bytes.data() + offset, sizeof value);
     return value;
 }
-
-// A raw data file opened for reading at 1-based positions.
-class RawFile {
-  public:
-    explicit RawFile(const std::string& path) {
-        if (path.empty()) return;
-        in_.open(path, std::ios::binary);
-        if (!in_) return;
-        in_.seekg(0, std::ios::end);
-        std::streamoff end = in_.tellg();
-        if (end < 0) return;
-        size_ = end;
-        ok_ = true;
-    }
-    bool ok() const { return ok_; }
-    int64_t size() const { return size_; }
-    // The position just after the last byte.
-    int64_t end() const { return size_ + 1; }
-
-    // At most `count` bytes from `position`; fewer where the file ends.
-    std::string read(int64_t position, int64_t count) {
-        std::string bytes;
-        if (!ok_ || position < 1 || count <= 0 || position > size_) return bytes;
-        count = std::min(count, size_ - position + 1);
-        bytes.resize(static_cast<std::size_t>(count));
-        in_.clear();
-        in_.seekg(position - 1);
-        in_.read(bytes.data(), count);
-        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0)));
-        return bytes;
-    }
-
-  private:
-    std::ifstream in_;
-    int64_t size_ = 0;
-    bool ok_ = false;
-};
 
 // Where a row's 16-bit samples lie: 1-based byte positions, `end` just after the block.
 struct BlockBytes {
@@ -167,6 +123,15 @@ BlockBytes blockBytes(const RawHeader& h, int row) {
     }
 }
 
+// Where timer slot k's 4-byte values lie.
+BlockBytes timerBytes(const RawHeader& h, int slot) {
+    if (!h.secondGeneration || slot < 1 || slot > 10) return {};
+    BlockBytes b;
+    b.begin = h.v2.timerStrt[slot - 1];
+    b.end = b.begin + 4 * int64_t{nonNegative(h.v2.timerNumPts[slot - 1])};
+    return b.begin < 1 || b.end == b.begin ? BlockBytes{} : b;
+}
+
 void zeroCounts(RawHeader& h) {
     h.v1.EngPts = h.v1.AxlePts = h.v1.WheelPts = 0;
     h.v2.rpm.NumPts.fill(0);
@@ -175,26 +140,12 @@ void zeroCounts(RawHeader& h) {
     h.v2.timerNumPts.fill(0);
 }
 
-// The values of a timer slot as the file holds them.
-std::vector<float> timerValues(const RawHeader& h, RawFile& file, int slot) {
+std::vector<float> floatsOf(const std::string& bytes) {
     std::vector<float> values;
-    if (!h.secondGeneration || slot < 1 || slot > 10) return values;
-    int64_t count = nonNegative(h.v2.timerNumPts[slot - 1]);
-    int64_t strt = h.v2.timerStrt[slot - 1];
-    if (count == 0 || strt < 1) return values;
-    std::string bytes = file.read(strt, count * 4);
     values.reserve(bytes.size() / 4);
     for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
         values.push_back(singleAt(bytes, i));
     return values;
-}
-
-// How many samples of channel 1 the file really holds.
-int64_t channelOneHeld(const RawHeader& h, const RawFile& file) {
-    BlockBytes b = blockBytes(h, 1);
-    if (b.begin == 0) return 0;
-    int64_t limit = std::min(b.end, file.end());
-    return limit > b.begin ? (limit - b.begin) / 2 : 0;
 }
 
 // Copies up to `wanted` samples of a block from sample `from` on; returns how many were copied.
@@ -210,33 +161,78 @@ int64_t copySamples(const std::string& source, BlockBytes block, int64_t from, i
     return count;
 }
 
-bool moveFile(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    return !ec;
+// How many samples of a block a file of `fileSize` bytes holds.
+int64_t heldSamples(BlockBytes block, int64_t fileSize) {
+    if (block.begin == 0) return 0;
+    int64_t limit = std::min(block.end, fileSize + 1);
+    return limit > block.begin ? (limit - block.begin) / 2 : 0;
+}
+
+// The rows whose samples the header places, for the consistency check.
+std::vector<int> recordedRows(const RawHeader& h) {
+    std::vector<int> rows;
+    for (int row = 1; row < kFirstTimerRow; ++row)
+        if (rowSlot(h, row).group != SlotGroup::None && channelSampleCount(h, row) > 0)
+            rows.push_back(row);
+    return rows;
 }
 
 } // namespace
 
-std::string rawDataPath(const TestRecord& test) {
-    if (test.testPath.empty()) return {};
-    return siblingPath(test.testPath, ".DAT").string();
-}
+// A raw data file opened for reading at 1-based positions.
+class RawData::File {
+  public:
+    explicit File(const std::string& path) {
+        if (path.empty()) return;
+        std::error_code ec;
+        // A folder opens as a stream on some systems; it holds no samples.
+        if (!std::filesystem::is_regular_file(path, ec)) return;
+        in_.open(path, std::ios::binary);
+        if (!in_) return;
+        in_.seekg(0, std::ios::end);
+        std::streamoff end = in_.tellg();
+        if (end < 0) return;
+        size_ = end;
+        ok_ = true;
+    }
+    bool ok() const { return ok_; }
+    int64_t size() const { return size_; }
 
-bool openRawHeader(TestRecord& test, UserDialogs& dialogs, const std::string& path) {
-    RawHeader& h = test.rawHeader;
-    RawFile file(path);
-    std::string bytes = file.read(1, static_cast<int64_t>(kHeaderV2Size));
+    // At most `count` bytes from `position`; fewer where the file ends.
+    std::string read(int64_t position, int64_t count) {
+        std::string bytes;
+        if (!ok_ || position < 1 || count <= 0 || position > size_) return bytes;
+        count = std::min(count, size_ - position + 1);
+        bytes.resize(static_cast<std::size_t>(count));
+        in_.clear();
+        in_.seekg(position - 1);
+        in_.read(bytes.data(), count);
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in_.gcount(), 0)));
+        return bytes;
+    }
+
+  private:
+    std::ifstream in_;
+    int64_t size_ = 0;
+    bool ok_ = false;
+};
+
+RawData RawData::open(const std::string& path, const std::string& testName) {
+    RawData data;
+    data.path_ = path;
+    data.file_ = std::make_shared<File>(path);
+    RawHeader& h = data.header_;
+    std::string bytes = data.file_->read(1, static_cast<int64_t>(kHeaderV2Size));
     if (bytes.size() < kHeaderV1Size) {
         zeroCounts(h);
-        return false;
+        return data;
     }
     h.v1 = DatHeaderV1::decode(bytes);
     Generation g = recogniseProduct(h.v1.Product);
     if (g.damaged) {
-        dialogs.inform("The file:\n\n" + path +
-                       "\n\nHas been damaged and is not usable (product name = " +
-                       cp1252ToUtf8(h.v1.Product) + ").");
+        data.notices_.emplace_back("The file:\n\n" + path +
+                                   "\n\nHas been damaged and is not usable (product name = " +
+                                   cp1252ToUtf8(h.v1.Product) + ").");
     }
     h.secondGeneration = g.secondGeneration;
     h.secondGenLayout = g.secondGenLayout;
@@ -250,8 +246,38 @@ bool openRawHeader(TestRecord& test, UserDialogs& dialogs, const std::string& pa
     } else {
         h.v2 = DatHeaderV2::decode(bytes);
     }
-    if (!usable) zeroCounts(h);
-    return usable;
+    if (!usable) {
+        zeroCounts(h);
+        return data;
+    }
+    data.usable_ = true;
+    // What the header declares against what the file holds: the samples are used up to what is
+    // there, and the user learns that the recording is cut short.
+    const int64_t size = data.file_->size();
+    bool shortRow = false;
+    for (int row : recordedRows(h))
+        shortRow = shortRow || heldSamples(blockBytes(h, row), size) < channelSampleCount(h, row);
+    for (int slot = 1; slot <= 10 && !shortRow; ++slot) {
+        BlockBytes t = timerBytes(h, slot);
+        shortRow = t.begin != 0 && t.end > size + 1;
+    }
+    if (shortRow) {
+        data.notices_.emplace_back(
+            "The raw data file of " + (testName.empty() ? path : testName) +
+                " is shorter than its header declares: the recording is cut short, "
+                "and only the samples it holds are used.",
+            std::string(), NoticeKind::Warning);
+    }
+    return data;
+}
+
+RawData::RawData(const RawHeader& header, const std::string& path)
+    : header_(header), path_(path), file_(std::make_shared<File>(path)), usable_(file_->ok()) {}
+
+int64_t RawData::sampleCount(int row) const {
+    if (!file_ || !file_->ok()) return 0;
+    return std::min<int64_t>(heldSamples(blockBytes(header_, row), file_->size()),
+                             channelSampleCount(header_, row));
 }
 
 bool writeRawHeader(const RawHeader& header, const std::string& path) {
@@ -297,24 +323,6 @@ int32_t channelSampleCount(const RawHeader& header, int row) {
     return 0;
 }
 
-int64_t channelPosition(const RawHeader& header, int row, int64_t sample) {
-    sample = std::clamp(sample, -kPositionLimit, kPositionLimit);
-    RowSlot slot = rowSlot(header, row);
-    switch (slot.group) {
-    case SlotGroup::Block:
-        return blockOffset(header.v1, slot.index) + sample;
-    case SlotGroup::Rpm:
-        return header.v2.rpm.Strt[slot.index - 1] + 2 * sample;
-    case SlotGroup::Analog:
-        return header.v2.analog.Strt[slot.index - 1] + 2 * sample;
-    case SlotGroup::Timer:
-        return header.v2.timerStrt[slot.index - 1] + 4 * sample;
-    case SlotGroup::None:
-        break;
-    }
-    return 0;
-}
-
 int channelRate(const RawHeader& header, int row) {
     RowSlot slot = rowSlot(header, row);
     if (!header.secondGeneration) {
@@ -330,28 +338,24 @@ int channelRate(const RawHeader& header, int row) {
     return toInt(roundedQuotient(clock, freq));
 }
 
-std::vector<int16_t> readChannelSamples(const RawHeader& header, const std::string& datPath,
-                                        int row, int64_t first, int32_t last, int step) {
+std::vector<int16_t> RawData::samples(int row, int64_t first, int64_t count, int step) const {
     std::vector<int16_t> out;
-    if (last < 0) return out;
+    if (count <= 0 || first < 0 || !file_ || !file_->ok()) return out;
     step = std::max(step, 1);
-    RowSlot slot = rowSlot(header, row);
+    RowSlot slot = rowSlot(header_, row);
     if (slot.group == SlotGroup::None || slot.group == SlotGroup::Timer) return out;
-    BlockBytes block = blockBytes(header, row);
+    BlockBytes block = blockBytes(header_, row);
     if (block.begin == 0) return out;
-    first = std::clamp(first, -kPositionLimit, kPositionLimit);
-    int64_t start = header.secondGeneration ? first : header.v1.DataStartByteCh1 + 2 * first;
-
-    RawFile file(datPath);
-    if (!file.ok()) return out;
-    int64_t limit = std::min(block.end, file.end());
-    if (start < block.begin || start + 2 > limit) return out;
+    first = std::min(first, kPositionLimit);
+    int64_t start = block.begin + 2 * first;
+    int64_t limit = std::min(block.end, file_->size() + 1);
+    if (start + 2 > limit) return out;
     int64_t inputs = (limit - start) / 2;
-    int64_t outputs = std::min<int64_t>(int64_t{last} + 1, (inputs - 1) / step + 1);
+    int64_t outputs = std::min(count, (inputs - 1) / step + 1);
 
-    bool beacon = !header.secondGeneration && slot.index == 3 && header.v1.FreqHz3 == kNoReading;
+    bool beacon = !header_.secondGeneration && slot.index == 3 && header_.v1.FreqHz3 == kNoReading;
     int64_t span = beacon ? std::min(inputs, outputs * step) : (outputs - 1) * step + 1;
-    std::string bytes = file.read(start, 2 * span);
+    std::string bytes = file_->read(start, 2 * span);
     span = static_cast<int64_t>(bytes.size() / 2);
     outputs = std::min(outputs, (span + step - 1) / step);
     out.reserve(static_cast<std::size_t>(std::max<int64_t>(outputs, 0)));
@@ -362,7 +366,7 @@ std::vector<int16_t> readChannelSamples(const RawHeader& header, const std::stri
         return out;
     }
     // Lap-beacon events: the time inside the group grows by one sample period per place.
-    int64_t period = header.v1.FreqHz1 > 0 ? roundedQuotient(10000, header.v1.FreqHz1) : 0;
+    int64_t period = header_.v1.FreqHz1 > 0 ? roundedQuotient(10000, header_.v1.FreqHz1) : 0;
     for (int64_t i = 0; i < outputs; ++i) {
         int16_t value = 0;
         for (int64_t j = 0; j < step && i * step + j < span; ++j) {
@@ -382,17 +386,12 @@ std::vector<int16_t> readChannelSamples(const RawHeader& header, const std::stri
     return out;
 }
 
-std::vector<int16_t> readChannelSamples(const TestRecord& test, int row, int64_t first,
-                                        int32_t last, int step) {
-    return readChannelSamples(test.rawHeader, rawDataPath(test), row, first, last, step);
-}
-
-std::vector<float> readTimerSlot(const RawHeader& header, const std::string& datPath, int row) {
-    RowSlot slot = rowSlot(header, row);
-    if (slot.group != SlotGroup::Timer) return {};
-    RawFile file(datPath);
-    if (!file.ok()) return {};
-    return timerValues(header, file, slot.index);
+std::vector<float> RawData::timerValues(int row) const {
+    RowSlot slot = rowSlot(header_, row);
+    if (slot.group != SlotGroup::Timer || !file_) return {};
+    BlockBytes t = timerBytes(header_, slot.index);
+    if (t.begin == 0) return {};
+    return floatsOf(file_->read(t.begin, t.end - t.begin));
 }
 
 SaveResult writeRawDataFile(const std::string& path, RawHeader& header,
@@ -470,32 +469,26 @@ SaveResult writeRawDataFile(const std::string& path, RawHeader& header,
     return saveFileAtomically(path, out);
 }
 
-bool extractRawSpan(TestRecord& test, UserDialogs& dialogs, const std::string& newPath,
-                    double begin, double end, int mode) {
-    if (mode < extract_mode::Seconds || mode > extract_mode::ReplaceOwn) return false;
-    if (mode == extract_mode::ToNewFile && newPath.empty()) return false;
-    const RawHeader& h = test.rawHeader;
-    std::string sourcePath = rawDataPath(test);
-    std::string source;
-    RawFile probe(sourcePath);
-    if (!probe.ok() || !readFileBytes(sourcePath, source)) {
-        dialogs.inform("Error reading from file " + test.testBaseName());
-        return false;
-    }
+void putSamples(const RawHeader& header, std::string& bytes, int row, int64_t first,
+                const std::vector<int16_t>& samples) {
+    BlockBytes block = blockBytes(header, row);
+    if (block.begin == 0 || first < 0) return;
+    const int64_t end = std::min<int64_t>(block.end, static_cast<int64_t>(bytes.size()) + 1);
+    int64_t at = block.begin + 2 * std::min(first, kPositionLimit);
+    for (std::size_t i = 0; i < samples.size() && at + 2 <= end; ++i, at += 2)
+        std::memcpy(bytes.data() + at - 1, &samples[i], sizeof samples[i]);
+}
 
-    if (mode == extract_mode::Seconds) {
-        double rate = h.secondGeneration ? channelRate(h, 1) : h.v1.FreqHz1;
-        begin *= rate;
-        end *= rate;
-    }
-    int64_t from = std::max<int64_t>(roundHalfUp(begin), 0);
-    int64_t to = std::min(roundHalfUp(end), channelOneHeld(h, probe));
+std::string extractSpan(const RawHeader& h, const std::string& source, int64_t from, int64_t to,
+                        RawHeader& result) {
+    from = std::max<int64_t>(from, 0);
+    to = std::min(to, heldSamples(blockBytes(h, 1), static_cast<int64_t>(source.size())));
     // An empty span would leave a test without samples.
-    if (to <= from) return false;
+    if (to <= from) return {};
     int64_t n = to - from;
 
     std::string out;
-    RawHeader result = h;
+    result = h;
     if (h.secondGeneration) {
         DatHeaderV2& nh = result.v2;
         out.assign(kHeaderV2Size, '\0');
@@ -511,16 +504,20 @@ bool extractRawSpan(TestRecord& test, UserDialogs& dialogs, const std::string& n
         // counted from its start.
         int rate = channelRate(h, 1);
         for (int k = 0; k < 10; ++k) {
-            std::vector<float> stamps = timerValues(h, probe, k + 1);
+            BlockBytes t = timerBytes(h, k + 1);
+            std::vector<float> stamps;
+            if (t.begin != 0 && t.begin <= static_cast<int64_t>(source.size()))
+                stamps = floatsOf(source.substr(static_cast<std::size_t>(t.begin - 1),
+                                                static_cast<std::size_t>(t.end - t.begin)));
             nh.timerStrt[k] = static_cast<int32_t>(out.size() + 1);
             int32_t kept = 0;
-            for (float t : stamps) {
+            for (float stamp : stamps) {
                 if (rate > 0) {
-                    double shifted = double{t} - static_cast<double>(from) / rate;
+                    double shifted = double{stamp} - static_cast<double>(from) / rate;
                     if (!(shifted >= 0 && shifted <= static_cast<double>(n) / rate)) continue;
-                    t = static_cast<float>(shifted);
+                    stamp = static_cast<float>(shifted);
                 }
-                appendSingle(out, t);
+                appendSingle(out, stamp);
                 ++kept;
             }
             nh.timerNumPts[k] = kept;
@@ -539,34 +536,81 @@ bool extractRawSpan(TestRecord& test, UserDialogs& dialogs, const std::string& n
         nh.EngPts = nh.AxlePts = nh.WheelPts = static_cast<int32_t>(n);
         out.replace(0, kHeaderV1Size, nh.encode());
     }
+    return out;
+}
 
-    std::string work = joinPath(test.testFolder(), "TEMP$$$$");
-    SaveResult saved = saveFileAtomically(work, out);
-    if (!saved) {
-        dialogs.inform("Error writing to file " + work + "\n\n" + saved.errorText);
-        return false;
+// Rescaling lives here too: it rewrites samples where the codec alone knows them to be.
+namespace {
+
+// A magnets count of 0 or less stands for 60.
+double magnets(double value) {
+    return value <= 0 ? 60.0 : value;
+}
+
+struct Rescale {
+    int channel = 0;   // 1 = engine
+    double factor = 1; // recorded ÷ new
+    double newValue = 0;
+};
+
+void rescaleBlock(std::string& bytes, BlockBytes block, double factor) {
+    if (block.begin == 0) return;
+    int64_t end = std::min<int64_t>(block.end, static_cast<int64_t>(bytes.size()) + 1);
+    for (int64_t at = block.begin; at + 2 <= end; at += 2) {
+        int16_t value = int16At(bytes, static_cast<std::size_t>(at - 1));
+        if (value == kNoReading) continue;
+        double scaled = std::clamp(factor * value, -32000.0, 32000.0);
+        value = static_cast<int16_t>(std::trunc(scaled));
+        std::memcpy(bytes.data() + at - 1, &value, sizeof value);
     }
-    std::string target = mode == extract_mode::ToNewFile ? newPath : sourcePath;
-    bool moved = moveFile(work, target);
-    if (!moved && mode == extract_mode::ToNewFile) {
-        std::error_code ec;
-        std::filesystem::remove(target, ec);
-        moved = moveFile(work, target);
-        // Another file system: copy through a temporary file there instead.
-        if (!moved && saveFileAtomically(target, out)) {
-            std::error_code ec2;
-            std::filesystem::remove(work, ec2);
-            moved = true;
+}
+
+} // namespace
+
+std::string rescaleRpmSamples(RawHeader& h, std::string& bytes, const PulseSetup& newSetup) {
+    const bool second = h.secondGeneration;
+    std::vector<Rescale> work;
+    // Engine: a new value of 0 (or less) is no setup at all.
+    double recordedEngine = second ? h.v2.rpm.PPR[0] : h.v1.EnginePPR;
+    double newEngine = newSetup.enginePPR;
+    if (newEngine > 0 && newEngine != recordedEngine && recordedEngine > 0)
+        work.push_back({1, recordedEngine / newEngine, newEngine});
+    int channels = second ? 5 : 4;
+    for (int k = 2; k <= channels; ++k) {
+        double recorded = second ? static_cast<double>(h.v2.rpm.PPR[k - 1])
+                                 : static_cast<double>(h.v1.PPR[k - 2]);
+        double wanted = newSetup.channelPPR[k - 2];
+        if (wanted == recorded) continue;
+        // Channel 3 carries lap-beacon events, not RPM.
+        if (!second && k == 3 && h.v1.FreqHz3 == kNoReading) continue;
+        double factor = magnets(recorded) / magnets(wanted);
+        if (factor == 1 || !std::isfinite(factor)) continue;
+        work.push_back({k, factor, magnets(wanted)});
+    }
+
+    std::string updated;
+    for (const Rescale& r : work) {
+        int k = r.channel;
+        // A slot or block that was not recorded has nothing to rescale.
+        if (!second && rowSlot(h, k).group != SlotGroup::Block) continue;
+        BlockBytes block = second ? slotBytes(h.v2.rpm, k) : firstGenBlockBytes(h.v1, k);
+        if (second && (block.begin == 0 || block.end == block.begin)) continue;
+        rescaleBlock(bytes, block, r.factor);
+        if (second) {
+            h.v2.rpm.PPR[k - 1] = static_cast<float>(r.newValue);
+        } else if (k == 1) {
+            h.v1.EnginePPR = static_cast<float>(r.newValue);
+        } else {
+            h.v1.PPR[k - 2] = static_cast<int16_t>(
+                std::clamp<long>(std::lround(r.newValue), std::numeric_limits<int16_t>::min(),
+                                 std::numeric_limits<int16_t>::max()));
         }
+        updated += k == 1 ? "Engine " : "Channel" + std::to_string(k) + " ";
     }
-    if (!moved) {
-        std::error_code ec;
-        std::filesystem::remove(work, ec);
-        dialogs.inform("Error writing to file " + target);
-        return false;
-    }
-    if (mode != extract_mode::ToNewFile) test.rawHeader = result;
-    return true;
+    if (!updated.empty())
+        bytes.replace(0, second ? kHeaderV2Size : kHeaderV1Size,
+                      second ? h.v2.encode() : h.v1.encode());
+    return updated;
 }
 
 } // namespace kvl

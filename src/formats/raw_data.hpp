@@ -6,12 +6,12 @@
 // than the file holds yields only what is there.
 
 #include "base/file_save.hpp"
+#include "base/notices.hpp"
 #include "formats/raw_header.hpp"
-#include "formats/test_record.hpp"
-#include "platform/user_dialogs.hpp"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,19 +19,6 @@ namespace kvl {
 
 inline constexpr int16_t kNoReading = -99; // first generation: the logger saw no pulse
 inline constexpr int kFirstTimerRow = 30;  // rows from here on are the lap-timer slots
-
-// The test's raw data file: the sibling ".DAT" of its configuration file, found in any case.
-std::string rawDataPath(const TestRecord& test);
-
-// Reads the header of `path` into test.rawHeader and sets the generation flag and layout.
-// A file that cannot be opened or is shorter than its header sets every sample count to 0 (EngPts,
-// AxlePts, WheelPts and the second-generation NumPts) without a message. A Product without
-// "Korva-Log" shows the damaged-file message and also zeroes the counts. True when a usable
-// header was read.
-bool openRawHeader(TestRecord& test, UserDialogs& dialogs, const std::string& path);
-
-// Writes the header of the file's generation at position 1 of an existing file.
-bool writeRawHeader(const RawHeader& header, const std::string& path);
 
 // Where a row of the channel table lives in the file of this header.
 enum class SlotGroup { None, Block, Rpm, Analog, Timer };
@@ -44,37 +31,59 @@ RowSlot rowSlot(const RawHeader& header, int row);
 // The number of samples the header gives a row (0 when the row is not in the file).
 int32_t channelSampleCount(const RawHeader& header, int row);
 
-// The `first` argument of readChannelSamples for 0-based sample `sample` of a row: second
-// generation the 1-based byte position Strt + 2 × sample, first generation the sample index
-// counted from DataStartByteCh1 (block offset + sample). 0 for a row not in the file.
-int64_t channelPosition(const RawHeader& header, int row, int64_t sample = 0);
-
 // The sample rate of a row: first generation FreqHz1, or the row's own rate field (FreqHz2,
 // FreqHz3) when it is neither 0 nor -99; second generation Clock ÷ Freq of the row's slot rounded,
 // halves upward. 0 when the slot has no rate (Freq 0, a timer or unknown row).
 int channelRate(const RawHeader& header, int row);
 
-// Reads one channel. `first` addresses the first wanted input sample as channelPosition() gives it.
-// Output i (i = 0 … last) is the input sample i × step after the first, in both generations, so
-// `last` bounds the output count and the input span is last × step + 1 samples. A step below 1
-// counts as 1.
-// The result stops early where the row's block or the file ends; it is empty for a row not in the
-// file, a `first` outside the row's block or a negative `last`.
-// The lap-beacon channel of a first-generation file (channel 3 when FreqHz3 is -99) is grouped:
-// output i covers the `step` inputs from i × step on; it starts as 0, a -99 input sets -99 and ends
-// the group, any other non-zero input v at group place j sets sign(v) × (|v| + j × p), p being the
-// sample period in 0.1 ms; a later one replaces an earlier one. Rows from 30 on read nothing here
-// (see readTimerSlot).
-std::vector<int16_t> readChannelSamples(const RawHeader& header, const std::string& datPath,
-                                        int row, int64_t first, int32_t last, int step = 1);
-// The same on the test's own raw data file with its header in memory. Finding the file costs a
-// folder look-up: a caller reading many channels takes rawDataPath() once and uses the above.
-std::vector<int16_t> readChannelSamples(const TestRecord& test, int row, int64_t first,
-                                        int32_t last, int step = 1);
+// Writes the header of the file's generation at position 1 of an existing file.
+bool writeRawHeader(const RawHeader& header, const std::string& path);
 
-// The values of timer slot row − 29 (rows 30 and above of a second-generation file), indices from
-// 0; NumPts values, fewer when the file ends first, none for an empty or unknown slot.
-std::vector<float> readTimerSlot(const RawHeader& header, const std::string& datPath, int row);
+// A raw data file opened for reading, with the header that describes it. Everything is counted in
+// samples from 0; no caller needs to know where in the file a row lives. The file is opened once.
+class RawData {
+  public:
+    RawData() = default;
+    // Reads the header of `path` and compares what it declares with the file's size. A file that
+    // cannot be opened or is shorter than its header leaves no samples and is not usable, without a
+    // notice (a test without raw data is a normal state); a Product without "Korva-Log" is damaged:
+    // a notice, no samples. A file shorter than its header declares is usable up to what it holds,
+    // with a warning naming `testName`.
+    static RawData open(const std::string& path, const std::string& testName = {});
+    // Reads `path` as described by a header already in memory.
+    RawData(const RawHeader& header, const std::string& path);
+
+    const RawHeader& header() const { return header_; }
+    const std::string& path() const { return path_; }
+    bool usable() const { return usable_; }
+    const Notices& notices() const { return notices_; }
+
+    int rate(int row) const { return channelRate(header_, row); }
+    // The samples the header declares for a row, and those the file really holds (at most as many).
+    int64_t declaredCount(int row) const { return channelSampleCount(header_, row); }
+    int64_t sampleCount(int row) const;
+
+    // Output i is the row's sample first + i × step (a step below 1 counts as 1); at most `count`
+    // outputs, fewer where the row's samples end. Empty for a row not in the file or a `first`
+    // outside its samples. The lap-beacon channel of a first-generation file (channel 3 when
+    // FreqHz3 is -99) is grouped: output i covers the `step` inputs from i × step on; it starts as
+    // 0, a -99 input sets -99 and ends the group, any other non-zero input v at group place j sets
+    // sign(v) × (|v| + j × p), p being the sample period in 0.1 ms; a later one replaces an earlier
+    // one. Rows from 30 on read nothing here (see timerValues).
+    std::vector<int16_t> samples(int row, int64_t first, int64_t count, int step = 1) const;
+
+    // The values of timer slot row − 29 (rows 30 and above of a second-generation file); NumPts
+    // values, fewer when the file ends first, none for an empty or unknown slot.
+    std::vector<float> timerValues(int row) const;
+
+  private:
+    class File;
+    RawHeader header_;
+    std::string path_;
+    std::shared_ptr<File> file_;
+    Notices notices_;
+    bool usable_ = false;
+};
 
 // The samples of a whole recording as the downloads and the recording synthesizer produce them.
 struct RawChannelData {
@@ -94,21 +103,18 @@ struct RawChannelData {
 // temporary file, so a failed write leaves the old one.
 SaveResult writeRawDataFile(const std::string& path, RawHeader& header, const RawChannelData& data);
 
-// Extraction modes.
-namespace extract_mode {
-inline constexpr int Seconds = 0;    // span in seconds; replaces the test's raw data file
-inline constexpr int ToNewFile = 1;  // span in samples; written to newPath
-inline constexpr int ReplaceOwn = 2; // span in samples; replaces the test's raw data file
-} // namespace extract_mode
+// Puts `samples` in place of a row's samples from sample `first` on in `bytes`, a whole file of
+// `header`; samples past the row's block or the end of the bytes are left out.
+void putSamples(const RawHeader& header, std::string& bytes, int row, int64_t first,
+                const std::vector<int16_t>& samples);
 
-// Copies samples begin … end − 1 of every recorded channel into a new raw data file, using the
-// header in memory. `end` is limited to channel 1's count and `begin` to 0 and above; an empty span
-// writes nothing. Second generation copies every RPM, analog (switches included) and timer slot:
-// lap-timer stamps inside the span are kept, moved to the span's start. Modes 0 and 2 replace the
-// test's file and take the new header into memory; mode 1 leaves the test as it was. True when the
-// new file was written.
-bool extractRawSpan(TestRecord& test, UserDialogs& dialogs, const std::string& newPath,
-                    double begin, double end, int mode);
+// The bytes of a raw data file that holds samples from … to − 1 of every recorded channel of
+// `source` (the whole file that `header` describes); `to` is limited to what channel 1 holds.
+// Second generation copies every RPM, analog (switches included) and timer slot: lap-timer stamps
+// inside the span are kept, counted from the span's start. `result` gets the new header. Empty for
+// an empty span.
+std::string extractSpan(const RawHeader& header, const std::string& source, int64_t from,
+                        int64_t to, RawHeader& result);
 
 // Pulses per revolution now set up for the channels, from the logger's channel setup.
 struct PulseSetup {
@@ -116,10 +122,10 @@ struct PulseSetup {
     std::array<double, 4> channelPPR{}; // channels 2 to 5 (first generation uses 2 to 4)
 };
 
-// Rescales the stored RPM values of the test's raw data file when the pulses per revolution in
-// force differ from those its header recorded, and records the new values in the header. The file
-// is rewritten as a whole through a temporary file only after every read succeeded, so a failure
-// leaves it as it was. Returns the list of updated channels ("Engine Channel2 ").
-std::string CheckANDModifyDAT(TestRecord& test, UserDialogs& dialogs, const PulseSetup& newSetup);
+// Rescales the stored RPM values in `bytes` (a whole raw data file of `header`) where the pulses
+// per revolution of `newSetup` differ from those the header recorded, and records the new values in
+// the header and in the bytes. Returns the list of updated channels ("Engine Channel2 "); empty
+// when nothing changed.
+std::string rescaleRpmSamples(RawHeader& header, std::string& bytes, const PulseSetup& newSetup);
 
 } // namespace kvl

@@ -5,8 +5,6 @@
 #include "base/paths.hpp"
 #include "base/text.hpp"
 #include "formats/raw_data.hpp"
-#include "formats/test_record.hpp"
-#include "platform/user_dialogs.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,42 +55,7 @@ bool cannotCreate(int error) {
 
 } // namespace
 
-std::string runTablePath(const TestRecord& test) {
-    if (test.testPath.empty()) return {};
-    return siblingPath(test.testPath, ".LAP").string();
-}
-
-int writeRunTable(RunTable& table, const std::string& path, int32_t sampleOffset) {
-    std::string text = field(table.runCount()) + std::string(kCrLf);
-    for (RunSpan& run : table.runs) {
-        std::string line = field(run.startTime) + "," + field(run.endTime) + ",";
-        double length = run.endTime - run.startTime;
-        table.shortestRun = std::min(table.shortestRun, length);
-        table.longestRun = std::max(table.longestRun, length);
-        run.endTime = length;
-        std::size_t columns = std::min(run.beginSample.size(), run.endSample.size());
-        for (std::size_t c = 0; c < columns; ++c) {
-            line += field(static_cast<double>(int64_t{run.beginSample[c]} + sampleOffset)) + ",";
-            line += field(static_cast<double>(int64_t{run.endSample[c]} + sampleOffset));
-        }
-        text += line + " " + std::string(kCrLf);
-    }
-    if (path.empty()) return 1;
-    SaveResult saved = saveFileAtomically(path, text);
-    if (saved) return 0;
-    return cannotCreate(saved.errorNumber) ? 1 : 3;
-}
-
-bool readRunTable(TestRecord& test, UserDialogs& dialogs) {
-    openRawHeader(test, dialogs, rawDataPath(test));
-    std::string path = runTablePath(test);
-    std::string bytes;
-    if (path.empty() || !readFileBytes(path, bytes)) {
-        dialogs.inform("Lap File not found for:\n\n    " + path);
-        return false;
-    }
-    const RawHeader& h = test.rawHeader;
-    RunTable& table = test.runs;
+void takeRecordingShape(RunTable& table, const RawHeader& h) {
     if (h.secondGeneration) {
         table.channelRates = {channelRate(h, 1)};
         table.blockCounts = {std::max(h.v2.rpm.NumPts[0], 0)};
@@ -101,15 +64,29 @@ bool readRunTable(TestRecord& test, UserDialogs& dialogs) {
         table.blockCounts = {std::max(h.v1.EngPts, 0), std::max(h.v1.AxlePts, 0),
                              std::max(h.v1.WheelPts, 0)};
     }
-    std::size_t columns =
-        h.secondGeneration ? 1 : static_cast<std::size_t>(std::clamp<int>(h.v1.Channels, 0, 5));
+}
 
-    LineReader reader(std::move(bytes));
+std::size_t runColumns(const RawHeader& h) {
+    return h.secondGeneration ? 1 : static_cast<std::size_t>(std::clamp<int>(h.v1.Channels, 0, 5));
+}
+
+RunTable parseRunTable(std::string_view bytes, const RawHeader& header, const std::string& testName,
+                       Notices& notices) {
+    RunTable table;
+    takeRecordingShape(table, header);
+    const std::size_t columns = runColumns(header);
+
+    LineReader reader{std::string(bytes)};
     std::string line;
     double count = 0;
     if (reader.next(line)) count = numberAtStart(line);
     int wanted = toCount(count);
-    table.runs.clear();
+    if (wanted > kMaxRuns) {
+        notices.emplace_back("The run file of " + testName + " lists " + std::to_string(wanted) +
+                                 " runs; only the first " + std::to_string(kMaxRuns) + " are read.",
+                             std::string(), NoticeKind::Warning);
+        wanted = kMaxRuns;
+    }
     // The stated count only bounds the loop: a run exists only where the file has its line.
     while (table.runCount() < wanted && reader.next(line)) {
         std::vector<double> numbers = numbersOf(line);
@@ -124,7 +101,61 @@ bool readRunTable(TestRecord& test, UserDialogs& dialogs) {
         }
         table.runs.push_back(std::move(run));
     }
-    return true;
+
+    // A recording of unknown length (no raw data) cannot be checked against.
+    std::vector<std::size_t> outside;
+    for (std::size_t r = 0; r < table.runs.size(); ++r) {
+        const RunSpan& run = table.runs[r];
+        // First-generation columns count their samples after those of the blocks before them.
+        int64_t before = 0;
+        bool out = false;
+        for (std::size_t c = 0; c < run.beginSample.size() && c < table.blockCounts.size(); ++c) {
+            const int64_t held = table.blockCounts[c];
+            const int64_t begin = run.beginSample[c] - before, end = run.endSample[c] - before;
+            if (held > 0 && (begin < 1 || end > held || end < begin)) out = true;
+            before += held;
+        }
+        if (out) outside.push_back(r + 1);
+    }
+    if (!outside.empty()) {
+        std::string list;
+        for (std::size_t i = 0; i < outside.size() && i < 10; ++i)
+            list += (i > 0 ? ", " : "") + std::to_string(outside[i]);
+        if (outside.size() > 10) list += ", ...";
+        notices.emplace_back(outside.size() == 1
+                                 ? "Run " + list + " of " + testName +
+                                       " lies outside its recording and has no samples to show."
+                                 : "Runs " + list + " of " + testName +
+                                       " lie outside its recording and have no samples to show.",
+                             std::string(), NoticeKind::Warning);
+    }
+    return table;
+}
+
+std::string encodeRunTable(RunTable& table, int32_t sampleOffset) {
+    std::string text = field(table.runCount()) + std::string(kCrLf);
+    for (RunSpan& run : table.runs) {
+        std::string line = field(run.startTime) + "," + field(run.endTime) + ",";
+        double length = run.endTime - run.startTime;
+        table.shortestRun = std::min(table.shortestRun, length);
+        table.longestRun = std::max(table.longestRun, length);
+        run.endTime = length;
+        std::size_t columns = std::min(run.beginSample.size(), run.endSample.size());
+        for (std::size_t c = 0; c < columns; ++c) {
+            line += field(static_cast<double>(int64_t{run.beginSample[c]} + sampleOffset)) + ",";
+            line += field(static_cast<double>(int64_t{run.endSample[c]} + sampleOffset));
+        }
+        text += line + " " + std::string(kCrLf);
+    }
+    return text;
+}
+
+int writeRunTable(RunTable& table, const std::string& path, int32_t sampleOffset) {
+    std::string text = encodeRunTable(table, sampleOffset);
+    if (path.empty()) return 1;
+    SaveResult saved = saveFileAtomically(path, text);
+    if (saved) return 0;
+    return cannotCreate(saved.errorNumber) ? 1 : 3;
 }
 
 int runCountOf(const std::string& path) {

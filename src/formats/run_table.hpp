@@ -1,8 +1,12 @@
 #pragma once
 // The runs or laps of a test and their ".LAP" file.
 
+#include "base/notices.hpp"
+#include "formats/raw_header.hpp"
+
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvl {
@@ -26,24 +30,32 @@ struct RunTable {
     int runCount() const { return static_cast<int>(runs.size()); }
 };
 
-struct TestRecord;
-class UserDialogs;
+// At most this many runs in a test: detection stops there, and an index that lists more is read
+// that far.
+inline constexpr int kMaxRuns = 100;
 
-// The test's run/lap index file: the sibling ".LAP" of its configuration file, found in any case.
-std::string runTablePath(const TestRecord& test);
+// The rates and block counts of a recording that go with its run index (see RunTable), and the
+// number of sample columns each run line holds: one for a second-generation recording, `Channels`
+// for a first-generation one.
+void takeRecordingShape(RunTable& table, const RawHeader& header);
+std::size_t runColumns(const RawHeader& header);
 
-// Writes the table to `path` (replacing it through a temporary file), `sampleOffset` added to
-// every sample number. Updates shortestRun and longestRun from the values they hold and replaces
-// each run's endTime in memory by its length (endTime − startTime). Result: 0 written, 1 the file
-// could not be created, 3 it could not be written completely (the old file stays in both cases).
+// Reads a run index for the recording `header` describes. Commas and blanks separate numbers
+// alike; a number missing from a line reads as 0, and runs the file does not hold are not made up.
+// A count above kMaxRuns reads kMaxRuns runs, and a run whose samples lie outside the recording is
+// kept but named in a notice, in 64-bit arithmetic so no sample number can wrap.
+RunTable parseRunTable(std::string_view bytes, const RawHeader& header, const std::string& testName,
+                       Notices& notices);
+
+// The text of a run index, `sampleOffset` added to every sample number. Updates shortestRun and
+// longestRun from the values they hold and replaces each run's endTime in memory by its length
+// (endTime − startTime).
+std::string encodeRunTable(RunTable& table, int32_t sampleOffset = 0);
+
+// Writes the table to `path` (replacing it through a temporary file) as encodeRunTable does.
+// Result: 0 written, 1 the file could not be created, 3 it could not be written completely (the
+// old file stays in both cases).
 int writeRunTable(RunTable& table, const std::string& path, int32_t sampleOffset = 0);
-
-// Reads the header of the test's raw data file, then its ".LAP" into test.runs with the rates and
-// block counts of that header: one sample column for a second-generation test, `Channels` for a
-// first-generation one. Commas and blanks separate numbers alike; a number missing from a line
-// reads as 0, and runs the file does not hold are not made up. A missing file gives the "Lap File
-// not found for:" message and leaves the table as it was; false then.
-bool readRunTable(TestRecord& test, UserDialogs& dialogs);
 
 // The run count on line 1 of a run/lap index file; 0 when it cannot be read or is negative.
 int runCountOf(const std::string& path);

@@ -7,6 +7,7 @@
 #include "formats/spec_store.hpp"
 
 #include <array>
+#include <set>
 #include <string>
 
 namespace kvl {
@@ -73,6 +74,8 @@ struct TestRecord {
     RawHeader rawHeader;
     RunTable runs;
     bool testChanged = false, engineChanged = false, vehicleChanged = false;
+    // Warnings about the test's files the user has already seen, so each is shown once.
+    std::set<std::string> warningsShown;
 
     // Parts of testPath.
     std::string testFolder() const;

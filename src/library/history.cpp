@@ -1,4 +1,5 @@
 #include "library/history.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/paths.hpp"
 #include "base/text.hpp"

@@ -1,4 +1,5 @@
 #include "library/history_screen.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/text.hpp"
 #include "formats/run_table.hpp"

@@ -1,4 +1,5 @@
 #include "library/library.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/file_save.hpp"
 #include "base/lines.hpp"

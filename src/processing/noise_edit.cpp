@@ -1,4 +1,6 @@
 #include "processing/noise_edit.hpp"
+#include "library/test_reading.hpp"
+#include "platform/show_notices.hpp"
 
 #include "base/file_save.hpp"
 #include "base/text.hpp"
@@ -102,6 +104,7 @@ SpikeReport findNoiseSpikes(const TestRecord& test, bool edit,
     SpikeReport report;
     const RawHeader& h = test.rawHeader;
     const std::string path = rawDataPath(test);
+    const RawData data = rawDataOf(test);
     std::string bytes;
     if (edit) {
         std::ifstream in(path, std::ios::binary);
@@ -113,27 +116,12 @@ SpikeReport findNoiseSpikes(const TestRecord& test, bool edit,
     }
     auto examine = [&](int row, bool analog, const std::string& caption) {
         if (progress) progress(caption);
-        const int32_t count = channelSampleCount(h, row);
-        if (count <= 0) return;
-        std::vector<int16_t> samples =
-            readChannelSamples(h, path, row, channelPosition(h, row, 0), count - 1);
-        const std::vector<int16_t> before = samples;
+        std::vector<int16_t> samples = data.samples(row, 0, data.sampleCount(row));
+        if (samples.empty()) return;
         const int spikes = despikeSamples(samples, analog);
         if (spikes == 0) return;
         report.rows.push_back({row, analog, spikes});
-        if (!edit) return;
-        // Byte offset of the row's first sample in the file.
-        const int64_t first = h.secondGeneration
-                                  ? channelPosition(h, row, 0) - 1
-                                  : h.v1.DataStartByteCh1 - 1 + 2 * channelPosition(h, row, 0);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            if (samples[i] == before[i]) continue;
-            const int64_t at = first + 2 * static_cast<int64_t>(i);
-            if (at < 0 || at + 1 >= static_cast<int64_t>(bytes.size())) continue;
-            const auto v = static_cast<uint16_t>(samples[i]);
-            bytes[static_cast<std::size_t>(at)] = static_cast<char>(v & 0xFF);
-            bytes[static_cast<std::size_t>(at + 1)] = static_cast<char>(v >> 8);
-        }
+        if (edit) putSamples(h, bytes, row, 0, samples);
     };
     const bool beaconRow3 = !h.secondGeneration && h.v1.FreqHz3 == kNoReading;
     examine(1, false, "Checking Engine RPM");
@@ -209,9 +197,12 @@ bool checkNoiseAfterDownload(const TestRecord& test, UserDialogs& dialogs) {
 bool keepSection(Workspace& ws, double beginSeconds, double endSeconds) {
     TestRecord& t = ws.current;
     if (!writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath)) return false;
-    if (!(endSeconds > beginSeconds) ||
-        !extractRawSpan(t, ws.dialogs, {}, beginSeconds, endSeconds, extract_mode::Seconds))
-        return false;
+    if (!(endSeconds > beginSeconds)) return false;
+    Notices notices;
+    const bool kept =
+        extractRawSpan(t, notices, {}, beginSeconds, endSeconds, extract_mode::Seconds);
+    showNotices(ws.dialogs, notices);
+    if (!kept) return false;
     determineRuns(t, ws.preferences, ws.appType, ws.dialogs);
     const std::string path = t.testPath;
     if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok() ||

@@ -1,7 +1,8 @@
 #include "processing/run_detection.hpp"
+#include "library/test_reading.hpp"
 
 #include "base/text.hpp"
-#include "formats/raw_data.hpp"
+#include "formats/test_files.hpp"
 #include "processing/noise_edit.hpp"
 #include "processing/speed_channels.hpp"
 #include "processing/text_match.hpp"
@@ -539,19 +540,11 @@ int runSampleRate(const RawHeader& header) {
     return channelRate(header, 1);
 }
 
-int32_t runSampleCount(const RawHeader& header) {
-    return channelSampleCount(header, 1);
-}
-
 namespace {
 
-Trace loadTrace(const RawHeader& header, const std::string& datPath, int row, int step = 1) {
+Trace loadTrace(const RawData& data, int row) {
     Trace t{0};
-    const int32_t count = channelSampleCount(header, row);
-    if (count <= 0 || row <= 0) return t;
-    const int32_t last = (count - 1) / std::max(step, 1);
-    std::vector<int16_t> samples =
-        readChannelSamples(header, datPath, row, channelPosition(header, row, 0), last, step);
+    std::vector<int16_t> samples = data.samples(row, 0, data.sampleCount(row));
     t.reserve(samples.size() + 1);
     for (int16_t v : samples)
         t.push_back(v);
@@ -609,11 +602,19 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
                            UserDialogs& dialogs, const DetectOptions& options) {
     DetectResult result;
     const RawHeader& header = test.rawHeader;
-    const std::string datPath = rawDataPath(test);
+    const RawData data = rawDataOf(test);
     const int rate = runSampleRate(header);
-    const int32_t samples = runSampleCount(header);
+    // Only what the file holds: a header that claims more would place runs past the data.
+    const auto samples = static_cast<int32_t>(std::min<int64_t>(data.sampleCount(1), INT32_MAX));
     const double period = rate > 0 ? 1.0 / rate : 0.0;
     std::vector<RunSpan> runs;
+    if (period <= 0 || samples <= 0) {
+        // Nothing to find runs in: the run file the test has stays as it is.
+        dialogs.inform("The raw data file of " + test.testBaseName() +
+                       " holds no usable samples, so its runs were not determined.");
+        result.unusable = true;
+        return result;
+    }
 
     int dataType = static_cast<int>(test.specNumber(section::TestConditions, kDataTypeSpec));
     if (dataType < data_type::DragRuns || dataType > data_type::Custom) {
@@ -627,7 +628,7 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
     SpeedChannels roles = assignChannelRoles(test, preferences, type, dialogs, {}, true);
     const int traceRow = roles.driveRow > 0 ? roles.driveRow : 1;
 
-    if (period > 0 && samples > 0) {
+    {
         if (dataType == data_type::DragRuns && !dyno) {
             DragParams p;
             p.period = period;
@@ -638,12 +639,12 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
             const bool wheelOnly = roles.driveRow == 0 && roles.otherWheelRow > 0;
             const int dragRow = wheelOnly ? roles.otherWheelRow : traceRow;
             p.engineTrace = dragRow == 1;
-            const Trace drive = loadTrace(header, datPath, dragRow);
+            const Trace drive = loadTrace(data, dragRow);
             Trace second{0};
             if (p.transBrake) {
-                second = loadTrace(header, datPath, 3);
+                second = loadTrace(data, 3);
             } else if (roles.otherWheelRow > 0 && !wheelOnly) {
-                second = loadTrace(header, datPath, roles.otherWheelRow);
+                second = loadTrace(data, roles.otherWheelRow);
                 p.undrivenRow = second.size() > 1;
                 p.noSlipPercent = roles.noSlipPercent;
             }
@@ -660,7 +661,7 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
             if (header.secondGeneration) {
                 for (int row = kFirstTimerRow; row <= kFirstTimerRow + 1 && !timerTried; ++row) {
                     if (!used(test, row) || !beginsWith2(sensorText(test, row))) continue;
-                    std::vector<float> stamps = readTimerSlot(header, datPath, row);
+                    std::vector<float> stamps = data.timerValues(row);
                     timerTried = true;
                     if (stamps.empty()) {
                         dialogs.inform("You've asked for a Lap Timer to be used on Timer Channel" +
@@ -682,14 +683,14 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
                 }
             }
             if (markerRow != 0) {
-                runs = lapsFromMarker(loadTrace(header, datPath, markerRow), period);
+                runs = lapsFromMarker(loadTrace(data, markerRow), period);
                 result.source = RunSource::LapMarker;
             } else if (!timerTried && options.typicalLap != 0) {
                 dialogs.inform(
                     "No Lap Timer signals were found.  Program will use wheel or Engine RPM to "
                     "find lap patterns to break data up into laps.  (If you have a Lap Timer "
                     "Beacon, it is recommended you get that system working for best accuracy.)");
-                Trace trace = loadTrace(header, datPath, traceRow);
+                Trace trace = loadTrace(data, traceRow);
                 FILTERFORLAP(trace, dialogs);
                 const double typical =
                     options.typicalLap > 0 ? options.typicalLap : askTypicalLap(dialogs);
@@ -698,8 +699,7 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
             }
         } else if (dataType == data_type::Accel || (dyno && dataType != data_type::Custom)) {
             const int wot = wotRow(test);
-            runs = findPulls(loadTrace(header, datPath, 1),
-                             wot ? loadTrace(header, datPath, wot) : Trace{}, period);
+            runs = findPulls(loadTrace(data, 1), wot ? loadTrace(data, wot) : Trace{}, period);
             result.source = RunSource::Pulls;
         }
         if (runs.empty()) {
@@ -707,6 +707,7 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
             result.source = RunSource::Custom;
         }
     }
+    if (runs.size() > static_cast<std::size_t>(kMaxRuns)) runs.resize(kMaxRuns);
     addBlockColumns(runs, header);
     test.runs.runs = std::move(runs);
     test.runs.shortestRun = 1e9;

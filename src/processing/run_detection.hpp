@@ -21,7 +21,6 @@ namespace kvl {
 
 using Trace = std::vector<int32_t>;
 
-inline constexpr int kMaxRuns = 100;
 inline constexpr int kMinimumEtPreference = 29; // "Approx. Minimum ET"
 inline constexpr double kBeaconLockout = 3.0;   // s: a second pass this soon is the same pass
 
@@ -104,6 +103,8 @@ struct DetectResult {
     int selectedRun = 1;
     RunSource source = RunSource::None;
     bool written = false;
+    // The raw data held no usable samples: nothing was determined or written.
+    bool unusable = false;
 };
 
 const char* runSourceName(RunSource source);
@@ -123,7 +124,5 @@ std::optional<int> askBeaconCount(UserDialogs& dialogs);
 
 // Samples per second of the test's run columns (RPM slot 1 or FreqHz1); 0 when unknown.
 int runSampleRate(const RawHeader& header);
-// Samples of the first run column.
-int32_t runSampleCount(const RawHeader& header);
 
 } // namespace kvl

@@ -1,4 +1,6 @@
 #include "processing/run_split.hpp"
+#include "library/test_reading.hpp"
+#include "platform/show_notices.hpp"
 
 #include "base/paths.hpp"
 #include "base/text.hpp"
@@ -123,9 +125,11 @@ SplitResult breakUpTest(Workspace& ws) {
         const std::string name = splitPath(target).fileName;
         const auto [from, to] = spanOf(run);
         t = original;
-        bool saved = extractRawSpan(t, ws.dialogs, siblingPath(target, ".DAT").string(),
+        Notices notices;
+        bool saved = extractRawSpan(t, notices, siblingPath(target, ".DAT").string(),
                                     static_cast<double>(from), static_cast<double>(to),
                                     extract_mode::ToNewFile);
+        showNotices(ws.dialogs, notices);
         const std::string runNumber = runNumberText(originalRun, increment ? i - 1 : 0);
         if (saved) {
             if (increment && !runNumber.empty()) {
@@ -162,8 +166,11 @@ SplitResult breakUpTest(Workspace& ws) {
     if (!stopped) {
         const RunSpan first = original.runs.runs.front();
         const auto [from, to] = spanOf(first);
-        if (extractRawSpan(t, ws.dialogs, {}, static_cast<double>(from), static_cast<double>(to),
-                           extract_mode::ReplaceOwn)) {
+        Notices notices;
+        const bool cut = extractRawSpan(t, notices, {}, static_cast<double>(from),
+                                        static_cast<double>(to), extract_mode::ReplaceOwn);
+        showNotices(ws.dialogs, notices);
+        if (cut) {
             RunTable single = singleRunTable(first, original.rawHeader);
             t.runs = single;
             writeRunTable(single, runTablePath(t));

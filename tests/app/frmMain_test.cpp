@@ -65,7 +65,7 @@ struct MainWindowHome : testing::ProgramFixture {
         DatHeaderV1 header = testing::firstGenHeader(100, false);
         testing::writeBytes(folder / (base + ".DAT"),
                             testing::firstGenFile(header, {{1}, {2}, {3}}));
-        testing::writeBytes(folder / (base + ".LAP"), "1\r\n0.5,2.5,1,2,1,2,1,2\r\n");
+        testing::writeBytes(folder / (base + ".LAP"), "1\r\n0.5,2.5,1,1,2,2,3,3\r\n");
         return path;
     }
 };

@@ -2,6 +2,7 @@
 // synthesized examples against the truth of the model that made them.
 
 #include "calc/calculation.hpp"
+#include "library/test_reading.hpp"
 
 #include "calc/segment_times.hpp"
 #include "calc/time_slip.hpp"

@@ -1,4 +1,5 @@
 #include "calc/weather_station_check.hpp"
+#include "library/test_reading.hpp"
 
 #include "calc/weather.hpp"
 #include "drivers.hpp"

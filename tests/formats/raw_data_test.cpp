@@ -1,4 +1,6 @@
 #include "formats/raw_data.hpp"
+#include "library/test_reading.hpp"
+#include "platform/show_notices.hpp"
 
 #include "support/raw_fixtures.hpp"
 #include "support/scripted_dialogs.hpp"
@@ -54,15 +56,16 @@ struct RawTest {
     TestRecord test;
     std::string dat;
 
-    explicit RawTest(const std::string& bytes, std::string base = "T1") {
+    explicit RawTest(const std::string& bytes, std::string base = "T1",
+                     const std::string& expectedMessage = {}) {
         test = testIn(folder.path().string(), base);
         dat = folder.file(base + ".DAT");
         writeBytes(dat, bytes);
+        if (!expectedMessage.empty()) dialogs.expectExactly(expectedMessage);
         openRawHeader(test, dialogs, dat);
     }
     std::vector<int16_t> read(int row, int64_t sample, int32_t last, int step = 1) const {
-        return readChannelSamples(test, row, channelPosition(test.rawHeader, row, sample), last,
-                                  step);
+        return rawDataOf(test).samples(row, sample, int64_t{last} + 1, step);
     }
     bool workFileLeft() const { return std::filesystem::exists(folder.path() / "TEMP$$$$"); }
 };
@@ -70,6 +73,22 @@ struct RawTest {
 Samples slice(const Samples& s, std::size_t from, std::size_t to) {
     to = std::min(to, s.size());
     return from >= to ? Samples{} : Samples(s.begin() + from, s.begin() + to);
+}
+
+// The edits as a screen runs them: what they report is shown at once.
+bool extractRawSpan(TestRecord& test, UserDialogs& dialogs, const std::string& newPath,
+                    double begin, double end, int mode) {
+    Notices notices;
+    bool done = kvl::extractRawSpan(test, notices, newPath, begin, end, mode);
+    showNotices(dialogs, notices);
+    return done;
+}
+
+std::string CheckANDModifyDAT(TestRecord& test, UserDialogs& dialogs, const PulseSetup& setup) {
+    Notices notices;
+    std::string updated = kvl::CheckANDModifyDAT(test, notices, setup);
+    showNotices(dialogs, notices);
+    return updated;
 }
 
 // --- header -------------------------------------------------------------------------------
@@ -149,7 +168,7 @@ TEST(RawData, UnreadableOrShortFilesLeaveNoSamplesWithoutAMessage) {
         EXPECT_EQ(0, h.v1.AxlePts) << c.name;
         for (int row = 1; row <= 31; ++row) {
             EXPECT_EQ(0, channelSampleCount(h, row)) << c.name << " row " << row;
-            EXPECT_TRUE(readChannelSamples(h, path, row, channelPosition(h, row), 100).empty());
+            EXPECT_TRUE(RawData(h, path).samples(row, 0, 101).empty());
         }
     }
 }
@@ -169,7 +188,7 @@ TEST(RawData, DamagedProductIsReportedAndLeavesNoSamples) {
     EXPECT_FALSE(openRawHeader(test, dialogs, path));
     EXPECT_EQ(0, test.rawHeader.v1.EngPts);
     EXPECT_FALSE(test.rawHeader.secondGeneration);
-    EXPECT_TRUE(readChannelSamples(test, 1, 0, 7).empty());
+    EXPECT_TRUE(rawDataOf(test).samples(1, 0, 8).empty());
 }
 
 // --- first generation ----------------------------------------------------------------------
@@ -179,7 +198,6 @@ TEST(RawData, FirstGenerationReadsEachBlockFromItsOffset) {
     RawTest t(firstGenFile(h, kFirstGenBlocks));
     const RawHeader& rh = t.test.rawHeader;
     for (int row = 1; row <= 3; ++row) {
-        EXPECT_EQ((row - 1) * 8, channelPosition(rh, row)) << row;
         EXPECT_EQ(8, channelSampleCount(rh, row)) << row;
         EXPECT_EQ(kFirstGenBlocks[row - 1], t.read(row, 0, 7)) << row;
         // A longer request stops at the block's end instead of running into the next block.
@@ -188,7 +206,7 @@ TEST(RawData, FirstGenerationReadsEachBlockFromItsOffset) {
     }
     // Beyond the recorded channels, or starting before the row's own block: nothing.
     EXPECT_TRUE(t.read(4, 0, 7).empty());
-    EXPECT_TRUE(readChannelSamples(t.test, 2, 7, 3).empty());
+    EXPECT_TRUE(t.read(2, -1, 3).empty());
     EXPECT_TRUE(t.read(1, 0, -1).empty());
     EXPECT_TRUE(t.read(30, 0, 3).empty());
 }
@@ -206,9 +224,16 @@ TEST(RawData, FirstGenerationStepTakesEveryStepthSampleAndLastCountsOutputs) {
 TEST(RawData, HeaderClaimingMoreThanTheFileYieldsOnlyWhatExists) {
     DatHeaderV1 h = firstGenHeader(100, false);
     std::string bytes = firstGenFile(h, kFirstGenBlocks);
-    RawTest t(bytes.substr(0, 102 + 2 * 5)); // five samples of channel 1 survive
+    // Five samples of channel 1 survive; the user learns the recording is cut short, once.
+    RawTest t(bytes.substr(0, 102 + 2 * 5), "T1",
+              "The raw data file of T1 is shorter than its header declares: the recording is cut "
+              "short, and only the samples it holds are used.");
     EXPECT_EQ(slice(kFirstGenBlocks[0], 0, 5), t.read(1, 0, 7));
     EXPECT_TRUE(t.read(2, 0, 7).empty());
+    EXPECT_EQ(5, rawDataOf(t.test).sampleCount(1));
+    EXPECT_EQ(8, rawDataOf(t.test).declaredCount(1));
+    openRawHeader(t.test, t.dialogs, t.dat);
+    EXPECT_TRUE(t.dialogs.done());
 }
 
 struct BeaconCase {
@@ -275,15 +300,12 @@ TEST(RawData, SecondGenerationRowsMapToTheirSlotsInEachLayout) {
 TEST(RawData, SecondGenerationStepAndBoundsMatchTheFirstGeneration) {
     DatHeaderV2 h = secondGenHeader(0, 500);
     RawTest t(secondGenFile(h, numberedSlots(2, 2, 6)));
-    const RawHeader& rh = t.test.rawHeader;
-    EXPECT_EQ(1635, channelPosition(rh, 1));
-    EXPECT_EQ(1635 + 12 + 2 * 3, channelPosition(rh, 2, 3));
     // first, first + step, … with `last` counting outputs, never past the slot's block.
     EXPECT_EQ((Samples{1001, 1003, 1005}), t.read(6, 1, 10, 2));
     EXPECT_EQ((Samples{1001, 1003}), t.read(6, 1, 1, 2));
     EXPECT_EQ((Samples{200, 203}), t.read(2, 0, 5, 3));
     // A position before the slot's block, or an empty slot, reads nothing.
-    EXPECT_TRUE(readChannelSamples(t.test, 2, channelPosition(rh, 1, 5), 3).empty());
+    EXPECT_TRUE(t.read(2, -5, 3).empty());
     EXPECT_TRUE(t.read(3, 0, 3).empty());
     // A slot that claims more than the file holds.
     std::string bytes = readBytes(t.dat);
@@ -297,9 +319,9 @@ TEST(RawData, TimerSlotsHoldSingleValues) {
     slots.timers = {{12.5f, 25.75f, 40.125f}, {}};
     RawTest t(secondGenFile(h, slots));
     EXPECT_EQ((std::vector<float>{12.5f, 25.75f, 40.125f}),
-              readTimerSlot(t.test.rawHeader, t.dat, 30));
-    EXPECT_TRUE(readTimerSlot(t.test.rawHeader, t.dat, 31).empty());
-    EXPECT_TRUE(readTimerSlot(t.test.rawHeader, t.dat, 1).empty());
+              RawData(t.test.rawHeader, t.dat).timerValues(30));
+    EXPECT_TRUE(RawData(t.test.rawHeader, t.dat).timerValues(31).empty());
+    EXPECT_TRUE(RawData(t.test.rawHeader, t.dat).timerValues(1).empty());
     EXPECT_TRUE(t.read(30, 0, 3).empty());
     EXPECT_EQ(3, channelSampleCount(t.test.rawHeader, 30));
 }
@@ -449,15 +471,14 @@ TEST(RawData, ExtractionOfSecondGenerationSlotsKeepsEmptySlotsAtTheOutputPositio
     EXPECT_EQ(0, nh.rpm.NumPts[2]);
     EXPECT_EQ(nh.rpm.Strt[1] + 6, nh.rpm.Strt[2]);
     EXPECT_EQ(nh.rpm.Strt[2], nh.rpm.Strt[3]);
-    auto read = [&](int row) {
-        return readChannelSamples(reread, row, channelPosition(reread.rawHeader, row), 10);
-    };
+    auto read = [&](int row) { return rawDataOf(reread).samples(row, 0, 11); };
     EXPECT_EQ((Samples{102, 103, 104}), read(1));
     EXPECT_EQ((Samples{402, 403, 404}), read(4));
     EXPECT_EQ((Samples{1002, 1003, 1004}), read(6));
     EXPECT_EQ((Samples{21002, 21003, 21004}), read(26)); // a switch of the 31-row layout
     // Lap-timer stamps inside the span, counted from its start.
-    EXPECT_EQ((std::vector<float>{0.f, 2 / 512.f}), readTimerSlot(reread.rawHeader, t.dat, 30));
+    EXPECT_EQ((std::vector<float>{0.f, 2 / 512.f}),
+              RawData(reread.rawHeader, t.dat).timerValues(30));
     // Three samples of 24 slots and two stamps.
     EXPECT_EQ(static_cast<std::uintmax_t>(1634 + 2 * 3 * 24 + 4 * 2),
               std::filesystem::file_size(t.dat));
@@ -570,11 +591,11 @@ void feedEveryPrefix(const std::string& full, bool heavyEverywhere) {
         const RawHeader& h = test.rawHeader;
         for (int row = 1; row <= 31; ++row) {
             for (int step : {1, 3}) {
-                auto samples = readChannelSamples(h, dat, row, channelPosition(h, row), 1000, step);
+                auto samples = RawData(h, dat).samples(row, 0, 1001, step);
                 ASSERT_LE(samples.size(), static_cast<std::size_t>(channelSampleCount(h, row)));
                 ASSERT_LE(2 * samples.size() * step, size + 2 * step);
             }
-            ASSERT_LE(readTimerSlot(h, dat, row).size() * 4, size);
+            ASSERT_LE(RawData(h, dat).timerValues(row).size() * 4, size);
             channelRate(h, row);
         }
         bool heavy = heavyEverywhere || size + 100 >= full.size() || size % 97 == 0;
@@ -585,7 +606,7 @@ void feedEveryPrefix(const std::string& full, bool heavyEverywhere) {
             const RawHeader& c = copy.rawHeader;
             for (int row = 1; row <= 29; ++row)
                 ASSERT_EQ(static_cast<std::size_t>(channelSampleCount(c, row)),
-                          readChannelSamples(c, cut, row, channelPosition(c, row), 100000).size());
+                          RawData(c, cut).samples(row, 0, 100001).size());
         }
         CheckANDModifyDAT(test, dialogs, PulseSetup{3, {3, 3, 3, 3}});
     }

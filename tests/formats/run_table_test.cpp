@@ -1,4 +1,5 @@
 #include "formats/run_table.hpp"
+#include "library/test_reading.hpp"
 
 #include "formats/raw_data.hpp"
 
@@ -59,6 +60,7 @@ std::string secondGenDat() {
 struct LapTest {
     TempFolder folder;
     ScriptedDialogs dialogs;
+    Notices notices; // what a reading has to say about runs the tiny recordings do not hold
     TestRecord test;
     std::string lap;
 
@@ -107,7 +109,7 @@ TEST(RunTable, ReadingBackGivesEndTimesAsWrittenAndTheColumnsOfTheGeneration) {
         RunTable written = threeColumnTable();
         RunTable kept = written;
         ASSERT_EQ(0, writeRunTable(written, t.lap, 0));
-        ASSERT_TRUE(readRunTable(t.test, t.dialogs));
+        ASSERT_TRUE(readRunTable(t.test, t.notices));
         EXPECT_EQ(kept.runs, t.test.runs.runs);
         EXPECT_EQ((std::vector<int>{100, 0, -99}), t.test.runs.channelRates);
         EXPECT_EQ((std::vector<int32_t>{8, 8, 8}), t.test.runs.blockCounts);
@@ -117,7 +119,7 @@ TEST(RunTable, ReadingBackGivesEndTimesAsWrittenAndTheColumnsOfTheGeneration) {
         LapTest t(secondGenDat(), nullptr);
         RunTable written = threeColumnTable();
         ASSERT_EQ(0, writeRunTable(written, t.lap, 0));
-        ASSERT_TRUE(readRunTable(t.test, t.dialogs));
+        ASSERT_TRUE(readRunTable(t.test, t.notices));
         ASSERT_EQ(2, t.test.runs.runCount());
         EXPECT_EQ(span(-2, 6.125, {2001}, {2800}), t.test.runs.runs[1]);
         EXPECT_EQ((std::vector<int>{500}), t.test.runs.channelRates);
@@ -130,7 +132,7 @@ TEST(RunTable, BeaconLapsStartAtZeroAndReadBackAsTheirLapTimes) {
     RunTable laps;
     laps.runs = {span(0, 61.234, {1}, {30617}), span(0, 60.5, {30617}, {60867})};
     ASSERT_EQ(0, writeRunTable(laps, t.lap, 0));
-    ASSERT_TRUE(readRunTable(t.test, t.dialogs));
+    ASSERT_TRUE(readRunTable(t.test, t.notices));
     ASSERT_EQ(2, t.test.runs.runCount());
     EXPECT_EQ(61.234, t.test.runs.runs[0].endTime - t.test.runs.runs[0].startTime);
     EXPECT_EQ(60.5, t.test.runs.runs[1].endTime - t.test.runs.runs[1].startTime);
@@ -139,7 +141,7 @@ TEST(RunTable, BeaconLapsStartAtZeroAndReadBackAsTheirLapTimes) {
 TEST(RunTable, SiblingFilesAreFoundWithoutRegardToCase) {
     std::string text = " 1 \r\n 0 , 2.5 , 10 , 20  \r\n";
     LapTest t(secondGenDat(), &text, "t1.dat", "t1.Lap");
-    ASSERT_TRUE(readRunTable(t.test, t.dialogs));
+    ASSERT_TRUE(readRunTable(t.test, t.notices));
     EXPECT_TRUE(t.test.rawHeader.secondGeneration);
     EXPECT_EQ((std::vector<RunSpan>{span(0, 2.5, {10}, {20})}), t.test.runs.runs);
 }
@@ -181,21 +183,50 @@ TEST(RunTable, ReadersTakeWhatTheFileHoldsWhateverItSays) {
     };
     for (const auto& c : cases) {
         LapTest t(secondGenDat(), &c.text);
-        ASSERT_TRUE(readRunTable(t.test, t.dialogs)) << c.name;
+        ASSERT_TRUE(readRunTable(t.test, t.notices)) << c.name;
         EXPECT_EQ(c.expected, t.test.runs.runs) << c.name;
     }
 }
 
-TEST(RunTable, ThousandsOfRunsAreRead) {
+TEST(RunTable, AnIndexIsReadUpToTheRunLimitAndRunsOutsideTheRecordingAreNamed) {
     RunTable table;
     for (int i = 0; i < 5000; ++i)
         table.runs.push_back(span(0, 1 + i * 0.001, {i + 1}, {i + 2}));
     RunTable kept = table;
     LapTest t(secondGenDat(), nullptr);
     ASSERT_EQ(0, writeRunTable(table, t.lap, 0));
-    ASSERT_TRUE(readRunTable(t.test, t.dialogs));
+    ASSERT_TRUE(readRunTable(t.test, t.notices));
+    kept.runs.resize(kMaxRuns);
     EXPECT_EQ(kept.runs, t.test.runs.runs);
     EXPECT_EQ(5000, runCountOf(t.lap));
+    // The fixture's recording holds 6 samples: runs from the sixth on reach past it.
+    ASSERT_EQ(2u, t.notices.size());
+    EXPECT_EQ("The run file of T1 lists 5000 runs; only the first 100 are read.",
+              t.notices[0].text);
+    EXPECT_EQ("Runs 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, ... of T1 lie outside its recording and "
+              "have no samples to show.",
+              t.notices[1].text);
+}
+
+TEST(RunTable, RunsAreCheckedAgainstTheirOwnBlockWithoutWrapping) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool outside;
+    };
+    // firstGenDat: three blocks of 8 samples; column c counts after the blocks before it.
+    const Case cases[] = {
+        {"inside every block", "1\r\n0,1,1,8,9,16,17,24\r\n", false},
+        {"second column in the first block", "1\r\n0,1,1,8,1,8,17,24\r\n", true},
+        {"past the last sample", "1\r\n0,1,1,9,9,16,17,24\r\n", true},
+        {"end before begin", "1\r\n0,1,5,4,9,16,17,24\r\n", true},
+        {"at the edges of 32 bits", "1\r\n0,1,-2147483648,2147483647,9,16,17,24\r\n", true},
+    };
+    for (const Case& c : cases) {
+        LapTest t(firstGenDat(), &c.text);
+        ASSERT_TRUE(readRunTable(t.test, t.notices)) << c.name;
+        EXPECT_EQ(c.outside ? 1u : 0u, t.notices.size()) << c.name;
+    }
 }
 
 TEST(RunTable, RunCountOfReadsOnlyTheFirstLine) {
@@ -232,9 +263,9 @@ TEST(RunTable, EveryTruncationIsReadSafely) {
         SCOPED_TRACE(size);
         std::string prefix = full.substr(0, size);
         writeBytes(lap, prefix);
-        ScriptedDialogs dialogs;
+        Notices notices;
         TestRecord test = testIn(folder.path().string(), "T1");
-        ASSERT_TRUE(readRunTable(test, dialogs));
+        ASSERT_TRUE(readRunTable(test, notices));
         const auto& runs = test.runs.runs;
         ASSERT_LE(runs.size(), kept.runs.size());
         // Every run whose line is complete reads back exactly.

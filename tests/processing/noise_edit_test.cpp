@@ -1,3 +1,4 @@
+#include "library/test_reading.hpp"
 #include "processing/noise_edit.hpp"
 
 #include "formats/raw_data.hpp"
@@ -106,10 +107,8 @@ TEST(NoiseSpikes, TheEditRewritesOnlyTheSpikeSamples) {
 
     SpikeReport edit = findNoiseSpikes(t.test, true);
     EXPECT_TRUE(edit.written);
-    EXPECT_EQ(Samples(50, 4000), readChannelSamples(t.test.rawHeader, t.dat, 1,
-                                                    channelPosition(t.test.rawHeader, 1), 49));
-    EXPECT_EQ(Samples(50, 1500), readChannelSamples(t.test.rawHeader, t.dat, 2,
-                                                    channelPosition(t.test.rawHeader, 2), 49));
+    EXPECT_EQ(Samples(50, 4000), RawData(t.test.rawHeader, t.dat).samples(1, 0, 50));
+    EXPECT_EQ(Samples(50, 1500), RawData(t.test.rawHeader, t.dat).samples(2, 0, 50));
     const std::string after = testing::readBytes(t.dat);
     ASSERT_EQ(before.size(), after.size());
     int changed = 0;

@@ -1,3 +1,4 @@
+#include "library/test_reading.hpp"
 #include "processing/run_detection.hpp"
 
 #include "base/text.hpp"

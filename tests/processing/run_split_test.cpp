@@ -1,3 +1,4 @@
+#include "library/test_reading.hpp"
 #include "processing/run_split.hpp"
 
 #include "formats/raw_data.hpp"

@@ -1,0 +1,143 @@
+#include "formats/test_files.hpp"
+
+#include "base/file_save.hpp"
+#include "base/lines.hpp"
+#include "base/paths.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+namespace kvl {
+namespace {
+
+bool moveFile(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+}
+
+// A number of seconds or samples rounded halves upward; NaN counts as 0.
+int64_t roundHalfUp(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double limit = static_cast<double>(int64_t{1} << 40);
+    return static_cast<int64_t>(std::floor(std::clamp(value, -limit, limit) + 0.5));
+}
+
+} // namespace
+
+std::string rawDataPath(const TestRecord& test) {
+    if (test.testPath.empty()) return {};
+    return siblingPath(test.testPath, ".DAT").string();
+}
+
+std::string runTablePath(const TestRecord& test) {
+    if (test.testPath.empty()) return {};
+    return siblingPath(test.testPath, ".LAP").string();
+}
+
+RawData rawDataOf(const TestRecord& test) {
+    return RawData(test.rawHeader, rawDataPath(test));
+}
+
+bool openRawHeader(TestRecord& test, Notices& notices, const std::string& path) {
+    RawData data = RawData::open(path, test.testBaseName());
+    append(notices, data.notices());
+    test.rawHeader = data.header();
+    return data.usable();
+}
+
+bool readRunTable(TestRecord& test, Notices& notices) {
+    openRawHeader(test, notices, rawDataPath(test));
+    std::string path = runTablePath(test);
+    std::string bytes;
+    if (path.empty() || !readFileBytes(path, bytes)) {
+        notices.emplace_back("Lap File not found for:\n\n    " + path);
+        return false;
+    }
+    RunTable table = parseRunTable(bytes, test.rawHeader, test.testBaseName(), notices);
+    // The extremes belong to the test in memory, not to the file.
+    table.shortestRun = test.runs.shortestRun;
+    table.longestRun = test.runs.longestRun;
+    test.runs = std::move(table);
+    return true;
+}
+
+bool extractRawSpan(TestRecord& test, Notices& notices, const std::string& newPath, double begin,
+                    double end, int mode) {
+    if (mode < extract_mode::Seconds || mode > extract_mode::ReplaceOwn) return false;
+    if (mode == extract_mode::ToNewFile && newPath.empty()) return false;
+    const RawHeader& h = test.rawHeader;
+    std::string sourcePath = rawDataPath(test);
+    std::string source;
+    std::error_code ec;
+    if (sourcePath.empty() || !std::filesystem::is_regular_file(sourcePath, ec) ||
+        !readFileBytes(sourcePath, source)) {
+        notices.emplace_back("Error reading from file " + test.testBaseName());
+        return false;
+    }
+    if (mode == extract_mode::Seconds) {
+        double rate = h.secondGeneration ? channelRate(h, 1) : h.v1.FreqHz1;
+        begin *= rate;
+        end *= rate;
+    }
+    RawHeader result;
+    std::string out = extractSpan(h, source, roundHalfUp(begin), roundHalfUp(end), result);
+    if (out.empty()) return false;
+
+    std::string work = joinPath(test.testFolder(), "TEMP$$$$");
+    SaveResult saved = saveFileAtomically(work, out);
+    if (!saved) {
+        notices.emplace_back("Error writing to file " + work + "\n\n" + saved.errorText);
+        return false;
+    }
+    std::string target = mode == extract_mode::ToNewFile ? newPath : sourcePath;
+    bool moved = moveFile(work, target);
+    if (!moved && mode == extract_mode::ToNewFile) {
+        std::filesystem::remove(target, ec);
+        moved = moveFile(work, target);
+        // Another file system: copy through a temporary file there instead.
+        if (!moved && saveFileAtomically(target, out)) {
+            std::filesystem::remove(work, ec);
+            moved = true;
+        }
+    }
+    if (!moved) {
+        std::filesystem::remove(work, ec);
+        notices.emplace_back("Error writing to file " + target);
+        return false;
+    }
+    if (mode != extract_mode::ToNewFile) test.rawHeader = result;
+    return true;
+}
+
+std::string CheckANDModifyDAT(TestRecord& test, Notices& notices, const PulseSetup& newSetup) {
+    std::string path = rawDataPath(test);
+    if (!openRawHeader(test, notices, path)) return {};
+    RawHeader& h = test.rawHeader;
+    auto failure = [&](const std::string& description) {
+        notices.emplace_back("Error in CheckANDModifyDAT Sub:  " + description);
+        return std::string();
+    };
+    // Nothing to rescale: the file is not read at all.
+    RawHeader probe = h;
+    std::string none;
+    if (rescaleRpmSamples(probe, none, newSetup).empty()) return {};
+
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) return failure(std::strerror(errno != 0 ? errno : EIO));
+    if (bytes.size() < (h.secondGeneration ? kHeaderV2Size : kHeaderV1Size))
+        return failure("Input past end of file");
+    RawHeader rescaled = h;
+    std::string updated = rescaleRpmSamples(rescaled, bytes, newSetup);
+    if (updated.empty()) return {};
+    SaveResult saved = saveFileAtomically(path, bytes);
+    if (!saved) return failure(saved.errorText);
+    h = rescaled;
+    notices.emplace_back("Updated these data channels:\n\n    " + updated);
+    return updated;
+}
+
+} // namespace kvl
