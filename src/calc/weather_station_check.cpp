@@ -5,6 +5,7 @@
 #include "formats/raw_data.hpp"
 #include "library/config_file.hpp"
 #include "library/workspace.hpp"
+#include "platform/show_notices.hpp"
 #include "processing/analog_specs.hpp"
 
 #include <algorithm>
@@ -28,8 +29,8 @@ double rowAverage(Workspace& ws, const std::string& datPath, int row, const Sens
     if (counts.empty()) return 0;
     SensorContext context = base;
     context.dataRow = row;
-    AnalogColumn column =
-        GetAnalogSpecs(counts, analogRequestForRow(test, row), context, ws.dialogs);
+    const AnalogColumn column = GetAnalogSpecs(counts, analogRequestForRow(test, row), context);
+    showNotices(ws.dialogs, column.notices);
     double sum = 0;
     long long n = 0;
     for (double v : column.values) {
