@@ -17,6 +17,7 @@
 #include "formats/raw_data.hpp"
 #include "formats/run_table.hpp"
 #include "library/workspace.hpp"
+#include "platform/show_notices.hpp"
 #include "processing/analog_specs.hpp"
 #include "processing/dyno_rpm.hpp"
 #include "processing/sensor_calibration.hpp"
@@ -59,7 +60,9 @@ double dynoRatioOf(Workspace& ws, const SpeedChannels& roles) {
     in.torqueAtRollers = ws.preferences[kChassisTorquePref] == 1;
     in.dynoRpmOnEngine = roles.dynoRpmOnEngine;
     SampleRows none;
-    const double r = ConvSingleDynoRPM(none, false, roles.driveRow, 0, in, ws.dialogs).ratio;
+    const DynoRatio ratio = ConvSingleDynoRPM(none, false, roles.driveRow, 0, in);
+    showNotices(ws.dialogs, ratio.notices);
+    const double r = ratio.ratio;
     return r > 0 && std::isfinite(r) ? r : 1.0;
 }
 
@@ -183,7 +186,8 @@ Series Engine::loggerChannel(int r, double factor, const std::string& label, boo
     SensorContext context;
     context.secondGenLayout = test_.rawHeader.secondGenLayout;
     context.allowCorrection = ws_.preferences[kAllowCorrectionPref] == 1;
-    AnalogColumn column = GetAnalogSpecs(counts, analog, context, ws_.dialogs);
+    AnalogColumn column = GetAnalogSpecs(counts, analog, context);
+    showNotices(ws_.dialogs, column.notices);
     switchState = column.switchColumn;
     return Series{std::move(column.values), period, start};
 }
@@ -400,8 +404,10 @@ Series Engine::power(int code, double factor) {
         in.torqueCounts = alignTo(row(roles_.dynoTorqueRow), reference).values;
     if (code == calc_code::BrakeSpecificFuel) in.fuelFlow = alignTo(fuelFlow(1), reference).values;
     Series out = reference;
-    out.values = powerColumn(code, in, test_, ws_.preferences, ws_.appType, roles_, factor,
-                             relativePower_, ws_.dialogs);
+    WithNotices<std::vector<double>> column =
+        powerColumn(code, in, test_, ws_.preferences, ws_.appType, roles_, factor, relativePower_);
+    showNotices(ws_.dialogs, column.notices);
+    out.values = std::move(column.value);
     out.values.resize(reference.values.size(), 0.0);
     return scaled(out, torquePowerUnitFactor(code, ws_.preferences[pref::TorqueOutput]));
 }
@@ -600,10 +606,13 @@ void Engine::fillSegmentTimes() {
              "Time Analysis report.");
         return;
     }
-    const std::vector<double> targets =
-        !request_.segmentDistances.empty()
-            ? request_.segmentDistances
-            : readSegmentList(test_.specValue(section::RaceDetails, kSegmentListSpec), ws_.dialogs);
+    std::vector<double> targets = request_.segmentDistances;
+    if (targets.empty()) {
+        WithNotices<std::vector<double>> stored =
+            readSegmentList(test_.specValue(section::RaceDetails, kSegmentListSpec));
+        showNotices(ws_.dialogs, stored.notices);
+        targets = std::move(stored.value);
+    }
     if (targets.empty()) return;
     const Series feet = distance(1);
     const std::vector<SegmentTimeRow> rows =
@@ -621,7 +630,8 @@ void Engine::fillSegmentTimes() {
 
 bool Engine::run() {
     if (!samples_.valid()) return false;
-    roles_ = assignChannelRoles(test_, ws_.preferences, ws_.appType, ws_.dialogs, slip_);
+    roles_ = assignChannelRoles(test_, ws_.preferences, ws_.appType, slip_);
+    showNotices(ws_.dialogs, roles_.notices);
     if (ws_.appType == ApplicationType::Dyno) dynoRatio_ = dynoRatioOf(ws_, roles_);
     if (recordedWithInternalWeatherStation(test_))
         checkInternalWeatherStation(ws_, weatherChannelAverages(ws_));

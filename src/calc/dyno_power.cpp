@@ -1,7 +1,6 @@
 #include "calc/dyno_power.hpp"
 
 #include "base/text.hpp"
-#include "platform/user_dialogs.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -117,55 +116,50 @@ double engineInertia(const EngineInertiaSpecs& e) {
     return finiteOr0((crank + flywheel) / 144 + 0.25 * (0.00002563 * d * d + 0.01157 * d));
 }
 
-double dynoInertiaFactor(double totalInertia, bool withEngine, double gearRatio,
-                         const EngineInertiaSpecs& engine, UserDialogs& dialogs) {
-    if (!(totalInertia > 0) || !finite(totalInertia)) {
-        dialogs.inform("Inertia value = 0.  Inertia Dyno specs probably have not been set yet.  "
-                       "Calculations not accurate.");
-        return 1;
-    }
+WithNotices<double> dynoInertiaFactor(double totalInertia, bool withEngine, double gearRatio,
+                                      const EngineInertiaSpecs& engine) {
+    if (!(totalInertia > 0) || !finite(totalInertia))
+        return {1,
+                {{"Inertia value = 0.  Inertia Dyno specs probably have not been set yet.  "
+                  "Calculations not accurate."}}};
     double fi = inertiaFactor(totalInertia);
-    if (!withEngine) return fi;
+    if (!withEngine) return {fi, {}};
     const std::string head = "To accurately estimate engine inertia";
     const std::string tail = "To correct this, either set 'Correct for Eng Inertia Effects' to No "
                              "in the Test Options, or enter a value for ";
-    if (!(gearRatio > 0) || !finite(gearRatio)) {
-        dialogs.inform(head +
-                       ", Dyno Gear Ratio must be entered.  Currently it is blank in the Dyno "
-                       "Specs " +
-                       "menu, resulting in an inaccurate estimation of the Engine Inertia effect "
-                       "on performance." +
-                       tail + "Dyno Gear Ratio in the Dyno Specs menu.");
-        return fi;
-    }
+    if (!(gearRatio > 0) || !finite(gearRatio))
+        return {fi,
+                {{head +
+                  ", Dyno Gear Ratio must be entered.  Currently it is blank in the Dyno Specs " +
+                  "menu, resulting in an inaccurate estimation of the Engine Inertia effect "
+                  "on performance." +
+                  tail + "Dyno Gear Ratio in the Dyno Specs menu."}}};
     const bool missing = !(engine.bore > 0) || !(engine.stroke > 0) || engine.cylinders <= 0 ||
                          !(engine.crankWeight > 0) || !(engine.flywheelWeight > 0) ||
                          !(engine.flywheelDiameter > 0);
-    if (missing) {
-        dialogs.inform(head +
-                       ", certain Engine Specs must be entered, including Bore, Stroke, # "
-                       "Cylinders, Crank Wt, Flywheel Wt and Flywheel Diameter.  Currently, one "
-                       "or more of these specs is set to 0 in the Engine Specs " +
-                       "menu, resulting in an inaccurate estimation of the Engine Inertia effect "
-                       "on performance." +
-                       tail + "these specs in the Engine Specs menu.");
-        return fi;
-    }
-    return finiteOr0(fi + 2 * kPi * gearRatio * gearRatio * engineInertia(engine) / 32.17 / 60);
+    if (missing)
+        return {fi,
+                {{head +
+                  ", certain Engine Specs must be entered, including Bore, Stroke, # "
+                  "Cylinders, Crank Wt, Flywheel Wt and Flywheel Diameter.  Currently, one "
+                  "or more of these specs is set to 0 in the Engine Specs " +
+                  "menu, resulting in an inaccurate estimation of the Engine Inertia effect "
+                  "on performance." +
+                  tail + "these specs in the Engine Specs menu."}}};
+    return {finiteOr0(fi + 2 * kPi * gearRatio * gearRatio * engineInertia(engine) / 32.17 / 60),
+            {}};
 }
 
 // ---- Coast-down ----
 
-CoastDownResult coastDownLosses(const double rpm[3], const double timeIn[3], double totalInertia,
-                                UserDialogs* dialogs) {
+CoastDownResult coastDownLosses(const double rpm[3], const double timeIn[3], double totalInertia) {
     CoastDownResult r;
     const double t[3] = {0, timeIn[1], timeIn[2]};
     for (int k = 0; k < 3; ++k)
         if (!finite(rpm[k]) || !finite(t[k]) || rpm[k] == 0 || (k > 0 && t[k] == 0)) return r;
     if (!(rpm[0] > rpm[1] && rpm[1] > rpm[2]) || !(t[0] < t[1] && t[1] < t[2])) {
-        if (dialogs)
-            dialogs->inform(std::string("Your coastdown readings should be something like:\n") +
-                            kCoastExample + "\n  Your current inputs can NOT be used.");
+        r.notices.push_back({std::string("Your coastdown readings should be something like:\n") +
+                             kCoastExample + "\n  Your current inputs can NOT be used."});
         return r;
     }
     // RPM(t) through the three pairs (Newton form); its slope at each pair is the deceleration.
@@ -189,10 +183,10 @@ CoastDownResult coastDownLosses(const double rpm[3], const double timeIn[3], dou
                                 finiteOr0(totalInertia) / 5252);
     // Told when the losses come out negative somewhere in the measured range. A negative
     // coefficient alone is no sign of bad data: the shown example itself gives a < 0 and c < 0.
-    if (dialogs && !(decel[0] > 0 && decel[1] > 0 && decel[2] > 0))
-        dialogs->inform(
-            std::string("Your Coastdown data looks unusual.  Usually readings look like:\n") +
-            kCoastExample + "\nCheck you inputs.");
+    if (!(decel[0] > 0 && decel[1] > 0 && decel[2] > 0))
+        r.notices.push_back(
+            {std::string("Your Coastdown data looks unusual.  Usually readings look like:\n") +
+             kCoastExample + "\nCheck you inputs."});
     return r;
 }
 
@@ -332,28 +326,21 @@ TorquePower combinedPower(const TorquePower& absorber, const TorquePower& inerti
     return out;
 }
 
-bool checkDynoChannels(bool absorber, bool combined, int torqueRow, int wheelRow,
-                       UserDialogs& dialogs) {
-    if (torqueRow <= 0 && wheelRow <= 0) {
-        dialogs.inform("No Korvalog channel set to 'Dyno Wheel RPM' or 'DynoTq', therefore "
-                       "measuring Tq and HP is NOT possible.");
-        dialogs.inform("Click on 'Korvalog' at the top of the Main Screen and select the RPM "
-                       "channel which is reading the Inertia Wheel RPM.");
-        return false;
-    }
-    if (absorber && torqueRow <= 0) {
-        dialogs.inform("You have specified an 'Absorber Dyno with Torque Arm' in the Dyno Specs, "
-                       "but do not have a 'Dyno Torque' channel specified in the Korvalog specs.  "
-                       "Torque and HP calculations are not possible.");
-        return false;
-    }
-    if (absorber && combined && torqueRow > 6) {
-        dialogs.inform("If you are combining the absorber torque and inertia torque from a dyno, "
-                       "the absorber 'DynoTq' channel must be on Channel 6 (first analog channel "
-                       "for Korvalog II) or less (one of the frequency channels).");
-        return false;
-    }
-    return true;
+Notices checkDynoChannels(bool absorber, bool combined, int torqueRow, int wheelRow) {
+    if (torqueRow <= 0 && wheelRow <= 0)
+        return {{"No Korvalog channel set to 'Dyno Wheel RPM' or 'DynoTq', therefore "
+                 "measuring Tq and HP is NOT possible."},
+                {"Click on 'Korvalog' at the top of the Main Screen and select the RPM "
+                 "channel which is reading the Inertia Wheel RPM."}};
+    if (absorber && torqueRow <= 0)
+        return {{"You have specified an 'Absorber Dyno with Torque Arm' in the Dyno Specs, "
+                 "but do not have a 'Dyno Torque' channel specified in the Korvalog specs.  "
+                 "Torque and HP calculations are not possible."}};
+    if (absorber && combined && torqueRow > 6)
+        return {{"If you are combining the absorber torque and inertia torque from a dyno, "
+                 "the absorber 'DynoTq' channel must be on Channel 6 (first analog channel "
+                 "for Korvalog II) or less (one of the frequency channels)."}};
+    return {};
 }
 
 // ---- Acceleration runs ----

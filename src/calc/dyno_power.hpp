@@ -3,6 +3,7 @@
 // torque-arm load cell (absorber dyno), and a car's acceleration against its weight and drag
 // (acceleration runs). Plain functions on sample arrays; every result is finite on any input.
 
+#include "base/notices.hpp"
 #include "calc/flywheel_warning.hpp"
 #include "calc/weather.hpp"
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace kvl {
-
-class UserDialogs;
 
 // ---- Wheel sections, inertia and the safe-speed limit ----
 
@@ -70,10 +69,10 @@ double displacementOf(double bore, double stroke, int cylinders);
 double engineInertia(const EngineInertiaSpecs& engine);
 
 // Fi of the dyno, with the engine's inertia referred through the dyno gear ratio when
-// `withEngine`. A missing ratio or missing engine specs are told and leave the engine out; a
-// total inertia of 0 or less is told and gives Fi = 1.
-double dynoInertiaFactor(double totalInertia, bool withEngine, double gearRatio,
-                         const EngineInertiaSpecs& engine, UserDialogs& dialogs);
+// `withEngine`. A missing ratio or missing engine specs give a notice and leave the engine out; a
+// total inertia of 0 or less gives a notice and Fi = 1.
+WithNotices<double> dynoInertiaFactor(double totalInertia, bool withEngine, double gearRatio,
+                                      const EngineInertiaSpecs& engine);
 
 // ---- Coast-down losses ----
 
@@ -81,12 +80,11 @@ struct CoastDownResult {
     bool valid = false;         // false: cleared (a zero entry) or unusable order
     double a = 0, b = 0, c = 0; // decel (RPM/s) = a + b·RPM + c·RPM²
     double hpLoss[3] = {0, 0, 0};
+    Notices notices; // an unusable order or unusual losses
 };
 
-// Three (RPM, time) pairs, the first time taken as 0. With `dialogs` the unusable-order and
-// unusual-coefficient messages are shown; without it the computation is quiet.
-CoastDownResult coastDownLosses(const double rpm[3], const double time[3], double totalInertia,
-                                UserDialogs* dialogs);
+// Three (RPM, time) pairs, the first time taken as 0.
+CoastDownResult coastDownLosses(const double rpm[3], const double time[3], double totalInertia);
 
 // ---- Rate of change of a wheel's RPM ----
 
@@ -149,10 +147,9 @@ TorquePower absorberPower(const std::vector<double>& rawTorque, const std::vecto
 // Adds the inertia torque and power to the absorber's, sample by sample.
 TorquePower combinedPower(const TorquePower& absorber, const TorquePower& inertia);
 
-// Tells why torque and power cannot be measured with these channels; true when they can.
+// Why torque and power cannot be measured with these channels; none when they can.
 // `torqueRow` is 0 without a "Dyno Torque" channel, `wheelRow` 0 without a dyno wheel.
-bool checkDynoChannels(bool absorber, bool combined, int torqueRow, int wheelRow,
-                       UserDialogs& dialogs);
+Notices checkDynoChannels(bool absorber, bool combined, int torqueRow, int wheelRow);
 
 // ---- Acceleration runs (vehicle) ----
 

@@ -4,6 +4,7 @@
 #include "library/config_file.hpp"
 #include "library/master_specs.hpp"
 #include "library/workspace.hpp"
+#include "platform/show_notices.hpp"
 #include "processing/speed_channels.hpp"
 
 #include <algorithm>
@@ -176,7 +177,8 @@ void DynoSpecsScreen::recalculate(bool tellCoastDown) {
     if (CoastDown + 5 < entryCount()) {
         const double rpm[3] = {number(CoastDown), number(CoastDown + 2), number(CoastDown + 4)};
         const double time[3] = {0, number(CoastDown + 3), number(CoastDown + 5)};
-        coast_ = coastDownLosses(rpm, time, inertia_.total, tellCoastDown ? &ws_.dialogs : nullptr);
+        coast_ = coastDownLosses(rpm, time, inertia_.total);
+        if (tellCoastDown) showNotices(ws_.dialogs, coast_.notices);
     }
 }
 

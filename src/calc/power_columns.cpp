@@ -2,7 +2,6 @@
 
 #include "calc/dyno_specs_screen.hpp"
 #include "calc/weather.hpp"
-#include "platform/user_dialogs.hpp"
 #include "processing/sensor_calibration.hpp"
 
 #include <algorithm>
@@ -110,7 +109,7 @@ std::vector<double> dynoAcceleration(const PowerInputs& in, const SpeedChannels&
 TorquePower dynoTorquePower(const PowerInputs& in, const TestRecord& test,
                             const Preferences& preferences, const SpeedChannels& roles,
                             double relativePower, std::size_t count, std::vector<double>& rate,
-                            UserDialogs& dialogs) {
+                            Notices& notices) {
     const int method = wholeSpec(test, section::Dyno, dyno_spec::TorqueMethod);
     const bool absorber = method == torque_method::TorqueArm;
     const bool inertiaTerm = !absorber || (roles.driveRow > 0 && !in.wheelRpm.empty() &&
@@ -129,9 +128,9 @@ TorquePower dynoTorquePower(const PowerInputs& in, const TestRecord& test,
         options.engineInertia = in.engineInertia;
         options.engineRecorded = !engine.empty();
         options.relativePower = relativePower;
-        const InertiaDynoSetup setup =
-            inertiaDynoSetupOf(test, preferences, roles, options, dialogs);
-        inertia = inertiaDynoPower(smooth, rate, engine, setup);
+        WithNotices<InertiaDynoSetup> setup = inertiaDynoSetupOf(test, preferences, roles, options);
+        append(notices, std::move(setup.notices));
+        inertia = inertiaDynoPower(smooth, rate, engine, setup.value);
     }
     if (!absorber) return inertia;
 
@@ -149,12 +148,15 @@ TorquePower dynoTorquePower(const PowerInputs& in, const TestRecord& test,
 
 std::vector<double> dynoColumn(int code, const PowerInputs& in, const TestRecord& test,
                                const Preferences& preferences, const SpeedChannels& roles,
-                               double relativePower, std::size_t count, UserDialogs& dialogs) {
+                               double relativePower, std::size_t count, Notices& notices) {
     const int method = wholeSpec(test, section::Dyno, dyno_spec::TorqueMethod);
     const bool absorber = method == torque_method::TorqueArm;
     const bool combined = absorber && dynoWheelInertiaOf(test).total > 0;
-    if (!checkDynoChannels(absorber, combined, roles.dynoTorqueRow, roles.driveRow, dialogs))
+    if (Notices why = checkDynoChannels(absorber, combined, roles.dynoTorqueRow, roles.driveRow);
+        !why.empty()) {
+        append(notices, std::move(why));
         return std::vector<double>(count, 0.0);
+    }
     if (code == calc_code::AccelGs) {
         if (roles.driveRow <= 0 || in.wheelRpm.empty()) return std::vector<double>(count, 0.0);
         return dynoAcceleration(in, roles, count);
@@ -164,7 +166,7 @@ std::vector<double> dynoColumn(int code, const PowerInputs& in, const TestRecord
         std::vector<double> out(count, 0.0);
         if (in.fuelFlow.empty()) return out;
         const TorquePower tp =
-            dynoTorquePower(in, test, preferences, roles, 1, count, rate, dialogs);
+            dynoTorquePower(in, test, preferences, roles, 1, count, rate, notices);
         std::vector<double> fuel = padded(in.fuelFlow, count);
         preSmooth(fuel);
         for (std::size_t i = 0; i < count; ++i) {
@@ -176,7 +178,7 @@ std::vector<double> dynoColumn(int code, const PowerInputs& in, const TestRecord
         return out;
     }
     const double r = isCorrectedPowerCode(code) ? relativePower : 1.0;
-    const TorquePower tp = dynoTorquePower(in, test, preferences, roles, r, count, rate, dialogs);
+    const TorquePower tp = dynoTorquePower(in, test, preferences, roles, r, count, rate, notices);
     return pick(code, tp, rate);
 }
 
@@ -184,7 +186,7 @@ std::vector<double> dynoColumn(int code, const PowerInputs& in, const TestRecord
 
 std::vector<double> vehicleColumn(int code, const PowerInputs& in, const TestRecord& test,
                                   const SpeedChannels& roles, double relativePower,
-                                  std::size_t count, UserDialogs& dialogs) {
+                                  std::size_t count, Notices& notices) {
     // The undriven wheel follows the ground; the drive row, brought to the undriven wheel's
     // RPM, serves only without one (wheelspin shows up as acceleration).
     std::vector<double> trace;
@@ -197,8 +199,8 @@ std::vector<double> vehicleColumn(int code, const PowerInputs& in, const TestRec
         for (double& v : trace)
             if (v != kNoPulse) v *= toUndriven;
     } else {
-        dialogs.inform("No Drive RPM recorded.  Plot Type #" + std::to_string(code) +
-                       " not possible.");
+        notices.push_back(
+            {"No Drive RPM recorded.  Plot Type #" + std::to_string(code) + " not possible."});
         return std::vector<double>(count, 0.0);
     }
 
@@ -295,22 +297,27 @@ WheelInertia dynoWheelInertiaOf(const TestRecord& test) {
     return wheelInertia(wheelSectionsOf(test), static_cast<int>(std::clamp(wheels, 1.0, 5.0)));
 }
 
-InertiaDynoSetup inertiaDynoSetupOf(const TestRecord& test, const Preferences& preferences,
-                                    const SpeedChannels& roles, const InertiaDynoOptions& options,
-                                    UserDialogs& dialogs) {
-    InertiaDynoSetup s;
+WithNotices<InertiaDynoSetup> inertiaDynoSetupOf(const TestRecord& test,
+                                                 const Preferences& preferences,
+                                                 const SpeedChannels& roles,
+                                                 const InertiaDynoOptions& options) {
+    WithNotices<InertiaDynoSetup> result;
+    InertiaDynoSetup& s = result.value;
     const WheelInertia wheel = dynoWheelInertiaOf(test);
-    s.inertiaFactor =
+    WithNotices<double> fi =
         dynoInertiaFactor(wheel.total, options.engineInertia,
                           finiteOr0(test.specNumber(section::Dyno, dyno_spec::GearRatio)),
-                          engineInertiaSpecsOf(test), dialogs);
+                          engineInertiaSpecsOf(test));
+    s.inertiaFactor = fi.value;
+    result.notices = std::move(fi.notices);
 
     double rpm[3], time[3];
     for (int k = 0; k < 3; ++k) {
         rpm[k] = finiteOr0(test.specNumber(section::Dyno, dyno_spec::CoastDown + 2 * k));
         time[k] = finiteOr0(test.specNumber(section::Dyno, dyno_spec::CoastDown + 2 * k + 1));
     }
-    const CoastDownResult losses = coastDownLosses(rpm, time, wheel.total, nullptr);
+    // The coast-down entries were judged on the dyno specs screen; their notices belong there.
+    const CoastDownResult losses = coastDownLosses(rpm, time, wheel.total);
     if (losses.valid) s.a = losses.a, s.b = losses.b, s.c = losses.c;
 
     const double ratio = positiveRatio(options.dynoRatio);
@@ -325,7 +332,7 @@ InertiaDynoSetup inertiaDynoSetupOf(const TestRecord& test, const Preferences& p
     else
         s.report = options.engineRecorded ? TorqueReport::EngineTorque
                                           : TorqueReport::WheelOverSpeedFactor;
-    return s;
+    return result;
 }
 
 AbsorberSetup absorberSetupOf(const TestRecord& test, const Preferences& preferences,
@@ -349,27 +356,31 @@ AbsorberSetup absorberSetupOf(const TestRecord& test, const Preferences& prefere
     return s;
 }
 
-std::vector<double> powerColumn(int code, const PowerInputs& in, const TestRecord& test,
-                                const Preferences& preferences, ApplicationType type,
-                                const SpeedChannels& roles, double multiplier, double relativePower,
-                                UserDialogs& dialogs) {
+WithNotices<std::vector<double>> powerColumn(int code, const PowerInputs& in,
+                                             const TestRecord& test, const Preferences& preferences,
+                                             ApplicationType type, const SpeedChannels& roles,
+                                             double multiplier, double relativePower) {
     std::size_t count = 0;
     for (const std::vector<double>* series :
          {&in.wheelRpm, &in.engineRpm, &in.driveRpm, &in.speedMph, &in.torqueCounts, &in.fuelFlow})
         count = std::max(count, series->size());
-    if (!isPowerCode(code)) return std::vector<double>(count, 0.0);
+    WithNotices<std::vector<double>> column;
+    std::vector<double>& out = column.value;
+    if (!isPowerCode(code)) {
+        out.assign(count, 0.0);
+        return column;
+    }
     const double r = relativePower > 0 && std::isfinite(relativePower) ? relativePower : 1.0;
 
-    std::vector<double> out;
     if (type == ApplicationType::Dyno)
-        out = dynoColumn(code, in, test, preferences, roles, r, count, dialogs);
+        out = dynoColumn(code, in, test, preferences, roles, r, count, column.notices);
     else if (code == calc_code::BrakeSpecificFuel)
         out.assign(count, 0.0);
     else
-        out = vehicleColumn(code, in, test, roles, r, count, dialogs);
+        out = vehicleColumn(code, in, test, roles, r, count, column.notices);
     out.resize(count, 0.0);
     scale(out, multiplier);
-    return out;
+    return column;
 }
 
 } // namespace kvl

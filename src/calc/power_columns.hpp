@@ -3,6 +3,7 @@
 // channel roles turned into the inputs of the dyno and acceleration-run formulas, one column per
 // call, per sample (the caller converts units and gathers the samples into RPM bins).
 
+#include "base/notices.hpp"
 #include "calc/dyno_power.hpp"
 #include "calc/quantity_codes.hpp"
 #include "formats/application_type.hpp"
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace kvl {
-
-class UserDialogs;
 
 // Plot-type codes of the columns built here.
 bool isPowerCode(int code);
@@ -36,12 +35,13 @@ struct InertiaDynoOptions {
     double relativePower = 1;    // R of the weather correction, or 1
 };
 
-// Fi (with the engine's inertia when asked; its messages go to `dialogs`), the coast-down
-// losses, the bringing of an engine-channel trace to the dyno wheel, and what the torque column
-// reports by dyno type and the chassis-dyno torque preference.
-InertiaDynoSetup inertiaDynoSetupOf(const TestRecord& test, const Preferences& preferences,
-                                    const SpeedChannels& roles, const InertiaDynoOptions& options,
-                                    UserDialogs& dialogs);
+// Fi (with the engine's inertia when asked, and its notices), the coast-down losses, the
+// bringing of an engine-channel trace to the dyno wheel, and what the torque column reports by
+// dyno type and the chassis-dyno torque preference.
+WithNotices<InertiaDynoSetup> inertiaDynoSetupOf(const TestRecord& test,
+                                                 const Preferences& preferences,
+                                                 const SpeedChannels& roles,
+                                                 const InertiaDynoOptions& options);
 
 // The torque channel's conversion through its sensor text; all zero without a torque row.
 AbsorberSetup absorberSetupOf(const TestRecord& test, const Preferences& preferences,
@@ -74,10 +74,11 @@ struct PowerInputs {
 // second), torque in lb·ft, power in HP, brake-specific fuel in fuel units per HP; times
 // `multiplier`. `relativePower` is used by the corrected codes only. A sample whose rate of
 // change cannot be taken for a missing reading reads −99; the first samples of a windowed column
-// read 0 until the window fits. A column that cannot be computed is told once and is all 0.
-std::vector<double> powerColumn(int code, const PowerInputs& in, const TestRecord& test,
-                                const Preferences& preferences, ApplicationType type,
-                                const SpeedChannels& roles, double multiplier, double relativePower,
-                                UserDialogs& dialogs);
+// read 0 until the window fits. A column that cannot be computed is all 0 and says why in its
+// notices, each once.
+WithNotices<std::vector<double>> powerColumn(int code, const PowerInputs& in,
+                                             const TestRecord& test, const Preferences& preferences,
+                                             ApplicationType type, const SpeedChannels& roles,
+                                             double multiplier, double relativePower);
 
 } // namespace kvl

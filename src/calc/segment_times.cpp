@@ -6,7 +6,6 @@
 #include "calc/wheel_distance.hpp"
 #include "formats/spec_store.hpp"
 #include "formats/test_record.hpp"
-#include "platform/user_dialogs.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +19,9 @@ constexpr double kMissing = kMissingReading;
 
 } // namespace
 
-std::vector<double> readSegmentList(std::string_view text, UserDialogs& dialogs) {
-    std::vector<double> feet;
+WithNotices<std::vector<double>> readSegmentList(std::string_view text) {
+    WithNotices<std::vector<double>> list;
+    std::vector<double>& feet = list.value;
     std::size_t from = 0;
     while (from <= text.size() && feet.size() < static_cast<std::size_t>(kMaxSegmentRows)) {
         std::size_t tilde = text.find('~', from);
@@ -35,8 +35,8 @@ std::vector<double> readSegmentList(std::string_view text, UserDialogs& dialogs)
         if (tilde == std::string_view::npos) break;
         from = tilde + 1;
     }
-    if (feet.empty()) dialogs.inform("No Segments have been set.");
-    return feet;
+    if (feet.empty()) list.notices.push_back({"No Segments have been set."});
+    return list;
 }
 
 std::string segmentListText(std::span<const double> feet) {

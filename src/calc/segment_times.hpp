@@ -2,6 +2,8 @@
 // Drag-race segment times (time to each chosen distance, observed and weather-corrected), the
 // segment table and the lap summary, computed on the columns of one run.
 
+#include "base/notices.hpp"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,15 +12,14 @@
 
 namespace kvl {
 
-class UserDialogs;
 struct TestRecord;
 
 inline constexpr int kSegmentListSpec = 48; // race details
 inline constexpr int kMaxSegmentRows = 32759;
 
-// Segment distances (feet) from the stored text: values separated by "~". An empty list shows
-// "No Segments have been set." and gives none.
-std::vector<double> readSegmentList(std::string_view text, UserDialogs& dialogs);
+// Segment distances (feet) from the stored text: values separated by "~". An empty list gives
+// none and the notice "No Segments have been set.".
+WithNotices<std::vector<double>> readSegmentList(std::string_view text);
 
 // Two blanks, then the distances separated by "  ~  ".
 std::string segmentListText(std::span<const double> feet);

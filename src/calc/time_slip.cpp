@@ -8,7 +8,7 @@
 #include "formats/test_record.hpp"
 #include "library/config_file.hpp"
 #include "library/workspace.hpp"
-#include "platform/user_dialogs.hpp"
+#include "platform/show_notices.hpp"
 #include "processing/run_detection.hpp"
 
 #include <algorithm>
@@ -193,8 +193,9 @@ TimeSlipResult matchRunToTimeSlip(Workspace& ws, int runNumber, TimeSlipFactor& 
     TestRecord& test = ws.current;
     TimeSlipRequest request;
     request.method = ws.preferences[pref::MatchTimeSlip];
-    const SpeedChannels roles = assignChannelRoles(test, ws.preferences, ws.appType, ws.dialogs,
-                                                   TimeSlipFactor{1000}, true);
+    const SpeedChannels roles =
+        assignChannelRoles(test, ws.preferences, ws.appType, TimeSlipFactor{1000}, true);
+    showNotices(ws.dialogs, roles.notices);
     request.hasWheelOrAccel = roles.otherWheelRow != 0 || roles.accelRow != 0;
     request.trackFeet = test.specNumber(section::TestConditions, kTrackLengthSpec);
     request.slipEt = test.specNumber(section::TestConditions, kSlipEtSpec);

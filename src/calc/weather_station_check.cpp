@@ -6,6 +6,7 @@
 #include "formats/raw_data.hpp"
 #include "library/config_file.hpp"
 #include "library/workspace.hpp"
+#include "platform/show_notices.hpp"
 #include "processing/analog_specs.hpp"
 
 #include <algorithm>
@@ -24,8 +25,8 @@ double rowAverage(Workspace& ws, const RawData& data, int row, const SensorConte
     if (counts.empty()) return 0;
     SensorContext context = base;
     context.dataRow = row;
-    AnalogColumn column =
-        GetAnalogSpecs(counts, analogRequestForRow(test, row), context, ws.dialogs);
+    const AnalogColumn column = GetAnalogSpecs(counts, analogRequestForRow(test, row), context);
+    showNotices(ws.dialogs, column.notices);
     double sum = 0;
     long long n = 0;
     for (double v : column.values) {

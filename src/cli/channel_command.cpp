@@ -6,6 +6,7 @@
 #include "cli/read_test.hpp"
 #include "formats/raw_data.hpp"
 #include "library/config_file.hpp"
+#include "platform/show_notices.hpp"
 #include "processing/analog_specs.hpp"
 #include "processing/rpm_channels.hpp"
 #include "processing/sensor_calibration.hpp"
@@ -133,7 +134,8 @@ std::string channelJson(const Workspace& ws, const ChannelQuery& query) {
             SensorContext context;
             context.secondGenLayout = header.secondGenLayout;
             context.allowCorrection = ws.preferences[kAllowCorrectionPref] == 1;
-            AnalogColumn column = GetAnalogSpecs(counts, request, context, ws.dialogs);
+            AnalogColumn column = GetAnalogSpecs(counts, request, context);
+            showNotices(ws.dialogs, column.notices);
             j.field("label", column.label)
                 .field("countScale", countScale(row, header.secondGenLayout));
             if (column.table) {

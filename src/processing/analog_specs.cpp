@@ -154,14 +154,15 @@ std::vector<double> switchStates(std::span<const int16_t> counts) {
 }
 
 AnalogColumn GetAnalogSpecs(std::span<const int16_t> counts, const AnalogRequest& request,
-                            SensorContext context, UserDialogs& dialogs) {
+                            SensorContext context) {
     AnalogColumn column;
     column.values.assign(counts.size(), 0.0);
     context.dataRow = request.dataRow();
     try {
         convert(counts, request, context, column);
     } catch (const Failure& failure) {
-        dialogs.inform("Error in GetAnalogSpecs Sub. Err = " + std::to_string(failure.number));
+        column.notices.push_back(
+            {"Error in GetAnalogSpecs Sub. Err = " + std::to_string(failure.number)});
     }
     if (request.switchState) {
         column.values = switchStates(counts);

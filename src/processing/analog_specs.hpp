@@ -1,8 +1,8 @@
 #pragma once
 // GetAnalogSpecs: one channel's raw counts to one output column in engineering units.
 
+#include "base/notices.hpp"
 #include "formats/test_record.hpp"
-#include "platform/user_dialogs.hpp"
 #include "processing/sensor_calibration.hpp"
 
 #include <cstdint>
@@ -37,13 +37,14 @@ struct AnalogColumn {
     bool table = false;                 // converted through a calibration table
     std::vector<double> tableX, tableY; // its points in counts (y multiplied)
     bool switchColumn = false;          // the column holds a switch state
+    Notices notices;
 };
 
 // Converts `counts` (samples 0..N) as the request says. `context.dataRow` is taken from the
-// request. A failure shows "Error in GetAnalogSpecs Sub. Err = " and its number once; the values
-// not yet converted stay 0.
+// request. A failure gives the notice "Error in GetAnalogSpecs Sub. Err = " and its number once;
+// the values not yet converted stay 0.
 AnalogColumn GetAnalogSpecs(std::span<const int16_t> counts, const AnalogRequest& request,
-                            SensorContext context, UserDialogs& dialogs);
+                            SensorContext context);
 
 // The 0/100 state of a switch from its counts (positive: opened, negative: closed, 0: held).
 std::vector<double> switchStates(std::span<const int16_t> counts);

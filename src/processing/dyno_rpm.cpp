@@ -35,7 +35,7 @@ double engineRatio(const DynoRatioInputs& in) {
 } // namespace
 
 DynoRatio ConvSingleDynoRPM(SampleRows& rows, bool convert, int dynoRow, int count,
-                            const DynoRatioInputs& inputs, UserDialogs& dialogs) {
+                            const DynoRatioInputs& inputs) {
     DynoRatio out;
     out.ratio = engineRatio(inputs);
     if (!convert) return out;
@@ -47,10 +47,11 @@ DynoRatio ConvSingleDynoRPM(SampleRows& rows, bool convert, int dynoRow, int cou
     if ((dynoRow == 1 && !inputs.dynoRpmOnEngine) || dynoRow > 5) return out;
 
     if (dynoRow < 1) {
-        dialogs.inform(errorText(kErrSubscript) +
-                       "\n\nYou have requested that Engine RPM be calculated from Dyno Wheel RPM, "
-                       "but it appears you have not set one of the Korvalog channels to a Dyno "
-                       "Wheel RPM.");
+        out.notices.push_back(
+            {errorText(kErrSubscript) +
+             "\n\nYou have requested that Engine RPM be calculated from Dyno Wheel RPM, "
+             "but it appears you have not set one of the Korvalog channels to a Dyno "
+             "Wheel RPM."});
         return out;
     }
     out.engineMultiplier = r;
@@ -61,7 +62,7 @@ DynoRatio ConvSingleDynoRPM(SampleRows& rows, bool convert, int dynoRow, int cou
     }
     if (inputs.engineAlreadyConverted || count <= 0) return out;
     if (rows.size() <= static_cast<std::size_t>(dynoRow) || rows.size() < 2) {
-        dialogs.inform(errorText(kErrSubscript));
+        out.notices.push_back({errorText(kErrSubscript)});
         return out;
     }
     const std::vector<int16_t>& dyno = rows[static_cast<std::size_t>(dynoRow)];
@@ -71,13 +72,13 @@ DynoRatio ConvSingleDynoRPM(SampleRows& rows, bool convert, int dynoRow, int cou
     const std::size_t n = static_cast<std::size_t>(count);
     for (std::size_t j = 0; j < n; ++j) {
         if (j >= dyno.size() || j >= engine.size()) {
-            dialogs.inform(errorText(kErrSubscript));
+            out.notices.push_back({errorText(kErrSubscript)});
             break;
         }
         if (dyno[j] == kMissing) continue;
         double value = std::round(dyno[j] * factor);
         if (value > 32767 || value < -32768) {
-            if (!warned) dialogs.inform(kTooHigh);
+            if (!warned) out.notices.push_back({kTooHigh});
             warned = true;
         }
         value = std::clamp(value, -32768.0, static_cast<double>(kMaxConvertedRpm));

@@ -1,7 +1,7 @@
 #pragma once
 // ConvSingleDynoRPM: the engine-to-dyno speed ratio, and engine RPM rewritten from dyno RPM.
 
-#include "platform/user_dialogs.hpp"
+#include "base/notices.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -32,12 +32,13 @@ struct DynoRatio {
     double powerConstant = 5252; // HP = torque · engine RPM / powerConstant
     double inverseSquare = 1;
     bool engineRewritten = false;
+    Notices notices;
 };
 
 // With `convert`, also rewrites the engine row (row 1) from the dyno row for samples 0..count-1.
-// Messages: the 32,000 RPM limit once per call; "Error in ConvSingleDynoRPM " for a missing
+// Notices: the 32,000 RPM limit once per call; "Error in ConvSingleDynoRPM " for a missing
 // dyno row or rows shorter than `count`.
 DynoRatio ConvSingleDynoRPM(SampleRows& rows, bool convert, int dynoRow, int count,
-                            const DynoRatioInputs& inputs, UserDialogs& dialogs);
+                            const DynoRatioInputs& inputs);
 
 } // namespace kvl

@@ -3,6 +3,7 @@
 
 #include "base/text.hpp"
 #include "formats/test_files.hpp"
+#include "platform/show_notices.hpp"
 #include "processing/noise_edit.hpp"
 #include "processing/speed_channels.hpp"
 #include "processing/text_match.hpp"
@@ -401,8 +402,7 @@ std::vector<RunSpan> findPulls(const Trace& recorded, const Trace& wot, double p
     return pulls;
 }
 
-LapFilterStats FILTERFORLAP(Trace& trace, UserDialogs& dialogs) {
-    (void)dialogs; // nothing here can fail: every index is checked
+LapFilterStats FILTERFORLAP(Trace& trace) {
     LapFilterStats stats;
     const int32_t n = lastSample(trace);
     if (n < 1) return stats;
@@ -625,7 +625,8 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
         test.testChanged = true;
     }
     const bool dyno = type == ApplicationType::Dyno;
-    SpeedChannels roles = assignChannelRoles(test, preferences, type, dialogs, {}, true);
+    const SpeedChannels roles = assignChannelRoles(test, preferences, type, {}, true);
+    showNotices(dialogs, roles.notices);
     const int traceRow = roles.driveRow > 0 ? roles.driveRow : 1;
 
     {
@@ -691,7 +692,7 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
                     "find lap patterns to break data up into laps.  (If you have a Lap Timer "
                     "Beacon, it is recommended you get that system working for best accuracy.)");
                 Trace trace = loadTrace(data, traceRow);
-                FILTERFORLAP(trace, dialogs);
+                FILTERFORLAP(trace);
                 const double typical =
                     options.typicalLap > 0 ? options.typicalLap : askTypicalLap(dialogs);
                 if (typical > 0) runs = lapsFromPeaks(trace, period, typical);

@@ -77,8 +77,9 @@ struct LapFilterStats {
     double noisyFraction = 0;
     double meanChange = 0;
 };
-// Cleans and smooths an RPM trace in place for the lap-pattern search.
-LapFilterStats FILTERFORLAP(Trace& trace, UserDialogs& dialogs);
+// Cleans and smooths an RPM trace in place for the lap-pattern search. Nothing here can fail:
+// every index is checked.
+LapFilterStats FILTERFORLAP(Trace& trace);
 
 // Laps from the RPM pattern: the peak boundaries spaced like `typicalLap` seconds. Empty when
 // fewer than four peaks stand out.

@@ -144,8 +144,7 @@ std::string criticalSpecsMessage(const std::string& fileName, ApplicationType ty
 }
 
 SpeedChannels assignChannelRoles(const TestRecord& test, const Preferences& preferences,
-                                 ApplicationType type, UserDialogs& dialogs,
-                                 const TimeSlipFactor& slip, bool rolesOnly) {
+                                 ApplicationType type, const TimeSlipFactor& slip, bool rolesOnly) {
     SpeedChannels s;
     s.engineText = test.channels[1].sensorCalibration;
     s.automaticTrans = test.specNumber(section::Vehicle, vehicle::ClutchConverter) != 0 ? 1 : 0;
@@ -161,7 +160,7 @@ SpeedChannels assignChannelRoles(const TestRecord& test, const Preferences& pref
     if (s.driveRow != 0 && contains(textOf(test, s.driveRow), "Driv"))
         s.driveRatio = test.specNumber(section::Vehicle, vehicle::FinalDrive);
     if (s.driveRatio == 0 || s.drivenTireRadius == 0 || s.undrivenTireRadius == 0) {
-        dialogs.inform(criticalSpecsMessage(test.testFileName(), type));
+        s.notices.push_back({criticalSpecsMessage(test.testFileName(), type)});
         if (s.driveRatio == 0) s.driveRatio = 4;
         if (s.drivenTireRadius == 0) s.drivenTireRadius = 12;
         if (s.undrivenTireRadius == 0) s.undrivenTireRadius = 12;

@@ -2,10 +2,10 @@
 // Channel roles: which channel drives the vehicle speed, which is the undriven wheel, the
 // accelerometer and the dyno channels, with the vehicle constants the calculations need.
 
+#include "base/notices.hpp"
 #include "formats/application_type.hpp"
 #include "formats/test_record.hpp"
 #include "library/preferences.hpp"
-#include "platform/user_dialogs.hpp"
 
 #include <string>
 
@@ -44,17 +44,18 @@ struct SpeedChannels {
     // The engine text the engine parse is to read: a dyno pickup on the engine channel reads as
     // "<magnets> Cylinder, 2 Stroke". The test's own text is never changed.
     std::string engineText;
+    Notices notices; // what the assignment has to tell the user
 };
 
 // The last data row the logger type offers.
 int channelCount(int loggerType);
 
 // Assigns the roles for the application type. `rolesOnly` stops a drag or road build before
-// the vehicle constants (no time-slip factor, no message). Missing critical vehicle specs are
-// reported once and replaced (ratio 4, tire radius 12 inches).
+// the vehicle constants (no time-slip factor, no notice). Missing critical vehicle specs give one
+// notice and are replaced (ratio 4, tire radius 12 inches).
 SpeedChannels assignChannelRoles(const TestRecord& test, const Preferences& preferences,
-                                 ApplicationType type, UserDialogs& dialogs,
-                                 const TimeSlipFactor& slip = {}, bool rolesOnly = false);
+                                 ApplicationType type, const TimeSlipFactor& slip = {},
+                                 bool rolesOnly = false);
 
 // The box shown when critical vehicle specs are missing.
 std::string criticalSpecsMessage(const std::string& fileName, ApplicationType type);

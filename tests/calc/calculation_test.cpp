@@ -224,6 +224,39 @@ TEST(Calculation, ColumnsWithoutTheirChannelsAreZeroAndTold) {
     EXPECT_EQ(3000, middle(t, 3)); // the other columns are still computed
 }
 
+// What the kernels hand back reaches the user once per computation, in the order it came up.
+TEST(Calculation, KernelNoticesAreShownOnce) {
+    {
+        MiniTest mini({}, 0); // no rear tire radius
+        mini.f.dialogs.expectExactly(criticalSpecsMessage("Mini.CFG", ApplicationType::DragRacing));
+        OutputTable t = mini.table({{"Engine RPM", 0, 1}, {"Vehicle MPH", 0, 4}});
+        EXPECT_EQ(3000, middle(t, 1));
+        EXPECT_TRUE(mini.f.dialogs.done());
+    }
+    {
+        MiniTest mini({});
+        mini.f.ws.current.channels[6].sensorCalibration = "Cstm 0-1=0-1e308 x"; // overflows
+        mini.f.dialogs.expectExactly("Error in GetAnalogSpecs Sub. Err = 6");
+        OutputTable t = mini.table({{"Lat Accel", 0, -5}, {"Engine RPM", 0, 1}});
+        EXPECT_EQ(0, middle(t, 1));
+        EXPECT_EQ(3000, middle(t, 2));
+        EXPECT_TRUE(mini.f.dialogs.done());
+    }
+    {
+        MiniTest::Readings r;
+        r.hasDrive = false;
+        r.hasFront = false;
+        MiniTest mini(r);
+        mini.f.dialogs.expectExactly(
+            "No Undriven Wheel or Drive RPM recorded.  Vehicle Speed is not possible.");
+        mini.f.dialogs.expectExactly("No Drive RPM recorded.  Plot Type #7 not possible.");
+        OutputTable t = mini.table({{"HP", 0, 7}, {"Engine RPM", 0, 1}});
+        EXPECT_EQ(0, middle(t, 1));
+        EXPECT_EQ(3000, middle(t, 2));
+        EXPECT_TRUE(mini.f.dialogs.done());
+    }
+}
+
 TEST(Calculation, EveryCodeStaysFiniteWithoutWeightOrTires) {
     MiniTest::Readings r;
     r.front = 0; // a stopped undriven wheel under a spinning drive wheel

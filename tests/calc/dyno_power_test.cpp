@@ -1,6 +1,6 @@
 #include "calc/dyno_power.hpp"
 
-#include "support/scripted_dialogs.hpp"
+#include "support/notice_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 
 namespace kvl {
 namespace {
-
-using testing::ScriptedDialogs;
 
 bool allFinite(const std::vector<double>& v) {
     for (double x : v)
@@ -62,18 +60,19 @@ TEST(WheelLimit, ChassisRollsAreLimitedTo120MphAndEnginesTo160) {
 }
 
 TEST(InertiaFactor, EngineInertiaIsAddedThroughTheGearRatioSquared) {
-    ScriptedDialogs dialogs;
     EngineInertiaSpecs e{4.0, 3.48, 8, 50, 30, 14};
     const double fi = inertiaFactor(100);
     EXPECT_NEAR(2 * 3.14159 * 100 / 32.17 / 60, fi, 1e-12);
-    EXPECT_EQ(fi, dynoInertiaFactor(100, false, 2, e, dialogs));
-    const double withEngine = dynoInertiaFactor(100, true, 2, e, dialogs);
-    EXPECT_NEAR(fi + 4 * inertiaFactor(engineInertia(e)), withEngine, 1e-9);
+    const WithNotices<double> without = dynoInertiaFactor(100, false, 2, e);
+    EXPECT_EQ(fi, without.value);
+    EXPECT_EQ(Notices{}, without.notices);
+    const WithNotices<double> withEngine = dynoInertiaFactor(100, true, 2, e);
+    EXPECT_NEAR(fi + 4 * inertiaFactor(engineInertia(e)), withEngine.value, 1e-9);
+    EXPECT_EQ(Notices{}, withEngine.notices);
     const double d = 0.7854 * 16 * 3.48 * 8;
     EXPECT_NEAR((0.5 * 50 * std::pow(1.2 * 3.48, 2) + 0.5 * 30 * 49) / 144 +
                     0.25 * (0.00002563 * d * d + 0.01157 * d),
                 engineInertia(e), 1e-9);
-    EXPECT_TRUE(dialogs.done());
 }
 
 TEST(InertiaFactor, MissingSpecsAreToldAndTheEngineLeftOut) {
@@ -93,18 +92,16 @@ TEST(InertiaFactor, MissingSpecsAreToldAndTheEngineLeftOut) {
          inertiaFactor(100)},
     };
     for (const Case& c : cases) {
-        ScriptedDialogs dialogs;
-        dialogs.expect(c.message);
-        EXPECT_DOUBLE_EQ(c.expected, dynoInertiaFactor(c.inertia, true, c.ratio, c.engine, dialogs))
-            << c.message;
-        EXPECT_TRUE(dialogs.done());
+        const WithNotices<double> fi = dynoInertiaFactor(c.inertia, true, c.ratio, c.engine);
+        EXPECT_DOUBLE_EQ(c.expected, fi.value) << c.message;
+        EXPECT_TRUE(testing::noticesContain(fi.notices, {c.message}));
     }
 }
 
 TEST(CoastDown, TheQuadraticPassesThroughTheThreeDecelerations) {
     const double rpm[3] = {3000, 2000, 1000};
     const double time[3] = {5, 16.5, 42.2}; // the first time is taken as 0
-    CoastDownResult r = coastDownLosses(rpm, time, 100, nullptr);
+    CoastDownResult r = coastDownLosses(rpm, time, 100);
     ASSERT_TRUE(r.valid);
     // The slopes of RPM(t) through the pairs, at each pair.
     const double d01 = -1000 / 16.5, d12 = -1000 / 25.7, second = (d12 - d01) / 42.2;
@@ -116,13 +113,13 @@ TEST(CoastDown, TheQuadraticPassesThroughTheThreeDecelerations) {
     }
     EXPECT_GT(decel[0], decel[1]);
     EXPECT_GT(decel[1], decel[2]);
-    // The example the program shows is usual data: no message, though its a and c are negative.
-    testing::ScriptedDialogs dialogs;
+    EXPECT_EQ(Notices{}, r.notices);
+    // The example the program shows is usual data: no notice, though its a and c are negative.
     const double example[3] = {0, 16.5, 42.2};
-    CoastDownResult shown = coastDownLosses(rpm, example, 100, &dialogs);
+    CoastDownResult shown = coastDownLosses(rpm, example, 100);
     EXPECT_TRUE(shown.valid);
     EXPECT_LT(shown.a, 0);
-    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(Notices{}, shown.notices);
 }
 
 TEST(CoastDown, WrongOrderIsRefusedAndAZeroEntryClears) {
@@ -130,19 +127,23 @@ TEST(CoastDown, WrongOrderIsRefusedAndAZeroEntryClears) {
     const double rising[3] = {1000, 2000, 3000};
     const double backwards[3] = {0, 42.2, 16.5};
     const double zero[3] = {3000, 0, 1000};
-    ScriptedDialogs dialogs;
-    dialogs.expect("Your coastdown readings should be something like:");
-    EXPECT_FALSE(coastDownLosses(rising, goodTime, 100, &dialogs).valid);
-    dialogs.expect("  Your current inputs can NOT be used.");
-    EXPECT_FALSE(coastDownLosses(good, backwards, 100, &dialogs).valid);
-    EXPECT_FALSE(coastDownLosses(zero, goodTime, 100, &dialogs).valid);
-    EXPECT_FALSE(coastDownLosses(rising, goodTime, 100, nullptr).valid); // quiet form
-    EXPECT_TRUE(dialogs.done());
+    const CoastDownResult risingRpm = coastDownLosses(rising, goodTime, 100);
+    EXPECT_FALSE(risingRpm.valid);
+    EXPECT_TRUE(testing::noticesContain(risingRpm.notices,
+                                        {"Your coastdown readings should be something like:\n"}));
+    const CoastDownResult backwardsTime = coastDownLosses(good, backwards, 100);
+    EXPECT_FALSE(backwardsTime.valid);
+    EXPECT_TRUE(testing::noticesContain(backwardsTime.notices,
+                                        {"\n  Your current inputs can NOT be used."}));
+    const CoastDownResult cleared = coastDownLosses(zero, goodTime, 100);
+    EXPECT_FALSE(cleared.valid);
+    EXPECT_EQ(Notices{}, cleared.notices);
     // A wheel that slows faster at lower RPM: the fit gives a negative loss, which is told.
     const double odd[3] = {3000, 2000, 1000}, oddTime[3] = {0, 30, 40};
-    dialogs.expect("Your Coastdown data looks unusual.  Usually readings look like:");
-    EXPECT_TRUE(coastDownLosses(odd, oddTime, 100, &dialogs).valid);
-    EXPECT_TRUE(dialogs.done());
+    const CoastDownResult unusual = coastDownLosses(odd, oddTime, 100);
+    EXPECT_TRUE(unusual.valid);
+    EXPECT_TRUE(testing::noticesContain(
+        unusual.notices, {"Your Coastdown data looks unusual.  Usually readings look like:\n"}));
 }
 
 TEST(RateOfChange, HalfWindowAndASteadyRise) {
@@ -320,17 +321,15 @@ TEST(AbsorberDyno, ChannelChecksTellWhatIsMissing) {
         {true, true, 9, 2, "the absorber 'DynoTq' channel must be on Channel 6"},
     };
     for (const Case& c : cases) {
-        ScriptedDialogs dialogs;
-        if (c.message) dialogs.expect(c.message);
-        EXPECT_EQ(c.message == nullptr,
-                  checkDynoChannels(c.absorber, c.combined, c.torqueRow, c.wheelRow, dialogs));
-        EXPECT_TRUE(dialogs.done());
+        const Notices why = checkDynoChannels(c.absorber, c.combined, c.torqueRow, c.wheelRow);
+        if (c.message)
+            EXPECT_TRUE(testing::noticesContain(why, {c.message}));
+        else
+            EXPECT_EQ(Notices{}, why);
     }
-    ScriptedDialogs dialogs;
-    dialogs.expect("No Korvalog channel set to 'Dyno Wheel RPM' or 'DynoTq'")
-        .expect("Click on 'Korvalog' at the top of the Main Screen");
-    EXPECT_FALSE(checkDynoChannels(false, false, 0, 0, dialogs));
-    EXPECT_TRUE(dialogs.done());
+    EXPECT_TRUE(testing::noticesContain(checkDynoChannels(false, false, 0, 0),
+                                        {"No Korvalog channel set to 'Dyno Wheel RPM' or 'DynoTq'",
+                                         "Click on 'Korvalog' at the top of the Main Screen"}));
 }
 
 TEST(AccelerationRun, VehicleTerms) {

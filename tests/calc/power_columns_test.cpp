@@ -6,7 +6,7 @@
 
 #include "drivers.hpp"
 #include "recording.hpp"
-#include "support/scripted_dialogs.hpp"
+#include "support/notice_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,17 @@
 namespace kvl {
 namespace {
 
-using testing::ScriptedDialogs;
+// The values of a column that has nothing to tell.
+std::vector<double> quietly(WithNotices<std::vector<double>> column) {
+    EXPECT_EQ(Notices{}, column.notices);
+    return std::move(column.value);
+}
+
+SpeedChannels quietRoles(const TestRecord& test, const Preferences& prefs, ApplicationType type) {
+    SpeedChannels roles = assignChannelRoles(test, prefs, type);
+    EXPECT_EQ(Notices{}, roles.notices);
+    return roles;
+}
 
 std::vector<double> asDoubles(const std::vector<int16_t>& v) {
     return {v.begin(), v.end()};
@@ -99,8 +109,7 @@ struct AccelPull {
         test.setSpecValue(section::TestConditions, 3, text(car.weather.dewPoint));
         test.setSpecValue(section::TestConditions, 4, text(car.weather.elevation));
 
-        ScriptedDialogs quiet;
-        roles = assignChannelRoles(test, prefs, ApplicationType::DragRacing, quiet);
+        roles = quietRoles(test, prefs, ApplicationType::DragRacing);
         in.samplePeriod = 1.0 / rec.rate;
         in.engineRpm = asDoubles(rec.data.rpm.at(0));
         in.driveRpm = asDoubles(rec.data.rpm.at(1));
@@ -108,9 +117,8 @@ struct AccelPull {
     }
 
     std::vector<double> column(int code, double multiplier = 1, double relativePower = 1) {
-        ScriptedDialogs dialogs;
-        return powerColumn(code, in, test, prefs, ApplicationType::DragRacing, roles, multiplier,
-                           relativePower, dialogs);
+        return quietly(powerColumn(code, in, test, prefs, ApplicationType::DragRacing, roles,
+                                   multiplier, relativePower));
     }
 };
 
@@ -171,8 +179,7 @@ TEST(PowerColumnsAccelRun, TheDriveRowServesWithoutAnUndrivenWheel) {
     // A growing drive tire reads slow against the ground; the row's scaling is what is held here.
     AccelPull pull(false);
     pull.test.channels[3].used = 0;
-    ScriptedDialogs quiet;
-    pull.roles = assignChannelRoles(pull.test, pull.prefs, ApplicationType::DragRacing, quiet);
+    pull.roles = quietRoles(pull.test, pull.prefs, ApplicationType::DragRacing);
     ASSERT_EQ(0, pull.roles.otherWheelRow);
     pull.in.wheelRpm.clear();
     const std::vector<double> power = pull.column(calc_code::Power);
@@ -202,9 +209,8 @@ TEST(PowerColumnsAccelRun, MissingReadingsAndMissingSpecsNeverGiveNaN) {
     roles.otherWheelRow = 3;
     roles.driveRatio = 0;
     for (int code : {5, 6, 7, 16, 17, 18, 19, 20, 21}) {
-        ScriptedDialogs dialogs;
         const std::vector<double> column =
-            powerColumn(code, in, test, prefs, ApplicationType::RoadRacing, roles, 1, 0, dialogs);
+            quietly(powerColumn(code, in, test, prefs, ApplicationType::RoadRacing, roles, 1, 0));
         ASSERT_EQ(300u, column.size()) << code;
         EXPECT_TRUE(allFinite(column)) << code;
         EXPECT_EQ(kNoPulse, column[150]) << code;
@@ -212,19 +218,19 @@ TEST(PowerColumnsAccelRun, MissingReadingsAndMissingSpecsNeverGiveNaN) {
     }
 
     // Roles as assigned for a test without specs: the replaced tire radius gives a real rate.
-    ScriptedDialogs dialogs;
-    dialogs.expect("Some critical Vehicle Specs may not have been set yet");
     test.setSpecValue(section::Logger, 0, "2");
     test.channels[2] = {static_cast<int>(ChannelKind::Frequency), 1, "Driveshaft",
                         "Driveshaft RPM, 2 Magnets"};
     test.channels[3] = {static_cast<int>(ChannelKind::Frequency), 1, "Front", "Front Wheel RPM"};
-    roles = assignChannelRoles(test, prefs, ApplicationType::DragRacing, dialogs);
+    roles = assignChannelRoles(test, prefs, ApplicationType::DragRacing);
+    EXPECT_TRUE(testing::noticesContain(roles.notices,
+                                        {"Some critical Vehicle Specs may not have been set yet"}));
     const std::vector<double> accel =
-        powerColumn(5, in, test, prefs, ApplicationType::DragRacing, roles, 1, 1, dialogs);
+        quietly(powerColumn(5, in, test, prefs, ApplicationType::DragRacing, roles, 1, 1));
     EXPECT_TRUE(allFinite(accel));
     EXPECT_GT(accel[100], 0);
     const std::vector<double> power =
-        powerColumn(7, in, test, prefs, ApplicationType::DragRacing, roles, 1, 1, dialogs);
+        quietly(powerColumn(7, in, test, prefs, ApplicationType::DragRacing, roles, 1, 1));
     EXPECT_TRUE(allFinite(power));
     EXPECT_EQ(0, power[100]); // no weight, no drag: no force
 }
@@ -236,12 +242,10 @@ TEST(PowerColumnsAccelRun, WithoutAWheelTheColumnIsZeroAndToldOnce) {
     TestRecord test;
     Preferences prefs;
     SpeedChannels roles; // neither a drive nor an undriven wheel
-    ScriptedDialogs dialogs;
-    dialogs.expectExactly("No Drive RPM recorded.  Plot Type #7 not possible.");
-    const std::vector<double> column =
-        powerColumn(7, in, test, prefs, ApplicationType::DragRacing, roles, 1, 1, dialogs);
-    EXPECT_EQ(std::vector<double>(100, 0.0), column);
-    EXPECT_TRUE(dialogs.done());
+    const WithNotices<std::vector<double>> column =
+        powerColumn(7, in, test, prefs, ApplicationType::DragRacing, roles, 1, 1);
+    EXPECT_EQ(std::vector<double>(100, 0.0), column.value);
+    EXPECT_EQ(Notices{{"No Drive RPM recorded.  Plot Type #7 not possible."}}, column.notices);
 }
 
 // ---- Specs of the test ----
@@ -341,8 +345,7 @@ TEST(PowerColumnsInertiaDyno, APullGivesTheEnginesTorqueByDynoType) {
         test.setSpecValue(section::Dyno, 61, std::to_string(c.dynoType));
         test.setSpecValue(section::Dyno, 62, text(c.gearRatio));
         Preferences prefs;
-        ScriptedDialogs dialogs;
-        const SpeedChannels roles = assignChannelRoles(test, prefs, ApplicationType::Dyno, dialogs);
+        const SpeedChannels roles = quietRoles(test, prefs, ApplicationType::Dyno);
         ASSERT_EQ(c.wheelRow ? 2 : 1, roles.driveRow);
 
         PowerInputs in;
@@ -350,13 +353,12 @@ TEST(PowerColumnsInertiaDyno, APullGivesTheEnginesTorqueByDynoType) {
         in.wheelRpm = asDoubles(rec.data.rpm.at(c.wheelRow ? 1 : 0));
         if (c.engineRecorded) in.engineRpm = asDoubles(rec.data.rpm.at(0));
         in.dynoRatio = c.gearRatio;
-        const std::vector<double> torque = powerColumn(calc_code::Torque, in, test, prefs,
-                                                       ApplicationType::Dyno, roles, 1, 1, dialogs);
-        const std::vector<double> power = powerColumn(calc_code::Power, in, test, prefs,
-                                                      ApplicationType::Dyno, roles, 1, 1, dialogs);
-        const std::vector<double> corrected =
-            powerColumn(calc_code::CorrectedTorque, in, test, prefs, ApplicationType::Dyno, roles,
-                        1, 1.1, dialogs);
+        const std::vector<double> torque = quietly(
+            powerColumn(calc_code::Torque, in, test, prefs, ApplicationType::Dyno, roles, 1, 1));
+        const std::vector<double> power = quietly(
+            powerColumn(calc_code::Power, in, test, prefs, ApplicationType::Dyno, roles, 1, 1));
+        const std::vector<double> corrected = quietly(powerColumn(
+            calc_code::CorrectedTorque, in, test, prefs, ApplicationType::Dyno, roles, 1, 1.1));
         ASSERT_EQ(states.size(), torque.size());
         EXPECT_TRUE(allFinite(torque));
 
@@ -405,14 +407,13 @@ struct HandDyno {
         test.channels[static_cast<std::size_t>(row)].used = 1;
         test.channels[static_cast<std::size_t>(row)].sensorCalibration = sensor;
     }
-    SpeedChannels roles() const {
-        ScriptedDialogs quiet;
-        return assignChannelRoles(test, prefs, ApplicationType::Dyno, quiet);
+    SpeedChannels roles() const { return quietRoles(test, prefs, ApplicationType::Dyno); }
+    WithNotices<std::vector<double>> told(int code) const {
+        return powerColumn(code, in, test, prefs, ApplicationType::Dyno, roles(), 1, 1);
     }
-    std::vector<double> column(int code, ScriptedDialogs& dialogs, double multiplier = 1,
-                               double relativePower = 1) const {
-        return powerColumn(code, in, test, prefs, ApplicationType::Dyno, roles(), multiplier,
-                           relativePower, dialogs);
+    std::vector<double> column(int code, double multiplier = 1, double relativePower = 1) const {
+        return quietly(powerColumn(code, in, test, prefs, ApplicationType::Dyno, roles(),
+                                   multiplier, relativePower));
     }
 };
 
@@ -422,8 +423,7 @@ TEST(PowerColumnsInertiaDyno, AccelerationIsTheEnginesRpmPerSecond) {
     d.in.dynoRatio = 2;
     d.in.engineRpm.assign(400, 5000);
     d.in.engineRpm[200] = kNoPulse;
-    ScriptedDialogs dialogs;
-    const std::vector<double> accel = d.column(calc_code::AccelGs, dialogs, 1);
+    const std::vector<double> accel = d.column(calc_code::AccelGs, 1);
     ASSERT_EQ(400u, accel.size());
     EXPECT_EQ(accel[1], accel[0]); // the first sample takes the next one's value
     for (std::size_t i : {std::size_t{50}, std::size_t{300}})
@@ -435,23 +435,22 @@ TEST(PowerColumnsInertiaDyno, EngineInertiaMessagesAndAMissingInertiaAreToldOnce
     HandDyno d;
     d.in.engineInertia = true; // without a dyno gear ratio
     d.wheelSection();
-    ScriptedDialogs dialogs;
-    dialogs.expectExactly(
-        "To accurately estimate engine inertia, Dyno Gear Ratio must be entered.  Currently it is "
-        "blank in the Dyno Specs menu, resulting in an inaccurate estimation of the Engine Inertia "
-        "effect on performance.To correct this, either set 'Correct for Eng Inertia Effects' to "
-        "No in the Test Options, or enter a value for Dyno Gear Ratio in the Dyno Specs menu.");
-    const std::vector<double> torque = d.column(calc_code::Torque, dialogs);
-    EXPECT_TRUE(dialogs.done());
+    const WithNotices<std::vector<double>> torque = d.told(calc_code::Torque);
+    EXPECT_EQ(Notices{{"To accurately estimate engine inertia, Dyno Gear Ratio must be entered.  "
+                       "Currently it is blank in the Dyno Specs menu, resulting in an inaccurate "
+                       "estimation of the Engine Inertia effect on performance.To correct this, "
+                       "either set 'Correct for Eng Inertia Effects' to No in the Test Options, or "
+                       "enter a value for Dyno Gear Ratio in the Dyno Specs menu."}},
+              torque.notices);
     // Fi of 100 lb·ft² at 250 RPM/s: the wheel torque, the engine RPM not being recorded.
-    EXPECT_NEAR(2 * 3.14159 * 100 / 32.17 / 60 * 250, torque[200], 0.5);
+    EXPECT_NEAR(2 * 3.14159 * 100 / 32.17 / 60 * 250, torque.value[200], 0.5);
 
     HandDyno bare; // no sections at all
-    ScriptedDialogs told;
-    told.expectExactly("Inertia value = 0.  Inertia Dyno specs probably have not been set yet.  "
-                       "Calculations not accurate.");
-    EXPECT_TRUE(allFinite(bare.column(calc_code::Power, told)));
-    EXPECT_TRUE(told.done());
+    const WithNotices<std::vector<double>> power = bare.told(calc_code::Power);
+    EXPECT_EQ(Notices{{"Inertia value = 0.  Inertia Dyno specs probably have not been set yet.  "
+                       "Calculations not accurate."}},
+              power.notices);
+    EXPECT_TRUE(allFinite(power.value));
 }
 
 TEST(PowerColumnsInertiaDyno, AChassisDynoReportsTheEngineOrTheRollerTorque) {
@@ -475,8 +474,7 @@ TEST(PowerColumnsInertiaDyno, AChassisDynoReportsTheEngineOrTheRollerTorque) {
         d.prefs.values[22] = c.rollerPreference;
         d.in.dynoRatio = c.ratio;
         if (c.engineRecorded) d.in.engineRpm.assign(400, 9999);
-        ScriptedDialogs dialogs;
-        const std::vector<double> torque = d.column(calc_code::Torque, dialogs);
+        const std::vector<double> torque = d.column(calc_code::Torque);
         EXPECT_NEAR(c.expected, torque[200], 0.01 * c.expected) << c.dynoType << " " << c.ratio;
     }
 }
@@ -486,8 +484,7 @@ TEST(PowerColumnsInertiaDyno, AMissingWheelReadingIsMarkedAndItsWindowCleared) {
     d.wheelSection();
     d.in.wheelRpm[200] = kNoPulse;
     for (int code : {6, 7, 17}) {
-        ScriptedDialogs dialogs;
-        const std::vector<double> column = d.column(code, dialogs, 1, 0.9);
+        const std::vector<double> column = d.column(code, 1, 0.9);
         EXPECT_TRUE(allFinite(column)) << code;
         EXPECT_EQ(kNoPulse, column[200]) << code;
         EXPECT_EQ(0, column[195]) << code;
@@ -499,13 +496,12 @@ TEST(PowerColumnsInertiaDyno, AMissingWheelReadingIsMarkedAndItsWindowCleared) {
 TEST(PowerColumnsInertiaDyno, CoastDownLossesAddToTheTorque) {
     HandDyno d;
     d.wheelSection();
-    ScriptedDialogs dialogs;
-    const std::vector<double> plain = d.column(calc_code::Torque, dialogs);
+    const std::vector<double> plain = d.column(calc_code::Torque);
     // 3000 → 2000 → 1000 RPM in 16.5 and 42.2 s.
     const char* pairs[] = {"3000", "0", "2000", "16.5", "1000", "42.2"};
     for (int k = 0; k < 6; ++k)
         d.test.setSpecValue(section::Dyno, 55 + k, pairs[k]);
-    const std::vector<double> withLosses = d.column(calc_code::Torque, dialogs);
+    const std::vector<double> withLosses = d.column(calc_code::Torque);
     for (std::size_t i = 100; i < 300; i += 50)
         EXPECT_GT(withLosses[i], plain[i] + 0.1) << i;
 }
@@ -521,10 +517,9 @@ TEST(PowerColumnsAbsorber, ALinearTorqueChannelGivesTorqueAndPowerAtEverySample)
     d.in.engineRpm = d.in.wheelRpm;
     d.in.torqueCounts[10] = kNoPulse;
     d.in.fuelFlow.assign(400, 30);
-    ScriptedDialogs dialogs;
-    const std::vector<double> torque = d.column(calc_code::Torque, dialogs, 2);
-    const std::vector<double> power = d.column(calc_code::CorrectedPower, dialogs, 1, 0.8);
-    const std::vector<double> bsfc = d.column(calc_code::BrakeSpecificFuel, dialogs);
+    const std::vector<double> torque = d.column(calc_code::Torque, 2);
+    const std::vector<double> power = d.column(calc_code::CorrectedPower, 1, 0.8);
+    const std::vector<double> bsfc = d.column(calc_code::BrakeSpecificFuel);
     for (std::size_t i : {std::size_t{0}, std::size_t{5}, std::size_t{200}, std::size_t{399}}) {
         const double tq = 0.2 * (1000 + static_cast<double>(i));
         EXPECT_NEAR(2 * tq, torque[i], 1e-6) << i; // no window: the first samples too
@@ -544,8 +539,7 @@ TEST(PowerColumnsAbsorber, WithAnInertiaTermTheTorquesAreAdded) {
     d.torqueArm(5, "DynoTq 0-1000=0-500 FtLbs"); // 0.5 lb·ft per count on a frequency row
     d.test.channels[5].kind = static_cast<int>(ChannelKind::Frequency);
     d.in.torqueCounts.assign(400, 200); // 100 lb·ft
-    ScriptedDialogs dialogs;
-    const std::vector<double> torque = d.column(calc_code::Torque, dialogs);
+    const std::vector<double> torque = d.column(calc_code::Torque);
     const double inertiaTorque = 2 * 3.14159 * 100 / 32.17 / 60 * 250;
     EXPECT_NEAR(100 + inertiaTorque, torque[200], 0.5);
     EXPECT_NEAR(100, torque[2], 1e-9); // before the window fits only the arm counts
@@ -555,44 +549,43 @@ TEST(PowerColumnsAbsorber, WithAnInertiaTermTheTorquesAreAdded) {
     far.wheelSection();
     far.torqueArm(7, "DynoTq 0-1000=0-500 FtLbs");
     far.in.torqueCounts.assign(400, 200);
-    ScriptedDialogs told;
-    told.expect("must be on Channel 6 (first analog channel for Korvalog II) or less");
-    EXPECT_EQ(std::vector<double>(400, 0.0), far.column(calc_code::Power, told));
-    EXPECT_TRUE(told.done());
+    const WithNotices<std::vector<double>> power = far.told(calc_code::Power);
+    EXPECT_EQ(std::vector<double>(400, 0.0), power.value);
+    EXPECT_TRUE(testing::noticesContain(
+        power.notices, {"must be on Channel 6 (first analog channel for Korvalog II) or less"}));
 }
 
 TEST(PowerColumnsAbsorber, MissingChannelsGiveTheirMessagesAndZeroColumns) {
     // An absorber without a torque channel.
     HandDyno arm;
     arm.test.setSpecValue(section::Dyno, 54, "-97");
-    ScriptedDialogs dialogs;
-    dialogs.expectExactly(
-        "You have specified an 'Absorber Dyno with Torque Arm' in the Dyno Specs, but do not have "
-        "a 'Dyno Torque' channel specified in the Korvalog specs.  Torque and HP calculations are "
-        "not possible.");
-    EXPECT_EQ(std::vector<double>(400, 0.0), arm.column(calc_code::Torque, dialogs));
-    EXPECT_TRUE(dialogs.done());
+    const WithNotices<std::vector<double>> torque = arm.told(calc_code::Torque);
+    EXPECT_EQ(Notices{{"You have specified an 'Absorber Dyno with Torque Arm' in the Dyno Specs, "
+                       "but do not have a 'Dyno Torque' channel specified in the Korvalog specs.  "
+                       "Torque and HP calculations are not possible."}},
+              torque.notices);
+    EXPECT_EQ(std::vector<double>(400, 0.0), torque.value);
 
     // Neither a dyno wheel nor a torque channel: both messages once, for any code.
     for (int code : {5, 7, 23}) {
         HandDyno none;
         none.test.channels[2].used = 0;
         none.in.fuelFlow.assign(400, 30);
-        ScriptedDialogs told;
-        told.expectExactly("No Korvalog channel set to 'Dyno Wheel RPM' or 'DynoTq', therefore "
-                           "measuring Tq and HP is NOT possible.");
-        told.expectExactly("Click on 'Korvalog' at the top of the Main Screen and select the RPM "
-                           "channel which is reading the Inertia Wheel RPM.");
-        EXPECT_EQ(std::vector<double>(400, 0.0), none.column(code, told)) << code;
-        EXPECT_TRUE(told.done()) << code;
+        const WithNotices<std::vector<double>> column = none.told(code);
+        EXPECT_EQ(std::vector<double>(400, 0.0), column.value) << code;
+        EXPECT_EQ((Notices{{"No Korvalog channel set to 'Dyno Wheel RPM' or 'DynoTq', therefore "
+                            "measuring Tq and HP is NOT possible."},
+                           {"Click on 'Korvalog' at the top of the Main Screen and select the RPM "
+                            "channel which is reading the Inertia Wheel RPM."}}),
+                  column.notices)
+            << code;
     }
 }
 
 TEST(PowerColumns, OtherCodesGiveAZeroColumnOfTheRunsLength) {
     HandDyno d;
-    ScriptedDialogs dialogs;
     for (int code : {0, 4, 8, 15, 22, 24, -3})
-        EXPECT_EQ(std::vector<double>(400, 0.0), d.column(code, dialogs)) << code;
+        EXPECT_EQ(std::vector<double>(400, 0.0), d.column(code)) << code;
     EXPECT_FALSE(isPowerCode(22));
     EXPECT_TRUE(isPowerCode(23));
     EXPECT_TRUE(isCorrectedPowerCode(20));

@@ -2,7 +2,7 @@
 #include "calc/wheel_distance.hpp"
 
 #include "formats/test_record.hpp"
-#include "support/scripted_dialogs.hpp"
+#include "support/notice_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,6 @@
 
 namespace kvl {
 namespace {
-
-using testing::ScriptedDialogs;
 
 bool allFinite(const std::vector<SegmentTimeRow>& rows) {
     for (const SegmentTimeRow& r : rows)
@@ -21,14 +19,20 @@ bool allFinite(const std::vector<SegmentTimeRow>& rows) {
     return true;
 }
 
+// The distances of a list that has nothing to tell.
+std::vector<double> quietly(std::string_view text) {
+    WithNotices<std::vector<double>> list = readSegmentList(text);
+    EXPECT_EQ(Notices{}, list.notices) << text;
+    return list.value;
+}
+
 TEST(SegmentList, ReadsAndWritesTheStoredText) {
-    ScriptedDialogs dialogs;
     const std::vector<double> feet = {60, 330, 660};
     const std::string text = segmentListText(feet);
     EXPECT_EQ("  60  ~  330  ~  660", text);
-    EXPECT_EQ(feet, readSegmentList(text, dialogs));
-    EXPECT_EQ(std::vector<double>{60.5}, readSegmentList("  60.5", dialogs));
-    EXPECT_EQ(std::vector<double>({60, 1000}), readSegmentList("60~ ~1000 ", dialogs));
+    EXPECT_EQ(feet, quietly(text));
+    EXPECT_EQ(std::vector<double>{60.5}, quietly("  60.5"));
+    EXPECT_EQ(std::vector<double>({60, 1000}), quietly("60~ ~1000 "));
 
     TestRecord test;
     storeSegmentList(test, feet);
@@ -38,10 +42,9 @@ TEST(SegmentList, ReadsAndWritesTheStoredText) {
 
 TEST(SegmentList, AnEmptyListSaysSoAndGivesNoSegments) {
     for (const char* text : {"", "   ", "  ~  "}) {
-        ScriptedDialogs dialogs;
-        dialogs.expectExactly("No Segments have been set.");
-        EXPECT_TRUE(readSegmentList(text, dialogs).empty()) << '"' << text << '"';
-        EXPECT_TRUE(dialogs.done());
+        const WithNotices<std::vector<double>> list = readSegmentList(text);
+        EXPECT_TRUE(list.value.empty()) << '"' << text << '"';
+        EXPECT_EQ(Notices{{"No Segments have been set."}}, list.notices) << '"' << text << '"';
     }
 }
 

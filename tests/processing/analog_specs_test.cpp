@@ -1,5 +1,5 @@
 #include "processing/analog_specs.hpp"
-#include "support/scripted_dialogs.hpp"
+#include "support/notice_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,20 @@
 namespace kvl {
 namespace {
 
-using testing::ScriptedDialogs;
-
 AnalogRequest request(int row, std::string sensor, std::string name = "Ch") {
     AnalogRequest r;
     r.channel = row - 1;
     r.dataName = std::move(name);
     r.sensorText = std::move(sensor);
     return r;
+}
+
+// The column of a conversion that has nothing to tell.
+AnalogColumn quietly(std::span<const int16_t> counts, const AnalogRequest& r,
+                     SensorContext context) {
+    AnalogColumn col = GetAnalogSpecs(counts, r, context);
+    EXPECT_EQ(Notices{}, col.notices) << r.sensorText;
+    return col;
 }
 
 TEST(GetAnalogSpecs, MissingSampleStaysMissingInEveryRule) {
@@ -31,10 +37,9 @@ TEST(GetAnalogSpecs, MissingSampleStaysMissingInEveryRule) {
                              "Unknown sensor"};
     const int16_t counts[] = {-99, 500, -99, 700, -99};
     for (const char* sensor : sensors) {
-        ScriptedDialogs dialogs;
         SensorContext context;
         context.allowCorrection = true;
-        AnalogColumn col = GetAnalogSpecs(counts, request(6, sensor), context, dialogs);
+        AnalogColumn col = quietly(counts, request(6, sensor), context);
         ASSERT_EQ(5u, col.values.size());
         EXPECT_EQ(-99, col.values[0]) << sensor;
         EXPECT_EQ(-99, col.values[2]) << sensor;
@@ -44,12 +49,9 @@ TEST(GetAnalogSpecs, MissingSampleStaysMissingInEveryRule) {
 }
 
 TEST(GetAnalogSpecs, LabelIsTheDataNameAndTheUnits) {
-    ScriptedDialogs dialogs;
     const int16_t counts[] = {100};
-    EXPECT_EQ("Oil PSI",
-              GetAnalogSpecs(counts, request(3, "Std 0-70 PSI", "Oil"), {}, dialogs).label);
-    AnalogColumn table =
-        GetAnalogSpecs(counts, request(6, "Cstm Table (5v) 1/10 4/40 ", "Fuel"), {}, dialogs);
+    EXPECT_EQ("Oil PSI", quietly(counts, request(3, "Std 0-70 PSI", "Oil"), {}).label);
+    AnalogColumn table = quietly(counts, request(6, "Cstm Table (5v) 1/10 4/40 ", "Fuel"), {});
     EXPECT_TRUE(table.table);
     EXPECT_EQ("Fuel ", table.label);
     ASSERT_EQ(2u, table.tableX.size());
@@ -57,18 +59,17 @@ TEST(GetAnalogSpecs, LabelIsTheDataNameAndTheUnits) {
 }
 
 TEST(GetAnalogSpecs, DisplayMultiplierScalesTheCoefficientsButNotTheClampMarker) {
-    ScriptedDialogs dialogs;
     AnalogRequest volts = request(6, "Std 0-5 Volts");
     volts.displayMultiplier = 2;
     const int16_t full[] = {4096};
-    AnalogColumn col = GetAnalogSpecs(full, volts, {}, dialogs);
+    AnalogColumn col = quietly(full, volts, {});
     EXPECT_NEAR(10, col.values[0], 1e-12);
     EXPECT_NEAR(2 * 5.0 / 4096, col.calibration.a1, 1e-15);
 
     AnalogRequest sender = request(3, "Std 150-230 Deg");
     sender.displayMultiplier = 2;
     const int16_t counts[] = {119, 120, 801, 2000};
-    col = GetAnalogSpecs(counts, sender, {}, dialogs);
+    col = quietly(counts, sender, {});
     EXPECT_NEAR(474, col.values[0], 1e-9);
     EXPECT_NEAR(496.4, col.values[1], 1e-9);
     EXPECT_EQ(0, col.values[2]);
@@ -78,15 +79,14 @@ TEST(GetAnalogSpecs, DisplayMultiplierScalesTheCoefficientsButNotTheClampMarker)
     AnalogRequest table = request(6, "Cstm Table (4096) 0/0 1000/10 ");
     table.displayMultiplier = 3;
     const int16_t mid[] = {500};
-    EXPECT_NEAR(15, GetAnalogSpecs(mid, table, {}, dialogs).values[0], 1e-12);
+    EXPECT_NEAR(15, quietly(mid, table, {}).values[0], 1e-12);
 }
 
 TEST(ShockVelocity, CentralDifferencesWithTheNeighboursOfAMissingSample) {
-    ScriptedDialogs dialogs;
     AnalogRequest r = request(6, "RF Shock 0-4096=0-2048 in", "RF");
     r.columnRequest = "Shock Velocity  0.01";
     const int16_t counts[] = {100, 110, 130, -99, 170, 200, 240, 250};
-    AnalogColumn col = GetAnalogSpecs(counts, r, {}, dialogs);
+    AnalogColumn col = quietly(counts, r, {});
     const double a1 = 0.5;
     const double expected[] = {a1 * 1500, a1 * 1500, a1 * 1500, -99,
                                a1 * 3000, a1 * 3500, a1 * 2500, a1 * 2500};
@@ -97,11 +97,10 @@ TEST(ShockVelocity, CentralDifferencesWithTheNeighboursOfAMissingSample) {
 }
 
 TEST(ShockVelocity, MissingRunsAndEndsInventNoVelocity) {
-    ScriptedDialogs dialogs;
     AnalogRequest r = request(6, "RF Shock 0-4096=0-4096 in");
     r.columnRequest = "Shock Velocity  0.5";
     const int16_t counts[] = {-99, 10, -99, -99, 20, 30, -99};
-    AnalogColumn col = GetAnalogSpecs(counts, r, {}, dialogs);
+    AnalogColumn col = quietly(counts, r, {});
     EXPECT_EQ(-99, col.values[0]);
     EXPECT_EQ(-99, col.values[2]);
     EXPECT_EQ(-99, col.values[3]);
@@ -112,40 +111,37 @@ TEST(ShockVelocity, MissingRunsAndEndsInventNoVelocity) {
         EXPECT_TRUE(std::isfinite(v));
 
     const int16_t single[] = {5};
-    EXPECT_EQ(0, GetAnalogSpecs(single, r, {}, dialogs).values[0]);
+    EXPECT_EQ(0, quietly(single, r, {}).values[0]);
     const int16_t two[] = {5, 7};
-    AnalogColumn pair = GetAnalogSpecs(two, r, {}, dialogs);
+    AnalogColumn pair = quietly(two, r, {});
     EXPECT_NEAR(4, pair.values[0], 1e-12);
     EXPECT_NEAR(4, pair.values[1], 1e-12);
 }
 
 TEST(ShockVelocity, OnlyForLinearSensors) {
-    ScriptedDialogs dialogs;
     AnalogRequest r = request(3, "Std 0-15 PSI");
     r.columnRequest = "Shock Velocity  0.01";
     const int16_t counts[] = {100, 200, 300};
-    AnalogColumn col = GetAnalogSpecs(counts, r, {}, dialogs);
+    AnalogColumn col = quietly(counts, r, {});
     EXPECT_NEAR(21.8 - 3.72 + 0.1663, col.values[0], 1e-9);
     EXPECT_EQ("Ch PSI", col.label);
 }
 
-TEST(GetAnalogSpecs, ReportsItsFirstFailureWithItsTaggedMessage) {
-    ScriptedDialogs dialogs;
-    dialogs.expectExactly("Error in GetAnalogSpecs Sub. Err = 11");
+TEST(GetAnalogSpecs, ReportsItsFirstFailureWithItsTaggedNotice) {
     AnalogRequest r = request(6, "RF Shock 0-4096=0-4096 in");
     r.columnRequest = "Shock Velocity 0.01"; // no period after a double blank
     const int16_t counts[] = {1, 2, 3};
-    AnalogColumn col = GetAnalogSpecs(counts, r, {}, dialogs);
+    AnalogColumn col = GetAnalogSpecs(counts, r, {});
     for (double v : col.values)
         EXPECT_EQ(0, v);
+    EXPECT_EQ(Notices{{"Error in GetAnalogSpecs Sub. Err = 11"}}, col.notices);
 
-    dialogs.expectExactly("Error in GetAnalogSpecs Sub. Err = 6");
     const int16_t big[] = {0, 2, 3};
-    col = GetAnalogSpecs(big, request(6, "Cstm 0-1=0-1e308 x"), {}, dialogs);
+    col = GetAnalogSpecs(big, request(6, "Cstm 0-1=0-1e308 x"), {});
     EXPECT_EQ(0, col.values[0]);
     EXPECT_EQ(0, col.values[1]);
     EXPECT_EQ(0, col.values[2]);
-    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ(Notices{{"Error in GetAnalogSpecs Sub. Err = 6"}}, col.notices);
 }
 
 TEST(SwitchState, PositiveOpensNegativeClosesZeroHolds) {
@@ -162,27 +158,25 @@ TEST(SwitchState, PositiveOpensNegativeClosesZeroHolds) {
     for (const auto& c : cases)
         EXPECT_EQ(c.states, switchStates(c.counts));
 
-    ScriptedDialogs dialogs;
     AnalogRequest r = request(3, "Trans Brake");
     r.switchState = true;
     const int16_t counts[] = {0, 1, 0, -1};
-    AnalogColumn col = GetAnalogSpecs(counts, r, {}, dialogs);
+    AnalogColumn col = quietly(counts, r, {});
     EXPECT_TRUE(col.switchColumn);
     EXPECT_EQ((std::vector<double>{100, 0, 0, 100}), col.values);
 }
 
 TEST(GetAnalogSpecs, DataRowFourIsBlankForLowKindCodes) {
-    ScriptedDialogs dialogs;
     const int16_t counts[] = {500, -99};
     AnalogRequest r = request(4, "Std 0-5 Volts");
-    EXPECT_NEAR(2.5, GetAnalogSpecs(counts, r, {}, dialogs).values[0], 1e-12);
+    EXPECT_NEAR(2.5, quietly(counts, r, {}).values[0], 1e-12);
     r.kindCode = 4;
-    EXPECT_NEAR(2.5, GetAnalogSpecs(counts, r, {}, dialogs).values[0], 1e-12);
+    EXPECT_NEAR(2.5, quietly(counts, r, {}).values[0], 1e-12);
     r.kindCode = 3;
-    EXPECT_EQ((std::vector<double>{0, 0}), GetAnalogSpecs(counts, r, {}, dialogs).values);
+    EXPECT_EQ((std::vector<double>{0, 0}), quietly(counts, r, {}).values);
     r.channel = -4; // the sign of the channel number does not matter
     r.kindCode = 4;
-    EXPECT_EQ(-99, GetAnalogSpecs(counts, r, {}, dialogs).values[1]);
+    EXPECT_EQ(-99, quietly(counts, r, {}).values[1]);
 }
 
 TEST(GetAnalogSpecs, TakesTheRowsTextsFromTheChannelTable) {
@@ -243,12 +237,11 @@ TEST(GetAnalogSpecs, DamagedSensorTextsGiveFiniteValuesWithoutAMessage) {
     const int16_t counts[] = {-32768, -99, 0, 1, 819, 4095, 32767};
     for (const char* text : texts)
         for (int row : {3, 6, 13}) {
-            testing::ScriptedDialogs dialogs;
             AnalogRequest r = request(row, text, "Analog 1");
             SensorContext context;
             context.allowCorrection = true;
             context.secondGenLayout = row == 13 ? 1 : 0;
-            AnalogColumn col = GetAnalogSpecs(counts, r, context, dialogs);
+            AnalogColumn col = quietly(counts, r, context);
             for (double v : col.values)
                 EXPECT_TRUE(std::isfinite(v)) << text << " row " << row;
             EXPECT_EQ(-99, col.values[1]) << text << " row " << row;

@@ -1,12 +1,18 @@
 #include "processing/dyno_rpm.hpp"
-#include "support/scripted_dialogs.hpp"
+#include "support/notice_checks.hpp"
 
 #include <gtest/gtest.h>
 
 namespace kvl {
 namespace {
 
-using testing::ScriptedDialogs;
+// A conversion that has nothing to tell.
+DynoRatio quietly(SampleRows& rows, bool convert, int dynoRow, int count,
+                  const DynoRatioInputs& in) {
+    DynoRatio r = ConvSingleDynoRPM(rows, convert, dynoRow, count, in);
+    EXPECT_EQ(Notices{}, r.notices);
+    return r;
+}
 
 SampleRows rowsWith(int dynoRow, std::vector<int16_t> dyno) {
     SampleRows rows(8);
@@ -16,12 +22,11 @@ SampleRows rowsWith(int dynoRow, std::vector<int16_t> dyno) {
 }
 
 TEST(ConvSingleDynoRPM, EngineWithClutchRewritesTheEngineRowThroughTheGearRatio) {
-    ScriptedDialogs dialogs;
     SampleRows rows = rowsWith(2, {3000, -99, 1500, 0});
     DynoRatioInputs in;
     in.dynoType = 1;
     in.dynoGearRatio = 2;
-    DynoRatio r = ConvSingleDynoRPM(rows, true, 2, 4, in, dialogs);
+    DynoRatio r = quietly(rows, true, 2, 4, in);
     EXPECT_EQ(2, r.ratio);
     EXPECT_EQ(2, r.engineMultiplier);
     EXPECT_EQ(0.5, r.inverseRatio);
@@ -47,19 +52,16 @@ TEST(ConvSingleDynoRPM, RatiosByDynoType) {
         {"clutch, no gear ratio", {1, 0}, 0},
     };
     for (const auto& c : cases) {
-        ScriptedDialogs dialogs;
         SampleRows rows;
-        EXPECT_NEAR(c.ratio, ConvSingleDynoRPM(rows, false, 2, 0, c.in, dialogs).ratio, 1e-12)
-            << c.name;
+        EXPECT_NEAR(c.ratio, quietly(rows, false, 2, 0, c.in).ratio, 1e-12) << c.name;
     }
 }
 
 TEST(ConvSingleDynoRPM, ZeroRatioConvertsAsOne) {
-    ScriptedDialogs dialogs;
     SampleRows rows = rowsWith(3, {2000});
     DynoRatioInputs in;
     in.dynoType = 1;
-    DynoRatio r = ConvSingleDynoRPM(rows, true, 3, 1, in, dialogs);
+    DynoRatio r = quietly(rows, true, 3, 1, in);
     EXPECT_EQ(1, r.ratio);
     EXPECT_EQ(5252, r.powerConstant);
     EXPECT_EQ(2000, rows[1][0]);
@@ -70,10 +72,9 @@ TEST(ConvSingleDynoRPM, EngineOrAnalogDynoRowRewritesNothing) {
     in.dynoType = 2;
     in.dynoGearRatio = 2;
     for (int row : {1, 6, 7}) {
-        ScriptedDialogs dialogs;
         SampleRows rows = rowsWith(row, {1000});
         rows[1] = {1000};
-        DynoRatio r = ConvSingleDynoRPM(rows, true, row, 1, in, dialogs);
+        DynoRatio r = quietly(rows, true, row, 1, in);
         EXPECT_EQ(1, r.engineMultiplier) << row;
         EXPECT_EQ(0.5, r.inverseRatio) << row;
         EXPECT_EQ(0.25, r.inverseSquare) << row;
@@ -82,39 +83,37 @@ TEST(ConvSingleDynoRPM, EngineOrAnalogDynoRowRewritesNothing) {
         EXPECT_EQ(1000, rows[1][0]) << row;
     }
     // Flagged on the engine channel: the engine row is rewritten from itself.
-    ScriptedDialogs dialogs;
     in.dynoRpmOnEngine = true;
     SampleRows rows = rowsWith(1, {1000});
-    DynoRatio r = ConvSingleDynoRPM(rows, true, 1, 1, in, dialogs);
+    DynoRatio r = quietly(rows, true, 1, 1, in);
     EXPECT_EQ(1, r.engineMultiplier);
     EXPECT_EQ(5252, r.powerConstant);
     EXPECT_EQ(2000, rows[1][0]);
 }
 
 TEST(ConvSingleDynoRPM, LimitsTheRewrittenRpmAndWarnsOnce) {
-    ScriptedDialogs dialogs;
-    dialogs.expect("has produced calculated Engine RPMs greater than 32,000");
     SampleRows rows = rowsWith(2, {20000, 16000, 30000, -99});
     DynoRatioInputs in;
     in.dynoType = 1;
     in.dynoGearRatio = 2;
-    ConvSingleDynoRPM(rows, true, 2, 4, in, dialogs);
+    const DynoRatio r = ConvSingleDynoRPM(rows, true, 2, 4, in);
     EXPECT_EQ((std::vector<int16_t>{kMaxConvertedRpm, 32000, kMaxConvertedRpm, 111}), rows[1]);
-    EXPECT_TRUE(dialogs.done());
+    // Two samples over the limit, one notice.
+    EXPECT_TRUE(testing::noticesContain(
+        r.notices, {"has produced calculated Engine RPMs greater than 32,000"}));
 }
 
 TEST(ConvSingleDynoRPM, HalfRateAndAlreadyConverted) {
-    ScriptedDialogs dialogs;
     DynoRatioInputs in;
     in.dynoType = 1;
     in.dynoGearRatio = 3;
     in.halfRateRewrite = true;
     SampleRows rows = rowsWith(2, {1000});
-    ConvSingleDynoRPM(rows, true, 2, 1, in, dialogs);
+    quietly(rows, true, 2, 1, in);
     EXPECT_EQ(1500, rows[1][0]);
     in.engineAlreadyConverted = true;
     rows = rowsWith(2, {1000});
-    DynoRatio r = ConvSingleDynoRPM(rows, true, 2, 1, in, dialogs);
+    DynoRatio r = quietly(rows, true, 2, 1, in);
     EXPECT_EQ(111, rows[1][0]);
     EXPECT_EQ(3, r.engineMultiplier);
 }
@@ -123,28 +122,24 @@ TEST(ConvSingleDynoRPM, MissingDynoRowAndShortRowsAreReported) {
     DynoRatioInputs in;
     in.dynoType = 1;
     in.dynoGearRatio = 2;
+    const Notices shortRows{{"Error in ConvSingleDynoRPM 9 Subscript out of range"}};
     {
-        ScriptedDialogs dialogs;
-        dialogs.expectExactly(
-            "Error in ConvSingleDynoRPM 9 Subscript out of range\n\nYou have requested that "
-            "Engine RPM be calculated from Dyno Wheel RPM, but it appears you have not set one "
-            "of the Korvalog channels to a Dyno Wheel RPM.");
         SampleRows rows = rowsWith(2, {1000});
-        ConvSingleDynoRPM(rows, true, 0, 1, in, dialogs);
+        EXPECT_EQ(Notices{{"Error in ConvSingleDynoRPM 9 Subscript out of range\n\nYou have "
+                           "requested that Engine RPM be calculated from Dyno Wheel RPM, but it "
+                           "appears you have not set one of the Korvalog channels to a Dyno "
+                           "Wheel RPM."}},
+                  ConvSingleDynoRPM(rows, true, 0, 1, in).notices);
         EXPECT_EQ(111, rows[1][0]);
     }
     {
-        ScriptedDialogs dialogs;
-        dialogs.expectExactly("Error in ConvSingleDynoRPM 9 Subscript out of range");
         SampleRows rows = rowsWith(2, {1000, 1000});
-        ConvSingleDynoRPM(rows, true, 2, 5, in, dialogs);
+        EXPECT_EQ(shortRows, ConvSingleDynoRPM(rows, true, 2, 5, in).notices);
         EXPECT_EQ((std::vector<int16_t>{2000, 2000}), rows[1]);
     }
     {
-        ScriptedDialogs dialogs;
-        dialogs.expectExactly("Error in ConvSingleDynoRPM 9 Subscript out of range");
         SampleRows rows(2);
-        ConvSingleDynoRPM(rows, true, 3, 5, in, dialogs);
+        EXPECT_EQ(shortRows, ConvSingleDynoRPM(rows, true, 3, 5, in).notices);
     }
 }
 

@@ -344,9 +344,8 @@ TEST(Peaks, PullsRunFromTheStartOfTheAccelerationToTheirPeak) {
 }
 
 TEST(LapFilter, HeldValuesAfterADropOutAreClearedAndTheTraceSmoothed) {
-    ScriptedDialogs dialogs;
     Trace t = {5, 3000, 3000, 0, 2000, 2000, 2000, 3100, 3000, 3000, 3000, 3000};
-    FILTERFORLAP(t, dialogs);
+    FILTERFORLAP(t);
     EXPECT_EQ(0, t[0]);
     EXPECT_EQ(0, t[4]); // 2000 held after the drop to 0
     EXPECT_EQ(0, t[5]);
@@ -354,7 +353,7 @@ TEST(LapFilter, HeldValuesAfterADropOutAreClearedAndTheTraceSmoothed) {
     EXPECT_EQ((3100 + 3000 * 4) / 5, t[9]);
     Trace missing(20, 600);
     missing[10] = -99;
-    FILTERFORLAP(missing, dialogs);
+    FILTERFORLAP(missing);
     EXPECT_EQ(-99, missing[9]);
     EXPECT_EQ(-99, missing[11]);
     EXPECT_EQ(600, missing[14]);

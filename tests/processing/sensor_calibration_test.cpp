@@ -1,6 +1,6 @@
 #include "processing/analog_specs.hpp"
 #include "processing/sensor_calibration.hpp"
-#include "support/scripted_dialogs.hpp"
+#include "support/notice_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,9 @@
 namespace kvl {
 namespace {
 
-using testing::ScriptedDialogs;
-
 // One count through the whole column conversion, as a stored test converts it.
 double convertOne(std::string_view text, int row, int layout, int16_t count,
                   bool allowCorrection = false, double sg = 0) {
-    ScriptedDialogs dialogs;
     AnalogRequest request;
     request.channel = row - 1;
     request.dataName = "Ch";
@@ -24,7 +21,9 @@ double convertOne(std::string_view text, int row, int layout, int16_t count,
     context.allowCorrection = allowCorrection;
     context.fuelSpecificGravity = sg;
     int16_t counts[] = {count};
-    return GetAnalogSpecs(counts, request, context, dialogs).values[0];
+    const AnalogColumn column = GetAnalogSpecs(counts, request, context);
+    EXPECT_EQ(Notices{}, column.notices) << text;
+    return column.values[0];
 }
 
 SensorCalibration interpret(std::string_view text, int row, int layout = 0,

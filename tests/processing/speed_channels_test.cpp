@@ -1,12 +1,19 @@
 #include "processing/speed_channels.hpp"
-#include "support/scripted_dialogs.hpp"
+#include "support/notice_checks.hpp"
 
 #include <gtest/gtest.h>
 
 namespace kvl {
 namespace {
 
-using testing::ScriptedDialogs;
+// Roles whose assignment has nothing to tell.
+SpeedChannels quietRoles(const TestRecord& test, const Preferences& preferences,
+                         ApplicationType type, const TimeSlipFactor& slip = {},
+                         bool rolesOnly = false) {
+    SpeedChannels s = assignChannelRoles(test, preferences, type, slip, rolesOnly);
+    EXPECT_EQ(Notices{}, s.notices);
+    return s;
+}
 
 // A first-generation drag car: driveshaft on row 2, front wheel on row 3.
 TestRecord dragCar() {
@@ -24,10 +31,9 @@ TestRecord dragCar() {
 }
 
 TEST(ChannelRoles, RearWheelLayoutDrivesThroughTheDriveshaft) {
-    ScriptedDialogs dialogs;
     TestRecord t = dragCar();
     t.setSpecValue(section::Vehicle, 9, "1");
-    SpeedChannels s = assignChannelRoles(t, {}, ApplicationType::DragRacing, dialogs);
+    SpeedChannels s = quietRoles(t, {}, ApplicationType::DragRacing);
     EXPECT_EQ(2, s.driveRow);
     EXPECT_EQ(3, s.otherWheelRow);
     EXPECT_EQ(0, s.accelRow);
@@ -43,12 +49,11 @@ TEST(ChannelRoles, RearWheelLayoutDrivesThroughTheDriveshaft) {
 }
 
 TEST(ChannelRoles, FrontWheelLayoutSwapsWheelsAndTires) {
-    ScriptedDialogs dialogs;
     TestRecord t = dragCar();
     t.setSpecValue(section::Vehicle, 4, "1");
     t.channels[2] = {1, 1, "Rear Wheel", "Rear Wheel RPM, 1 Magnet"};
     t.channels[4] = {1, 1, "Accel", "Std Accel., Forward"};
-    SpeedChannels s = assignChannelRoles(t, {}, ApplicationType::RoadRacing, dialogs);
+    SpeedChannels s = quietRoles(t, {}, ApplicationType::RoadRacing);
     EXPECT_EQ(3, s.driveRow);
     EXPECT_EQ(2, s.otherWheelRow);
     EXPECT_EQ(4, s.accelRow);
@@ -59,27 +64,25 @@ TEST(ChannelRoles, FrontWheelLayoutSwapsWheelsAndTires) {
 }
 
 TEST(ChannelRoles, UnusedAndNotOfferedRowsTakeNoRole) {
-    ScriptedDialogs dialogs;
     TestRecord t = dragCar();
     t.channels[3].used = 0;
     t.channels[4] = {-1, 1, "", "Front Wheel RPM, 1 Magnet"};
-    SpeedChannels s = assignChannelRoles(t, {}, ApplicationType::DragRacing, dialogs);
+    SpeedChannels s = quietRoles(t, {}, ApplicationType::DragRacing);
     EXPECT_EQ(0, s.otherWheelRow);
     // Rows beyond the logger type's channels are not looked at.
     t.setSpecValue(section::Logger, 0, "0");
     t.channels[4] = {1, 1, "", "Front Wheel RPM, 1 Magnet"};
-    EXPECT_EQ(0, assignChannelRoles(t, {}, ApplicationType::DragRacing, dialogs).otherWheelRow);
+    EXPECT_EQ(0, quietRoles(t, {}, ApplicationType::DragRacing).otherWheelRow);
 }
 
 TEST(ChannelRoles, MissingCriticalSpecsAreReportedAndDefaulted) {
     for (ApplicationType type : {ApplicationType::DragRacing, ApplicationType::RoadRacing}) {
-        ScriptedDialogs dialogs;
         TestRecord t = dragCar();
         t.setSpecValue(section::Vehicle, 1, "");
         t.setSpecValue(section::Vehicle, 3, "0");
         std::string expected = criticalSpecsMessage("Run 7.CFG", type);
-        dialogs.expectExactly(expected);
-        SpeedChannels s = assignChannelRoles(t, {}, type, dialogs);
+        SpeedChannels s = assignChannelRoles(t, {}, type);
+        EXPECT_EQ(Notices{{expected}}, s.notices);
         EXPECT_EQ(4, s.driveRatio);
         EXPECT_EQ(12, s.undrivenTireRadius);
         EXPECT_EQ(14, s.drivenTireRadius);
@@ -94,10 +97,10 @@ TEST(ChannelRoles, MissingCriticalSpecsAreReportedAndDefaulted) {
 }
 
 TEST(ChannelRoles, RolesOnlyStopsBeforeTheVehicleConstants) {
-    ScriptedDialogs dialogs; // no message even though the specs are missing
+    // No notice even though the specs are missing.
     TestRecord t = dragCar();
     t.setSpecValue(section::Vehicle, 2, "");
-    SpeedChannels s = assignChannelRoles(t, {}, ApplicationType::DragRacing, dialogs, {}, true);
+    SpeedChannels s = quietRoles(t, {}, ApplicationType::DragRacing, {}, true);
     EXPECT_EQ(2, s.driveRow);
     EXPECT_EQ(3, s.otherWheelRow);
 }
@@ -125,22 +128,20 @@ TEST(ChannelRoles, TimeSlipFactorGoesToTheUndrivenTireOrIsHeld) {
         {"neither: on the tire", 1, 1.02, "", false, false, 12 * 1.02, 1},
     };
     for (const auto& c : cases) {
-        ScriptedDialogs dialogs;
         TestRecord t = dragCar();
         if (!c.otherWheel) t.channels[3].used = 0;
         if (c.accel) t.channels[4] = {1, 1, "Accel", "F/B (long) Accel"};
         t.setSpecValue(section::RaceDetails, 44, c.stored);
         Preferences prefs;
         prefs.values[pref::MatchTimeSlip] = c.matchPref;
-        SpeedChannels s = assignChannelRoles(t, prefs, ApplicationType::DragRacing, dialogs,
-                                             TimeSlipFactor{c.factor});
+        SpeedChannels s =
+            quietRoles(t, prefs, ApplicationType::DragRacing, TimeSlipFactor{c.factor});
         EXPECT_NEAR(c.radius, s.undrivenTireRadius, 1e-12) << c.name;
         EXPECT_NEAR(c.speedFactor, s.speedFactor, 1e-12) << c.name;
     }
     // Road racing never applies it.
-    ScriptedDialogs dialogs;
-    SpeedChannels s = assignChannelRoles(dragCar(), useEt, ApplicationType::RoadRacing, dialogs,
-                                         TimeSlipFactor{1.02});
+    SpeedChannels s =
+        quietRoles(dragCar(), useEt, ApplicationType::RoadRacing, TimeSlipFactor{1.02});
     EXPECT_EQ(12, s.undrivenTireRadius);
 }
 
@@ -168,9 +169,7 @@ TEST(ChannelRoles, DynoWheelAndTorqueRows) {
         {dyno_type::DirectDrive, torque_method::HydraulicPump, 3, 0},
     };
     for (const auto& c : cases) {
-        ScriptedDialogs dialogs;
-        SpeedChannels s =
-            assignChannelRoles(dynoTest(c.type, c.method), {}, ApplicationType::Dyno, dialogs);
+        SpeedChannels s = quietRoles(dynoTest(c.type, c.method), {}, ApplicationType::Dyno);
         EXPECT_EQ(c.drive, s.driveRow) << c.type << " " << c.method;
         EXPECT_EQ(c.torque, s.dynoTorqueRow) << c.type << " " << c.method;
         EXPECT_FALSE(s.dynoRpmOnEngine);
@@ -179,32 +178,30 @@ TEST(ChannelRoles, DynoWheelAndTorqueRows) {
 }
 
 TEST(ChannelRoles, DynoOnTheEngineChannel) {
-    ScriptedDialogs dialogs;
     // Type 2 with a dyno pickup on the engine channel: the flag, row 1.
     TestRecord t = dynoTest(dyno_type::NoClutch, torque_method::Inertia);
     t.channels[3].used = 0;
     t.channels[1].sensorCalibration = "Dyno, 4 Magnets (7000)";
-    SpeedChannels s = assignChannelRoles(t, {}, ApplicationType::Dyno, dialogs);
+    SpeedChannels s = quietRoles(t, {}, ApplicationType::Dyno);
     EXPECT_TRUE(s.dynoRpmOnEngine);
     EXPECT_EQ(1, s.driveRow);
     EXPECT_EQ("Dyno, 4 Magnets (7000)", s.engineText);
 
     // Direct drive without a wheel row: the engine row drives, its pickup read as pulses.
     t.setSpecValue(section::Dyno, 61, "0");
-    s = assignChannelRoles(t, {}, ApplicationType::Dyno, dialogs);
+    s = quietRoles(t, {}, ApplicationType::Dyno);
     EXPECT_FALSE(s.dynoRpmOnEngine);
     EXPECT_EQ(1, s.driveRow);
     EXPECT_EQ("4 Cylinder, 2 Stroke", s.engineText);
     EXPECT_EQ("Dyno, 4 Magnets (7000)", t.channels[1].sensorCalibration); // test untouched
 
     t.channels[1].sensorCalibration = "Dyno";
-    EXPECT_EQ("1 Cylinder, 2 Stroke",
-              assignChannelRoles(t, {}, ApplicationType::Dyno, dialogs).engineText);
+    EXPECT_EQ("1 Cylinder, 2 Stroke", quietRoles(t, {}, ApplicationType::Dyno).engineText);
 
     // A chassis dyno never takes the engine row, nor does a type-1 dyno.
     for (int type : {dyno_type::WithClutch, dyno_type::ChassisNoEngineRpm}) {
         t.setSpecValue(section::Dyno, 61, std::to_string(type));
-        EXPECT_EQ(0, assignChannelRoles(t, {}, ApplicationType::Dyno, dialogs).driveRow) << type;
+        EXPECT_EQ(0, quietRoles(t, {}, ApplicationType::Dyno).driveRow) << type;
     }
 }
 
