@@ -2,6 +2,7 @@
 
 #include "base/text.hpp"
 #include "formats/run_table.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 #include "library/library.hpp"
 #include "library/workspace.hpp"
@@ -223,14 +224,20 @@ const std::vector<FilterScreen::Field>& FilterScreen::fields() {
             special("Tire Comments", FilterField::TireComments, FieldKind::Text),
             special("Chassis Notes", FilterField::ChassisText, FieldKind::Text),
             special("Test Date", FilterField::TestDate, FieldKind::Date),
-            spec("Track and Event", section::RaceDetails, 0, FieldKind::Text),
-            spec("Run # (Log Book)", section::RaceDetails, 1, FieldKind::Number),
-            spec("Type of Run", section::TestConditions, 7, FieldKind::ListChoice),
-            spec("Track Length", section::TestConditions, 5, FieldKind::Number),
-            spec("Density Altitude", section::TestConditions, 8, FieldKind::Number),
-            spec("Average MPH", section::TestConditions, 9, FieldKind::Number),
-            spec("60 ft Time", section::TestConditions, 11, FieldKind::Number),
-            spec("Engine Number", section::Engine, 24, FieldKind::Number),
+            spec("Track and Event", section::RaceDetails, race_spec::TrackAndEvent,
+                 FieldKind::Text),
+            spec("Run # (Log Book)", section::RaceDetails, race_spec::LogBookRun,
+                 FieldKind::Number),
+            spec("Type of Run", section::TestConditions, test_spec::DataType,
+                 FieldKind::ListChoice),
+            spec("Track Length", section::TestConditions, test_spec::DensityAltitude,
+                 FieldKind::Number),
+            spec("Density Altitude", section::TestConditions, test_spec::TrackLength,
+                 FieldKind::Number),
+            spec("Average MPH", section::TestConditions, test_spec::AverageMph, FieldKind::Number),
+            spec("60 ft Time", section::TestConditions, test_spec::SlipSixtyFoot,
+                 FieldKind::Number),
+            spec("Engine Number", section::Engine, engine_spec::EngineNumber, FieldKind::Number),
             special("Correction Factor", FilterField::Computed1, FieldKind::Number),
             special("Correction Factor - 0.045", FilterField::Computed2, FieldKind::Number),
         };

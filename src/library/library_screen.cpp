@@ -2,6 +2,7 @@
 
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -88,16 +89,16 @@ void LibraryScreen::selectTest(int index) {
     const SpecStore& s = ws_.comparison.specs;
     auto tc = [&](int n) { return trim(s.value(section::TestConditions, n)); };
     auto rd = [&](int n) { return trim(s.value(section::RaceDetails, n)); };
-    addLine(preview_, "Test Time:  ", tc(24));
-    addLine(preview_, "Test Date:  ", tc(25));
+    addLine(preview_, "Test Time:  ", tc(test_spec::TestTime));
+    addLine(preview_, "Test Date:  ", tc(test_spec::TestDate));
     addLine(preview_, "Run/Laps:  ", std::to_string(test.runCount));
-    addLine(preview_, "Track Length:  ", tc(5));
-    addLine(preview_, "Density Alt:  ", tc(8));
-    addLine(preview_, "Avg MPH:  ", tc(9));
-    addLine(preview_, "ET @ MPH:  ", tc(10));
-    addLine(preview_, "60 ft:  ", tc(11));
-    addLine(preview_, "Track and Event:  ", rd(0));
-    addLine(preview_, "Run #:  ", rd(1));
+    addLine(preview_, "Track Length:  ", tc(test_spec::DensityAltitude));
+    addLine(preview_, "Density Alt:  ", tc(test_spec::TrackLength));
+    addLine(preview_, "Avg MPH:  ", tc(test_spec::AverageMph));
+    addLine(preview_, "ET @ MPH:  ", tc(test_spec::SlipEt));
+    addLine(preview_, "60 ft:  ", tc(test_spec::SlipSixtyFoot));
+    addLine(preview_, "Track and Event:  ", rd(race_spec::TrackAndEvent));
+    addLine(preview_, "Run #:  ", rd(race_spec::LogBookRun));
     preview_ += "\nComments:\n" + ws_.comparison.texts.testComments;
 }
 
