@@ -11,6 +11,7 @@ namespace kvl {
 namespace {
 
 constexpr std::size_t kTitleLength = 16;
+constexpr const char* kNotYetAvailable = "Option not yet available";
 constexpr const char* kDeselectHint =
     "\n\nDe-select one first (click on its 'Yes' to remove it) before selecting another.";
 
@@ -201,6 +202,10 @@ void HistoryScreen::clear() {
                        "History Update");
 }
 
+void HistoryScreen::notYetAvailable() const {
+    ws_.dialogs.inform(kNotYetAvailable);
+}
+
 const std::vector<FilterScreen::Field>& FilterScreen::fields() {
     static const std::vector<Field> list = [] {
         auto special = [](const char* label, FilterField field, FieldKind kind) {
@@ -321,6 +326,23 @@ bool FilterScreen::build(TestFilter& filter) {
     filter = filter_;
     filter.active = true;
     return true;
+}
+
+bool FilterScreen::show() {
+    TestFilter built;
+    if (!build(built)) return false;
+    chosenFilter_ = built;
+    turnedOff_ = false;
+    return true;
+}
+
+void FilterScreen::turnOff() {
+    chosenFilter_ = TestFilter{};
+    turnedOff_ = true;
+}
+
+void FilterScreen::notYetAvailable() const {
+    ws_.dialogs.inform(kNotYetAvailable);
 }
 
 } // namespace kvl
