@@ -5,6 +5,7 @@
 #include "app/support_commands.hpp"
 #include "base/text.hpp"
 #include "calc/weather.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/library.hpp"
 #include "library/preferences.hpp"
 #include "library/spec_lists.hpp"
@@ -178,9 +179,9 @@ std::vector<std::string> MainScreen::summary() const {
     const TestRecord& t = ws.current;
     const WeatherResults air = computeWeather(weatherInputsOf(t.specs));
     std::string trackLength;
-    const std::string& stored = t.specValue(section::TestConditions, 8);
+    const std::string& stored = t.specValue(section::TestConditions, test_spec::TrackLength);
     if (!trim(stored).empty()) {
-        if (auto list = readSpecList(ws, section::TestConditions, 8))
+        if (auto list = readSpecList(ws, section::TestConditions, test_spec::TrackLength))
             trackLength = listText(*list, stored);
     }
     return {

@@ -52,8 +52,12 @@ template <typename Visitor> void visitValues(Visitor& v, Workspace& ws, ProgramC
     v.integer(c.windowLeft);
     v.integer(c.windowTop);
     GraphSettings& g = c.graphSettings;
-    for (int* value : {&g.graphType, &g.xAxis, &g.runOrLap, &g.filtering, &g.histogramIncrement,
-                       &g.histogramStart, &g.histogramEnd, &g.dynoChoice})
+    v.integer(g.graphType);
+    int xAxis = static_cast<int>(g.xAxis);
+    v.integer(xAxis);
+    if (xAxis != static_cast<int>(g.xAxis)) g.xAxis = static_cast<XAxis>(xAxis);
+    for (int* value : {&g.runOrLap, &g.filtering, &g.histogramIncrement, &g.histogramStart,
+                       &g.histogramEnd, &g.dynoChoice})
         v.integer(*value);
     for (int& flag : g.selected)
         v.integer(flag);

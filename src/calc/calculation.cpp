@@ -3,7 +3,6 @@
 
 #include "base/text.hpp"
 #include "calc/drivetrain_ratio.hpp"
-#include "calc/dyno_specs_screen.hpp"
 #include "calc/launch_smoothing.hpp"
 #include "calc/power_columns.hpp"
 #include "calc/resampling.hpp"
@@ -16,6 +15,7 @@
 #include "calc/wheel_distance.hpp"
 #include "formats/raw_data.hpp"
 #include "formats/run_table.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/workspace.hpp"
 #include "platform/show_notices.hpp"
 #include "processing/analog_specs.hpp"
@@ -33,18 +33,6 @@ namespace kvl {
 namespace {
 
 constexpr double kMissing = kMissingReading;
-constexpr int kAllowCorrectionPref = 20;
-// Dyno build: RPM graphs take the main screen's increment and filtering when 21 is 1.
-constexpr int kMainIncrementPref = 10, kMainFilteringPref = 11, kRpmSpecsFollowMainPref = 21;
-
-// Vehicle spec numbers of the transmission.
-namespace vehicle_spec {
-inline constexpr int FinalDrive = 1, DriveLayout = 4, Automatic = 9, FirstGear = 11, Gears = 6,
-                     ExtraReduction = 18;
-}
-inline constexpr int kDriveTireSpec = 15;     // test conditions of a dyno test
-inline constexpr int kChassisTorquePref = 22; // "Tq at dyno rollers (not corr ...)" when 1
-
 // Engine revolutions per dyno revolution from the dyno specs and the car on a chassis dyno. The
 // position of the car's gear in the dyno test conditions is not fixed: a chassis pull is taken
 // in the direct (1:1) gear.
@@ -54,10 +42,10 @@ double dynoRatioOf(Workspace& ws, const SpeedChannels& roles) {
     in.dynoType = roles.dynoType;
     in.dynoGearRatio = t.specNumber(section::Dyno, dyno_spec::GearRatio);
     in.rollSize = t.specNumber(section::Dyno, dyno_spec::RollDiameter);
-    in.tireSize = t.specNumber(section::TestConditions, kDriveTireSpec);
+    in.tireSize = t.specNumber(section::TestConditions, test_spec::DriveTire);
     in.finalDrive = t.specNumber(section::Vehicle, vehicle_spec::FinalDrive);
     in.transmissionRatio = 1;
-    in.torqueAtRollers = ws.preferences[kChassisTorquePref] == 1;
+    in.torqueAtRollers = ws.preferences[pref::ChassisTorqueAtRollers] == 1;
     in.dynoRpmOnEngine = roles.dynoRpmOnEngine;
     SampleRows none;
     const DynoRatio ratio = ConvSingleDynoRPM(none, false, roles.driveRow, 0, in);
@@ -185,7 +173,7 @@ Series Engine::loggerChannel(int r, double factor, const std::string& label, boo
         analog.columnRequest = "Shock Velocity     " + formatNumber(period, "0.0#####");
     SensorContext context;
     context.secondGenLayout = test_.rawHeader.secondGenLayout;
-    context.allowCorrection = ws_.preferences[kAllowCorrectionPref] == 1;
+    context.allowCorrection = ws_.preferences[pref::AllowCorrection] == 1;
     AnalogColumn column = GetAnalogSpecs(counts, analog, context);
     showNotices(ws_.dialogs, column.notices);
     switchState = column.switchColumn;
@@ -249,14 +237,14 @@ Series Engine::drivetrain(int code, double factor) {
     specs.driveRatio = roles_.driveRatio;
     specs.driveConversion =
         roles_.driveRatio != 0 && finalDrive > 0 ? finalDrive / roles_.driveRatio : 1.0;
-    for (int g = 0; g < vehicle_spec::Gears; ++g) {
+    for (int g = 0; g < vehicle_spec::GearEntries; ++g) {
         const double ratio = test_.specNumber(section::Vehicle, vehicle_spec::FirstGear + g);
         if (!(ratio > 0)) break;
         specs.gearRatios.push_back(ratio);
     }
     if (test_.specNumber(section::Vehicle, vehicle_spec::DriveLayout) == 4)
         specs.extraReduction = test_.specNumber(section::Vehicle, vehicle_spec::ExtraReduction);
-    specs.automatic = test_.specNumber(section::Vehicle, vehicle_spec::Automatic) == 1;
+    specs.automatic = test_.specNumber(section::Vehicle, vehicle_spec::ClutchConverter) == 1;
     DrivetrainColumns c =
         drivetrainRatios(engine.values, drive.values, drive.period, specs, factor, factor, factor);
     Series out = drive;
@@ -415,12 +403,11 @@ Series Engine::power(int code, double factor) {
 // The quantity the x axis of a graph or report by RPM, distance or roll speed reads.
 Series Engine::xSeries() {
     const bool dyno = ws_.appType == ApplicationType::Dyno;
-    if (request_.xAxis == x_axis::Rpm) return row(1);
+    if (request_.xAxis == XAxis::Rpm) return row(1);
     if (dyno && request_.kind == RequestKind::Graph) {
         const double roll = test_.specNumber(section::Dyno, dyno_spec::RollDiameter);
         const double mphPerRpm = roll / 12 * 3.14159 * 60 / 5280;
-        return scaled(row(roles_.driveRow),
-                      mphPerRpm * (request_.xAxis == x_axis::Kph ? 1.609 : 1));
+        return scaled(row(roles_.driveRow), mphPerRpm * (request_.xAxis == XAxis::Kph ? 1.609 : 1));
     }
     return distance(1);
 }
@@ -440,7 +427,7 @@ void Engine::fillTimeAxis(std::vector<Series>& columns) {
     }
     const TimeGrid grid = timeGrid(start, end, period, table_.maxRows);
     const bool byDistance = request_.kind == RequestKind::SuspensionExport ||
-                            (request_.kind == RequestKind::Graph && request_.xAxis != x_axis::Time);
+                            (request_.kind == RequestKind::Graph && request_.xAxis != XAxis::Time);
     for (std::size_t c = 1; c < columns.size(); ++c) {
         Series s = columns[c];
         if (!switchColumn_[c]) s = smoothed(s, filterWidth(request_.filtering));
@@ -465,11 +452,11 @@ void Engine::fillTimeAxis(std::vector<Series>& columns) {
 void Engine::fillRpmAxis(std::vector<Series>& columns, const std::vector<int>& codes) {
     RpmBinLayout layout = rpmBinLayout(table_.maxRows);
     int filtering = request_.filtering;
-    if (ws_.appType == ApplicationType::Dyno && ws_.preferences[kRpmSpecsFollowMainPref] == 1) {
-        filtering = ws_.preferences[kMainFilteringPref];
+    if (ws_.appType == ApplicationType::Dyno && ws_.preferences[pref::RpmSpecsFollowMain] == 1) {
+        filtering = ws_.preferences[pref::MainScreenFiltering];
         // The main screen's RPM increment: "100", "200", "250", "400", "500".
         static constexpr int kWidths[] = {100, 200, 250, 400, 500};
-        layout.width = kWidths[std::clamp(ws_.preferences[kMainIncrementPref], 0, 4)];
+        layout.width = kWidths[std::clamp(ws_.preferences[pref::MainScreenIncrement], 0, 4)];
         layout.count = std::min(layout.count, 30000 / layout.width);
     }
     const Series engine = row(1);
@@ -522,9 +509,9 @@ void Engine::fillRpmAxis(std::vector<Series>& columns, const std::vector<int>& c
 
 void Engine::fillReport(std::vector<Series>& columns, const ReportRows& asked, int averaging) {
     const bool dyno = ws_.appType == ApplicationType::Dyno;
-    const bool byDistance = !dyno && request_.xAxis >= x_axis::Distance;
-    const Series xs = request_.xAxis == x_axis::Time ? Series{} : xSeries();
-    std::vector<double> range = request_.xAxis == x_axis::Time
+    const bool byDistance = !dyno && request_.xAxis >= XAxis::Distance;
+    const Series xs = request_.xAxis == XAxis::Time ? Series{} : xSeries();
+    std::vector<double> range = request_.xAxis == XAxis::Time
                                     ? std::vector<double>{samples_.startTime(), samples_.endTime()}
                                     : xs.values;
     // `asked` holds start, end and increment; its row count is decided here.
@@ -553,7 +540,7 @@ void Engine::fillReport(std::vector<Series>& columns, const ReportRows& asked, i
     for (std::size_t c = 1; c < columns.size(); ++c) {
         const Series& s = columns[c];
         const std::vector<double> x =
-            request_.xAxis == x_axis::Time ? s.times() : alignTo(xs, s).values;
+            request_.xAxis == XAxis::Time ? s.times() : alignTo(xs, s).values;
         table_.values[c] = aggregateRows(s.values, x, rows, averaging, switchColumn_[c]);
     }
 }
@@ -609,7 +596,7 @@ void Engine::fillSegmentTimes() {
     std::vector<double> targets = request_.segmentDistances;
     if (targets.empty()) {
         WithNotices<std::vector<double>> stored =
-            readSegmentList(test_.specValue(section::RaceDetails, kSegmentListSpec));
+            readSegmentList(test_.specValue(section::RaceDetails, race_spec::SegmentList));
         showNotices(ws_.dialogs, stored.notices);
         targets = std::move(stored.value);
     }
@@ -663,9 +650,9 @@ bool Engine::run() {
     if (request_.kind == RequestKind::Report) {
         fillReport(columns, reportRange(request_), request_.averaging);
     } else if (request_.kind == RequestKind::Graph &&
-               (request_.xAxis == x_axis::Rpm ||
-                (ws_.appType == ApplicationType::Dyno && request_.xAxis >= x_axis::Mph))) {
-        if (request_.xAxis == x_axis::Rpm) {
+               (request_.xAxis == XAxis::Rpm ||
+                (ws_.appType == ApplicationType::Dyno && request_.xAxis >= XAxis::Mph))) {
+        if (request_.xAxis == XAxis::Rpm) {
             fillRpmAxis(columns, table_.code);
         } else {
             fillReport(columns, ReportRows{0, 1, 0}, averaging::Average); // 1 MPH (KPH) rows

@@ -1,6 +1,7 @@
 #include "calc/dyno_specs_screen.hpp"
 
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 #include "library/master_specs.hpp"
 #include "library/workspace.hpp"

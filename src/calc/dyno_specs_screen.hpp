@@ -6,6 +6,7 @@
 // The dyno section exists whole only in the Dyno application type.
 
 #include "calc/dyno_power.hpp"
+#include "formats/spec_numbers.hpp"
 
 #include <functional>
 #include <optional>
@@ -15,16 +16,6 @@
 namespace kvl {
 
 struct Workspace;
-
-// Numbers of the dyno specs. Wheel section k (0 to 9) keeps its inner diameter at
-// InnerDiameter + k, and so on; section 1's outer diameter is the roll the tire rides on.
-namespace dyno_spec {
-inline constexpr int InnerDiameter = 0, OuterDiameter = 10, Width = 20, Weight = 30, Material = 40,
-                     MainWheels = 50, TorqueMethod = 54, CoastDown = 55, DynoType = 61,
-                     GearRatio = 62;
-inline constexpr int RollDiameter = OuterDiameter;
-inline constexpr int SectionRows = 10;
-} // namespace dyno_spec
 
 class DynoSpecsScreen {
   public:

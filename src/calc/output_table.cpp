@@ -47,12 +47,12 @@ Column channelColumn(const TestRecord& test, int row, int x12Code = 0) {
 std::string xLabel(const Workspace& ws, const OutputRequest& r) {
     const bool dyno = ws.appType == ApplicationType::Dyno;
     switch (r.xAxis) {
-    case x_axis::Rpm:
+    case XAxis::Rpm:
         return "Engine RPM";
-    case x_axis::Time:
+    case XAxis::Time:
         return "Time";
     default:
-        if (dyno && r.kind == RequestKind::Graph) return r.xAxis == x_axis::Kph ? "KPH" : "MPH";
+        if (dyno && r.kind == RequestKind::Graph) return r.xAxis == XAxis::Kph ? "KPH" : "MPH";
         return "Feet";
     }
 }
@@ -60,9 +60,9 @@ std::string xLabel(const Workspace& ws, const OutputRequest& r) {
 int xCode(const Workspace& ws, const OutputRequest& r) {
     const bool dyno = ws.appType == ApplicationType::Dyno;
     switch (r.xAxis) {
-    case x_axis::Rpm:
+    case XAxis::Rpm:
         return 1;
-    case x_axis::Time:
+    case XAxis::Time:
         return dyno ? 1 : 12; // the time column carries the code its layouts always had
     default:
         return dyno && r.kind == RequestKind::Graph ? 2 : 12;

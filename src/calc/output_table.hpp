@@ -3,6 +3,8 @@
 // calculation engine fills for it, and PREPMAKEOUT, which shapes the table and checks the test's
 // files before a sample is read.
 
+#include "calc/x_axis.hpp"
+
 #include <string>
 #include <vector>
 
@@ -19,13 +21,6 @@ enum class RequestKind {
     LapSummary,       // one row per lap: lap time and avg/max/min of each data type
     SegmentTimes,     // the segment time analysis of one drag pass
 };
-
-// The x axis of a graph or a report.
-namespace x_axis {
-inline constexpr int Rpm = 0, Time = 1, Distance = 2;
-inline constexpr int Mph = 2, Kph = 3;   // dyno build
-inline constexpr int ReportDistance = 3; // a report's second distance choice
-} // namespace x_axis
 
 namespace averaging {
 inline constexpr int Average = 1, Maximum = 2, Minimum = 3;
@@ -45,7 +40,7 @@ struct OutputRequest {
     // "All" for all data, a run or lap number, or "-999" for a summary table without display
     // multipliers. A number above the run count is reduced to it here (and told).
     std::string run = "All";
-    int xAxis = x_axis::Time;
+    XAxis xAxis = XAxis::Time;
     double start = 0, end = 0, increment = 0; // reports; 0 for start and end takes the data's range
     int averaging = averaging::Average;
     std::vector<DataTypeChoice> dataTypes; // the first kMaxDataTypes are used

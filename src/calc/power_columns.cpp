@@ -1,7 +1,7 @@
 #include "calc/power_columns.hpp"
 
-#include "calc/dyno_specs_screen.hpp"
 #include "calc/weather.hpp"
+#include "formats/spec_numbers.hpp"
 #include "processing/sensor_calibration.hpp"
 
 #include <algorithm>
@@ -10,16 +10,6 @@
 
 namespace kvl {
 namespace {
-
-namespace engine_spec {
-inline constexpr int Bore = 1, Cylinders = 2, Stroke = 3, CrankWeight = 8, FlywheelWeight = 10,
-                     FlywheelDiameter = 11;
-}
-namespace vehicle_spec {
-inline constexpr int Weight = 0, RearTireRadius = 2, FrontTireRadius = 3, DriveLayout = 4,
-                     DragCoefficient = 6, FrontalArea = 7, ClutchConverter = 9;
-}
-inline constexpr int kAllowCorrectionPref = 20, kChassisTorquePref = 22;
 
 double finiteOr0(double v) {
     return std::isfinite(v) ? v : 0.0;
@@ -327,8 +317,9 @@ WithNotices<InertiaDynoSetup> inertiaDynoSetupOf(const TestRecord& test,
     s.relativePower = options.relativePower;
     s.speedFactor = ratio;
     if (chassisDyno(roles.dynoType))
-        s.report = preferences[kChassisTorquePref] == 1 ? TorqueReport::WheelTorque
-                                                        : TorqueReport::WheelOverSpeedFactor;
+        s.report = preferences[pref::ChassisTorqueAtRollers] == 1
+                       ? TorqueReport::WheelTorque
+                       : TorqueReport::WheelOverSpeedFactor;
     else
         s.report = options.engineRecorded ? TorqueReport::EngineTorque
                                           : TorqueReport::WheelOverSpeedFactor;
@@ -347,7 +338,7 @@ AbsorberSetup absorberSetupOf(const TestRecord& test, const Preferences& prefere
     SensorContext context;
     context.dataRow = roles.dynoTorqueRow;
     context.secondGenLayout = test.rawHeader.secondGenLayout;
-    context.allowCorrection = preferences[kAllowCorrectionPref] == 1;
+    context.allowCorrection = preferences[pref::AllowCorrection] == 1;
     const SensorCalibration c = interpretSensor(
         test.channels[static_cast<std::size_t>(roles.dynoTorqueRow)].sensorCalibration, context);
     s.c0 = finiteOr0(c.a0);

@@ -4,6 +4,7 @@
 
 #include "base/text.hpp"
 #include "calc/wheel_distance.hpp"
+#include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 #include "formats/test_record.hpp"
 
@@ -49,7 +50,7 @@ std::string segmentListText(std::span<const double> feet) {
 }
 
 void storeSegmentList(TestRecord& test, std::span<const double> feet) {
-    test.specs.setValue(section::RaceDetails, kSegmentListSpec, segmentListText(feet));
+    test.specs.setValue(section::RaceDetails, race_spec::SegmentList, segmentListText(feet));
     test.testChanged = true;
 }
 

@@ -14,7 +14,6 @@ namespace kvl {
 
 struct TestRecord;
 
-inline constexpr int kSegmentListSpec = 48; // race details
 inline constexpr int kMaxSegmentRows = 32759;
 
 // Segment distances (feet) from the stored text: values separated by "~". An empty list gives

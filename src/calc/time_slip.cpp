@@ -4,6 +4,7 @@
 #include "base/text.hpp"
 #include "calc/calculation.hpp"
 #include "formats/run_table.hpp"
+#include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 #include "formats/test_record.hpp"
 #include "library/config_file.hpp"
@@ -26,9 +27,6 @@ constexpr const char* kNoMatchMessage =
     "Conds screen.\nIf you don't want the program to adjust its data based on the ET (and "
     "possibly 60 ft time) you enter, disable this option in the Preferences menu.";
 
-constexpr int kMeasuredTimesSpec = 31, kMeasuredDifferencesSpec = 40, kFactorSpec = 44;
-// Test conditions of the time slip.
-constexpr int kTrackLengthSpec = 8, kSlipEtSpec = 10, kSlipSixtyFootSpec = 11;
 constexpr const char* kEtWhere = "E.T. entered in the Track Conds screen";
 
 int wholePercent(double factor) {
@@ -40,10 +38,10 @@ void storeMeasured(TestRecord& test, const std::vector<SegmentTimeRow>& rows) {
     for (std::size_t k = 0; k < kMatchDistances.size(); ++k) {
         const bool have = k < rows.size() && rows[k].observedTotal != -99;
         const auto n = static_cast<int>(k);
-        test.specs.setValue(section::RaceDetails, kMeasuredTimesSpec + n,
+        test.specs.setValue(section::RaceDetails, race_spec::MeasuredTimes + n,
                             have ? formatNumber(rows[k].observedTotal, "###.000") : "");
         const bool haveDifference = have && rows[k].observedDifference != -99;
-        test.specs.setValue(section::RaceDetails, kMeasuredDifferencesSpec + n,
+        test.specs.setValue(section::RaceDetails, race_spec::MeasuredDifferences + n,
                             haveDifference ? formatNumber(rows[k].observedDifference, "###.000")
                                            : "");
     }
@@ -92,7 +90,7 @@ TimeSlipResult matchTimeSlip(TestRecord& test, const TimeSlipRequest& request,
                              const SegmentAnalysis& analyse, UserDialogs& dialogs) {
     TimeSlipResult result;
     auto clearFactor = [&] {
-        test.specs.setValue(section::RaceDetails, kFactorSpec, "");
+        test.specs.setValue(section::RaceDetails, race_spec::SlipFactor, "");
         test.testChanged = true;
         result.factor = 0;
     };
@@ -140,7 +138,8 @@ TimeSlipResult matchTimeSlip(TestRecord& test, const TimeSlipRequest& request,
         }
         cumulative *= ratio;
         factor = cumulative;
-        test.specs.setValue(section::RaceDetails, kFactorSpec, formatNumber(cumulative, "#.000"));
+        test.specs.setValue(section::RaceDetails, race_spec::SlipFactor,
+                            formatNumber(cumulative, "#.000"));
         if (std::abs(ratio - 1) <= 0.005) break;
         if (result.attempts < limit) continue;
         const int deviation = wholePercent(cumulative);
@@ -197,9 +196,9 @@ TimeSlipResult matchRunToTimeSlip(Workspace& ws, int runNumber, TimeSlipFactor& 
         assignChannelRoles(test, ws.preferences, ws.appType, TimeSlipFactor{1000}, true);
     showNotices(ws.dialogs, roles.notices);
     request.hasWheelOrAccel = roles.otherWheelRow != 0 || roles.accelRow != 0;
-    request.trackFeet = test.specNumber(section::TestConditions, kTrackLengthSpec);
-    request.slipEt = test.specNumber(section::TestConditions, kSlipEtSpec);
-    request.slipSixtyFoot = test.specNumber(section::TestConditions, kSlipSixtyFootSpec);
+    request.trackFeet = test.specNumber(section::TestConditions, test_spec::TrackLength);
+    request.slipEt = test.specNumber(section::TestConditions, test_spec::SlipEt);
+    request.slipSixtyFoot = test.specNumber(section::TestConditions, test_spec::SlipSixtyFoot);
     request.sampleRate = runSampleRate(test.rawHeader);
     held.factor = 1000; // nothing applied while the match runs
     const TimeSlipResult result = matchTimeSlip(

@@ -1,5 +1,6 @@
 #include "calc/weather.hpp"
 
+#include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 
 #include <algorithm>
@@ -45,14 +46,14 @@ double airDensity(double pressure, double vapor, double temperature) {
 
 WeatherInputs weatherInputsOf(const SpecStore& specs) {
     auto spec = [&](int n) { return specs.number(section::TestConditions, n); };
-    const int type = static_cast<int>(spec(0));
+    const int type = static_cast<int>(spec(test_spec::WeatherInput));
     WeatherInputs in;
-    in.barometer = spec(1);
-    in.temperature = spec(2);
-    in.elevation = spec(4);
-    in.dewPoint = spec(3);
+    in.barometer = spec(test_spec::Barometer);
+    in.temperature = spec(test_spec::AirTemperature);
+    in.elevation = spec(test_spec::Elevation);
+    in.dewPoint = spec(test_spec::HumidityOrDewPoint);
     if (type == 0 || type == 2 || type == 4)
-        in.dewPoint = dewPointFromHumidity(in.temperature, spec(3), 0);
+        in.dewPoint = dewPointFromHumidity(in.temperature, spec(test_spec::HumidityOrDewPoint), 0);
     if (type == 2 || type == 3 || type == 6) in.elevation = 0;
     if (type == 4 || type == 5) in.barometer = 29.92;
     return in;

@@ -1,5 +1,6 @@
 #include "calc/weather_source.hpp"
 
+#include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 #include "library/workspace.hpp"
 
@@ -7,7 +8,7 @@ namespace kvl {
 
 WeatherInputs standardDay(const SpecStore& specs, ApplicationType type) {
     if (type == ApplicationType::Dyno &&
-        specs.number(section::TestConditions, kCorrectionStandardSpec) != 0)
+        specs.number(section::TestConditions, test_spec::CorrectionStandard) != 0)
         return {29.60, 77, 49, 0};
     return {};
 }

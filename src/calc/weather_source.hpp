@@ -10,10 +10,6 @@ namespace kvl {
 class SpecStore;
 struct Workspace;
 
-// Test condition holding the 'Corr. To:' choice of the Dyno type: 0 "29.92/60 dry", else
-// "29.60/77 wet".
-inline constexpr int kCorrectionStandardSpec = 14;
-
 enum class WeatherSource {
     CurrentTest,           // the current test's test conditions
     ComparisonTest,        // the comparison specs' test conditions

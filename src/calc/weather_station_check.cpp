@@ -4,6 +4,7 @@
 #include "base/text.hpp"
 #include "calc/weather.hpp"
 #include "formats/raw_data.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 #include "library/workspace.hpp"
 #include "platform/show_notices.hpp"
@@ -15,9 +16,6 @@
 
 namespace kvl {
 namespace {
-
-constexpr int kAllowCorrectionPref = 20;
-constexpr int kWeatherStationSpec = 1;
 
 double rowAverage(Workspace& ws, const RawData& data, int row, const SensorContext& base) {
     const TestRecord& test = ws.current;
@@ -55,14 +53,14 @@ void setCondition(TestRecord& test, int number, std::string text) {
 } // namespace
 
 bool recordedWithInternalWeatherStation(const TestRecord& test) {
-    return position(test.specNumber(section::Logger, kWeatherStationSpec)) ==
+    return position(test.specNumber(section::Logger, logger_spec::WeatherStation)) ==
            kInternalWeatherStation;
 }
 
 WeatherAverages weatherChannelAverages(Workspace& ws, const WeatherOffsets& offsets) {
     SensorContext context;
     context.secondGenLayout = ws.current.rawHeader.secondGenLayout;
-    context.allowCorrection = ws.preferences[kAllowCorrectionPref] == 1;
+    context.allowCorrection = ws.preferences[pref::AllowCorrection] == 1;
     context.weather = offsets;
     const RawData data = rawDataOf(ws.current);
     WeatherAverages a;
@@ -90,11 +88,11 @@ WeatherCheck checkInternalWeatherStation(Workspace& ws, const WeatherAverages& a
             "Weather Readings Look Incorrect", Answer::Yes, Icon::Warning)) {
         for (int row : {weather_row::Barometer, weather_row::Humidity, weather_row::Temperature})
             test.channels[static_cast<std::size_t>(row)].used = 0;
-        test.setSpecValue(section::TestConditions, 0, "0");
-        test.setSpecValue(section::TestConditions, 1, "29");
-        test.setSpecValue(section::TestConditions, 2, "70");
-        test.setSpecValue(section::TestConditions, 3, "45");
-        test.setSpecValue(section::Logger, kWeatherStationSpec, "0");
+        test.setSpecValue(section::TestConditions, test_spec::WeatherInput, "0");
+        test.setSpecValue(section::TestConditions, test_spec::Barometer, "29");
+        test.setSpecValue(section::TestConditions, test_spec::AirTemperature, "70");
+        test.setSpecValue(section::TestConditions, test_spec::HumidityOrDewPoint, "45");
+        test.setSpecValue(section::Logger, logger_spec::WeatherStation, "0");
         test.testChanged = true;
         ws.dialogs.inform("The weather readings in the Test Conditions screen have been filled in "
                           "with typical readings.  You should go into this screen and enter true "
@@ -108,9 +106,10 @@ WeatherCheck checkInternalWeatherStation(Workspace& ws, const WeatherAverages& a
     }
 
     // A humidity of 0 keeps the dew point the test already holds, when it holds one.
-    const int method = position(test.specNumber(section::TestConditions, 0));
-    const double previous =
-        dewPointMethod(method) ? test.specNumber(section::TestConditions, 3) : 0.0;
+    const int method = position(test.specNumber(section::TestConditions, test_spec::WeatherInput));
+    const double previous = dewPointMethod(method) ? test.specNumber(section::TestConditions,
+                                                                     test_spec::HumidityOrDewPoint)
+                                                   : 0.0;
     double dewPoint = dewPointFromHumidity(a.temperature, a.humidity, previous);
     if (!std::isfinite(dewPoint)) dewPoint = previous; // kept readings far outside any weather
     setCondition(test, 0, signedText(6));

@@ -17,8 +17,6 @@
 namespace kvl {
 namespace {
 
-constexpr int kAllowCorrectionPref = 20;
-
 bool wholeNumber(const std::string& text, long long low, long long& value) {
     if (text.empty() || text.size() > 12 ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -133,7 +131,7 @@ std::string channelJson(const Workspace& ws, const ChannelQuery& query) {
             AnalogRequest request = analogRequestForRow(test, row);
             SensorContext context;
             context.secondGenLayout = header.secondGenLayout;
-            context.allowCorrection = ws.preferences[kAllowCorrectionPref] == 1;
+            context.allowCorrection = ws.preferences[pref::AllowCorrection] == 1;
             AnalogColumn column = GetAnalogSpecs(counts, request, context);
             showNotices(ws.dialogs, column.notices);
             j.field("label", column.label)

@@ -5,9 +5,11 @@
 #include "calc/calculation.hpp"
 #include "cli/arguments.hpp"
 #include "cli/read_test.hpp"
+#include "formats/spec_numbers.hpp"
 #include "graphs/output_requests.hpp"
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <type_traits>
@@ -29,15 +31,15 @@ bool numberList(const std::string& text, double low, double high, std::vector<T>
     return !out.empty();
 }
 
-int xAxisOf(const std::string& word) {
-    static const std::pair<const char*, int> kWords[] = {{"rpm", x_axis::Rpm},
-                                                         {"time", x_axis::Time},
-                                                         {"distance", x_axis::Distance},
-                                                         {"mph", x_axis::Mph},
-                                                         {"kph", x_axis::Kph}};
+std::optional<XAxis> xAxisOf(const std::string& word) {
+    static const std::pair<const char*, XAxis> kWords[] = {{"rpm", XAxis::Rpm},
+                                                           {"time", XAxis::Time},
+                                                           {"distance", XAxis::Distance},
+                                                           {"mph", XAxis::Mph},
+                                                           {"kph", XAxis::Kph}};
     for (const auto& [name, axis] : kWords)
         if (word == name) return axis;
-    return -1;
+    return std::nullopt;
 }
 
 // The chosen data types from the plot-type list of the mode.
@@ -88,11 +90,12 @@ bool parseTableArgs(const std::vector<std::string>& args, TableQuery& q, std::st
         } else if (a == "--no-multipliers") {
             r.multipliersOff = true;
         } else if (a == "--x") {
-            r.xAxis = xAxisOf(value);
-            if (!hasValue || r.xAxis < 0) {
+            const std::optional<XAxis> axis = xAxisOf(value);
+            if (!hasValue || !axis) {
                 error = "--x needs rpm, time, distance, mph or kph";
                 return false;
             }
+            r.xAxis = *axis;
             ++i;
         } else if (a == "--run") {
             if (!hasValue || !(equalsNoCase(value, "All") ||
@@ -265,7 +268,7 @@ int runTableCommand(Workspace& ws, const std::vector<std::string>& args, std::os
     if (q.histogram) {
         // A histogram counts time at the engine RPM, or at the chosen shock velocity.
         q.request.kind = RequestKind::Graph;
-        q.request.xAxis = x_axis::Time;
+        q.request.xAxis = XAxis::Time;
         if (q.histogram->kind < 5)
             q.request.dataTypes.insert(q.request.dataTypes.begin(), {"Engine RPM", 0, 1});
         q.request.multipliersOff = true;
@@ -281,8 +284,9 @@ int runTableCommand(Workspace& ws, const std::vector<std::string>& args, std::os
                 rpm = table.values[static_cast<std::size_t>(c)];
                 break;
             }
-        histogram = computeHistogram(values, rpm, table.xIncrement, *q.histogram,
-                                     ws.current.specValue(section::RaceDetails, 0));
+        histogram =
+            computeHistogram(values, rpm, table.xIncrement, *q.histogram,
+                             ws.current.specValue(section::RaceDetails, race_spec::TrackAndEvent));
     }
     out << (q.csv ? tableCsv(table) : tableJson(table, histogram));
     return 0;

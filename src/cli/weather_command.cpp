@@ -5,6 +5,7 @@
 #include "calc/weather.hpp"
 #include "calc/weather_source.hpp"
 #include "cli/arguments.hpp"
+#include "formats/spec_numbers.hpp"
 
 #include <cmath>
 #include <map>
@@ -83,14 +84,15 @@ bool parseWeatherArgs(const std::vector<std::string>& args, WeatherQuery& query,
                                                          : Corrected;
     const bool humidity = given.count("--humidity") > 0;
     SpecStore& c = query.conditions;
-    c.setValue(section::TestConditions, 0, std::to_string(pressure + (humidity ? 0 : 1)));
-    c.setValue(section::TestConditions, 1, value("--barometer", 29.92));
-    c.setValue(section::TestConditions, 2, value("--temperature", 60));
-    c.setValue(section::TestConditions, 3,
+    c.setValue(section::TestConditions, test_spec::WeatherInput,
+               std::to_string(pressure + (humidity ? 0 : 1)));
+    c.setValue(section::TestConditions, test_spec::Barometer, value("--barometer", 29.92));
+    c.setValue(section::TestConditions, test_spec::AirTemperature, value("--temperature", 60));
+    c.setValue(section::TestConditions, test_spec::HumidityOrDewPoint,
                humidity ? value("--humidity", 0) : value("--dew-point", 0));
-    c.setValue(section::TestConditions, 4,
+    c.setValue(section::TestConditions, test_spec::Elevation,
                pressure == Altimeter ? value("--altimeter", 0) : value("--elevation", 0));
-    c.setValue(section::TestConditions, kCorrectionStandardSpec, query.wet ? "1" : "0");
+    c.setValue(section::TestConditions, test_spec::CorrectionStandard, query.wet ? "1" : "0");
     return true;
 }
 
@@ -111,7 +113,7 @@ std::string weatherJson(const WeatherQuery& query) {
     const WeatherResults r = computeWeather(in, standardDay(c, ApplicationType::Dyno));
     JsonWriter j;
     j.beginObject();
-    j.field("method", static_cast<int>(c.number(section::TestConditions, 0)));
+    j.field("method", static_cast<int>(c.number(section::TestConditions, test_spec::WeatherInput)));
     j.key("inputs")
         .beginObject()
         .field("barometer", in.barometer)

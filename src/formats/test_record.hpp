@@ -4,6 +4,7 @@
 
 #include "formats/raw_header.hpp"
 #include "formats/run_table.hpp"
+#include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 
 #include <array>
@@ -50,13 +51,12 @@ struct ComparisonSpecs {
     TextBlocks texts;
 };
 
-// Logger type values of logger spec 0.
+// Values of logger_spec::LoggerType.
 namespace logger_type {
 inline constexpr int FirstGen3 = 0, FirstGen4 = 1, KorvalogII = 2, QuellboxII = 3, KorvalogEZ = 4;
 }
 
-// Test condition 7, the data type that decides how a recording breaks into runs or laps.
-inline constexpr int kDataTypeSpec = 7;
+// Values of test_spec::DataType, which decides how a recording breaks into runs or laps.
 namespace data_type {
 inline constexpr int DragRuns = 0, CircleTrack = 1, RoadCourse = 2, Accel = 3, Custom = 4;
 }
@@ -91,7 +91,9 @@ struct TestRecord {
     }
     double specNumber(int section, int number) const { return specs.number(section, number); }
 
-    int loggerType() const { return static_cast<int>(specNumber(section::Logger, 0)); }
+    int loggerType() const {
+        return static_cast<int>(specNumber(section::Logger, logger_spec::LoggerType));
+    }
 };
 
 } // namespace kvl

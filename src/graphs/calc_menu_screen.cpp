@@ -1,7 +1,7 @@
 #include "graphs/calc_menu_screen.hpp"
 
 #include "base/text.hpp"
-#include "calc/dyno_specs_screen.hpp"
+#include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 #include "library/spec_lists.hpp"
 #include "library/workspace.hpp"
@@ -13,11 +13,6 @@
 
 namespace kvl {
 namespace {
-
-// Preferences the menu follows.
-constexpr int kMainScreenIncrement = 10; // the main screen's RPM increment setting
-constexpr int kRpmSpecsFollowMain = 21;  // 1: graph filtering follows the main screen
-constexpr int kTorqueAtRollers = 22;     // 1: power is reported at the dyno rollers
 
 constexpr const char* kSelectAtLeastOne = "You must select at least 1 type of data to report.";
 constexpr const char* kComparisonNote =
@@ -88,7 +83,7 @@ CalcMenuScreen::CalcMenuScreen(Workspace& ws, CalcMenuMode mode, GraphSettings& 
     }
     buildRunList();
     table_ = PLOTTYPES(ws_, reportMode ? PlotListKind::Report : PlotListKind::Graph, dynoType_,
-                       ws_.preferences[kTorqueAtRollers] == 1);
+                       ws_.preferences[pref::ChassisTorqueAtRollers] == 1);
     for (int p = 1; p <= std::min(kListedPlotPositions, table_.lastPosition); ++p) {
         const std::string& text = table_.listText[static_cast<std::size_t>(p)];
         if (trim(text).empty() || contains(text, "End")) continue;
@@ -182,7 +177,7 @@ void CalcMenuScreen::openGraphMode() {
             x->choices.push_back("MPH");
             x->choices.push_back("KPH");
         }
-    restoreIndex(at(first), graph_.xAxis);
+    restoreIndex(at(first), static_cast<int>(graph_.xAxis));
     restoreIndex(at(first + 2), graph_.filtering);
     if (dyno()) restoreIndex(at(4), graph_.dynoChoice);
     if (contains(graph_.lapList, ",")) {
@@ -264,7 +259,7 @@ void CalcMenuScreen::refreshGraph() {
         for (int n = 5; n <= 7; ++n)
             setEnabled(n, !ordinary);
         listEnabled_ = type == 0 || type == 5;
-    } else if (indexOf(1) == 0 && ws_.preferences[kRpmSpecsFollowMain] == 1) {
+    } else if (indexOf(1) == 0 && ws_.preferences[pref::RpmSpecsFollowMain] == 1) {
         setEnabled(3, false);
     }
 
@@ -368,7 +363,7 @@ void CalcMenuScreen::reportBasisChanged() {
         if (CalcMenuField* f = at(n); f && !f->choiceList) f->text.clear();
     if (contains(choiceText(2), "RPM"))
         if (CalcMenuField* f = at(7); f && !f->choiceList) {
-            int k = ws_.preferences[kMainScreenIncrement];
+            int k = ws_.preferences[pref::MainScreenIncrement];
             f->text = std::to_string(k == 2 ? 250 : 100 * std::clamp(k, -1000, 1000) + 100);
         }
 }
@@ -469,7 +464,8 @@ bool CalcMenuScreen::makeGraph() {
     int xInput = dyno() ? 1 : 2;
     int filterInput = xInput + 2;
     int type = dyno() ? 0 : indexOf(1);
-    int xAxis = indexOf(xInput), run = indexOf(runInput()), filtering = indexOf(filterInput);
+    const auto xAxis = static_cast<XAxis>(indexOf(xInput));
+    int run = indexOf(runInput()), filtering = indexOf(filterInput);
     bool xChanged = xAxis != graph_.xAxis;
     if (xChanged || run != graph_.runOrLap || filtering != graph_.filtering)
         graph_.formatName.clear();
@@ -529,8 +525,8 @@ bool CalcMenuScreen::makeGraph() {
         if (CalcMenuField* f = at(7)) f->text = std::to_string(graph_.histogramEnd);
     }
 
-    bool speedAxis = dyno() && (xAxis == 2 || xAxis == 3);
-    if (!histogram && (xAxis == 0 || speedAxis) && run == 0) {
+    bool speedAxis = dyno() && (xAxis == XAxis::Mph || xAxis == XAxis::Kph);
+    if (!histogram && (xAxis == XAxis::Rpm || speedAxis) && run == 0) {
         ws_.dialogs.inform(kAllDataGraph);
         return false;
     }
@@ -561,9 +557,9 @@ bool CalcMenuScreen::makeGraph() {
 }
 
 bool CalcMenuScreen::refuseDataType(const std::string& only, const std::string& advice) {
-    std::string stored = ws_.current.specValue(section::TestConditions, kDataTypeSpec);
+    std::string stored = ws_.current.specValue(section::TestConditions, test_spec::DataType);
     std::string name = trim(stored);
-    if (auto list = readSpecList(ws_, section::TestConditions, kDataTypeSpec)) {
+    if (auto list = readSpecList(ws_, section::TestConditions, test_spec::DataType)) {
         std::string text = listText(*list, stored);
         if (!text.empty()) name = text;
     }
@@ -578,7 +574,7 @@ bool CalcMenuScreen::makeReport() {
 
     int type = indexOf(1), basis = indexOf(2), run = indexOf(runInput());
     std::string typeText = choiceText(1);
-    double dataType = ws_.current.specNumber(section::TestConditions, kDataTypeSpec);
+    double dataType = ws_.current.specNumber(section::TestConditions, test_spec::DataType);
     if (type == 0 && basis == 0) {
         if (dataType != data_type::Accel)
             return refuseDataType("RPM reports are only possible for data files of 'Measure "

@@ -33,8 +33,9 @@ void normaliseFlags(SelectionFlags& flags) {
 
 void normalise(GraphSettings& s) {
     for (int* index :
-         {&s.graphType, &s.xAxis, &s.runOrLap, &s.filtering, &s.histogramIncrement, &s.dynoChoice})
+         {&s.graphType, &s.runOrLap, &s.filtering, &s.histogramIncrement, &s.dynoChoice})
         *index = std::clamp(*index, 0, 32767);
+    s.xAxis = static_cast<XAxis>(std::clamp(static_cast<int>(s.xAxis), 0, 32767));
     normaliseFlags(s.selected);
 }
 

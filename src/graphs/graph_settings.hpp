@@ -2,6 +2,8 @@
 // What the user last asked to graph, kept while the program runs and in the program
 // configuration file, so the Calculation Menu reopens with the previous choices.
 
+#include "calc/x_axis.hpp"
+
 #include <array>
 #include <string>
 
@@ -18,8 +20,8 @@ void setFlag(SelectionFlags& flags, int position, bool on);
 
 struct GraphSettings {
     int graphType = 0; // 0 an ordinary graph, 1..4 RPM histograms, 5 and above shock velocity
-    int xAxis = 0;     // 0 RPM, 1 time, 2 distance (Dyno: 2 MPH, 3 KPH)
-    int runOrLap = 0;  // index into the run/lap list, 0 = "All Data"
+    XAxis xAxis = XAxis::Rpm;
+    int runOrLap = 0; // index into the run/lap list, 0 = "All Data"
     int filtering = 0;
     int histogramIncrement = 0; // index into the increment list
     int histogramStart = 0;

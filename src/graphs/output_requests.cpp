@@ -50,7 +50,7 @@ OutputRequest graphOutputRequest(const GraphSettings& s, const PlotTypeTable& ty
     r.filtering = s.filtering;
     r.dataTypes = chosenDataTypes(s.selected, types);
     if (s.graphType > 0) {
-        r.xAxis = x_axis::Time;
+        r.xAxis = XAxis::Time;
         r.filtering = 0;
         r.multipliersOff = true;
         if (s.graphType < 5) r.dataTypes = {{"Engine RPM", 0, 1}};
@@ -72,7 +72,7 @@ OutputRequest reportOutputRequest(const ReportRequest& report, const PlotTypeTab
     OutputRequest r;
     r.kind = RequestKind::Report;
     r.run = runText(indexOf(v[report_input::Run]));
-    r.xAxis = indexOf(v[report_input::XAxis]);
+    r.xAxis = static_cast<XAxis>(indexOf(v[report_input::XAxis]));
     r.averaging = indexOf(v[report_input::Averaging]) + 1;
     r.start = numberAtStart(v[report_input::Start]);
     r.end = numberAtStart(v[report_input::End]);

@@ -4,6 +4,7 @@
 #include "base/lines.hpp"
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/library.hpp"
 #include "library/units.hpp"
 
@@ -243,8 +244,8 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string
         return mode == write_mode::OwnPath && writeConfigFile(ws, kind, write_mode::AskName);
 
     if (kind == ConfigKind::Test) {
-        t.setSpecValue(section::TestConditions, 24, t.testTime);
-        t.setSpecValue(section::TestConditions, 25, t.testDate);
+        t.setSpecValue(section::TestConditions, test_spec::TestTime, t.testTime);
+        t.setSpecValue(section::TestConditions, test_spec::TestDate, t.testDate);
     }
     bool ownTarget = mode == write_mode::OwnPath || mode == write_mode::ChosenPath;
     const std::string oldTestPath = t.testPath;
@@ -414,8 +415,8 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
 
     if (kind == ConfigKind::Test) {
         if (intoCurrent) {
-            next.testTime = next.specValue(section::TestConditions, 24);
-            next.testDate = next.specValue(section::TestConditions, 25);
+            next.testTime = next.specValue(section::TestConditions, test_spec::TestTime);
+            next.testDate = next.specValue(section::TestConditions, test_spec::TestDate);
         }
         int rows = shortFormat(magic) ? kOlderFormatRows : kChannelRows;
         for (int row = 1; row <= rows && !reader.atEnd(); ++row) {
@@ -428,7 +429,8 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
             if (target.channels) (*target.channels)[static_cast<std::size_t>(row)] = c;
         }
         if (result.converted)
-            next.setSpecValue(section::TestConditions, 7, std::to_string(data_type::Custom));
+            next.setSpecValue(section::TestConditions, test_spec::DataType,
+                              std::to_string(data_type::Custom));
         for (int b = 0; b < 3; ++b)
             readBlockInto(blocks[b]);
     } else {

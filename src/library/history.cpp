@@ -4,6 +4,7 @@
 #include "base/paths.hpp"
 #include "base/text.hpp"
 #include "formats/run_table.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 #include "library/workspace.hpp"
 
@@ -90,15 +91,15 @@ HistoryEntry historyEntryOf(const Workspace& ws) {
     top.time = t.testTime;
     top.runCount = std::to_string(runCountOf(runTablePath(t)));
     top.runSelection = "1";
-    top.logRun = t.specValue(section::RaceDetails, 1);
-    top.win = t.specValue(section::RaceDetails, 4);
-    top.trackEvent = t.specValue(section::RaceDetails, 0);
-    top.dataType = t.specValue(section::TestConditions, kDataTypeSpec);
-    top.trackLength = t.specValue(section::TestConditions, 5);
-    top.densityAlt = t.specValue(section::TestConditions, 8);
-    top.averageMph = t.specValue(section::TestConditions, 9);
-    top.etAtMph = t.specValue(section::TestConditions, 10);
-    top.sixtyFeet = t.specValue(section::TestConditions, 11);
+    top.logRun = t.specValue(section::RaceDetails, race_spec::LogBookRun);
+    top.win = t.specValue(section::RaceDetails, race_spec::Win);
+    top.trackEvent = t.specValue(section::RaceDetails, race_spec::TrackAndEvent);
+    top.dataType = t.specValue(section::TestConditions, test_spec::DataType);
+    top.trackLength = t.specValue(section::TestConditions, test_spec::DensityAltitude);
+    top.densityAlt = t.specValue(section::TestConditions, test_spec::TrackLength);
+    top.averageMph = t.specValue(section::TestConditions, test_spec::AverageMph);
+    top.etAtMph = t.specValue(section::TestConditions, test_spec::SlipEt);
+    top.sixtyFeet = t.specValue(section::TestConditions, test_spec::SlipSixtyFoot);
     return top;
 }
 
@@ -207,7 +208,8 @@ bool conditionHolds(const FilterCondition& c, const SpecStore& specs, const Text
     if (c.field == FilterField::Spec) fieldText = specs.value(c.section, c.number);
 
     if (c.field == FilterField::TestDate) {
-        auto date = parseTestDate(dialogs, specs.value(section::TestConditions, 25), true);
+        auto date =
+            parseTestDate(dialogs, specs.value(section::TestConditions, test_spec::TestDate), true);
         if (!date) return false;
         std::string entered = c.value1;
         std::string second = c.value2;
@@ -222,7 +224,7 @@ bool conditionHolds(const FilterCondition& c, const SpecStore& specs, const Text
         return compareNumbers(date->ordinal(), c.relation, a->ordinal(), b->ordinal());
     }
     if (c.field == FilterField::Computed1 || c.field == FilterField::Computed2) {
-        double x = specs.number(section::TestConditions, 6) / 1000.0;
+        double x = specs.number(section::TestConditions, test_spec::DryDensityAltitude) / 1000.0;
         double value = 1.00978 + 0.02193 * x + 0.0011898 * x * x;
         if (c.field == FilterField::Computed2) value -= 0.045;
         return compareNumbers(value, c.relation, numberAtStart(c.value1), numberAtStart(c.value2));
@@ -254,7 +256,8 @@ bool conditionHolds(const FilterCondition& c, const SpecStore& specs, const Text
     case FieldKind::Number:
     case FieldKind::Date: {
         double value = 0;
-        if (c.field == FilterField::Spec && c.section == section::Engine && c.number == 24) {
+        if (c.field == FilterField::Spec && c.section == section::Engine &&
+            c.number == engine_spec::EngineNumber) {
             auto atEnd = numberAtEnd(fieldText);
             if (trim(fieldText).empty() || !atEnd) return false;
             value = *atEnd;

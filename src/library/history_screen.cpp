@@ -3,6 +3,7 @@
 
 #include "base/text.hpp"
 #include "formats/run_table.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 #include "library/library.hpp"
 #include "library/workspace.hpp"
@@ -11,6 +12,7 @@ namespace kvl {
 namespace {
 
 constexpr std::size_t kTitleLength = 16;
+constexpr const char* kNotYetAvailable = "Option not yet available";
 constexpr const char* kDeselectHint =
     "\n\nDe-select one first (click on its 'Yes' to remove it) before selecting another.";
 
@@ -201,6 +203,10 @@ void HistoryScreen::clear() {
                        "History Update");
 }
 
+void HistoryScreen::notYetAvailable() const {
+    ws_.dialogs.inform(kNotYetAvailable);
+}
+
 const std::vector<FilterScreen::Field>& FilterScreen::fields() {
     static const std::vector<Field> list = [] {
         auto special = [](const char* label, FilterField field, FieldKind kind) {
@@ -224,14 +230,20 @@ const std::vector<FilterScreen::Field>& FilterScreen::fields() {
             special("Tire Comments", FilterField::TireComments, FieldKind::Text),
             special("Chassis Notes", FilterField::ChassisText, FieldKind::Text),
             special("Test Date", FilterField::TestDate, FieldKind::Date),
-            spec("Track and Event", section::RaceDetails, 0, FieldKind::Text),
-            spec("Run # (Log Book)", section::RaceDetails, 1, FieldKind::Number),
-            spec("Type of Run", section::TestConditions, 7, FieldKind::ListChoice),
-            spec("Track Length", section::TestConditions, 5, FieldKind::Number),
-            spec("Density Altitude", section::TestConditions, 8, FieldKind::Number),
-            spec("Average MPH", section::TestConditions, 9, FieldKind::Number),
-            spec("60 ft Time", section::TestConditions, 11, FieldKind::Number),
-            spec("Engine Number", section::Engine, 24, FieldKind::Number),
+            spec("Track and Event", section::RaceDetails, race_spec::TrackAndEvent,
+                 FieldKind::Text),
+            spec("Run # (Log Book)", section::RaceDetails, race_spec::LogBookRun,
+                 FieldKind::Number),
+            spec("Type of Run", section::TestConditions, test_spec::DataType,
+                 FieldKind::ListChoice),
+            spec("Track Length", section::TestConditions, test_spec::DensityAltitude,
+                 FieldKind::Number),
+            spec("Density Altitude", section::TestConditions, test_spec::TrackLength,
+                 FieldKind::Number),
+            spec("Average MPH", section::TestConditions, test_spec::AverageMph, FieldKind::Number),
+            spec("60 ft Time", section::TestConditions, test_spec::SlipSixtyFoot,
+                 FieldKind::Number),
+            spec("Engine Number", section::Engine, engine_spec::EngineNumber, FieldKind::Number),
             special("Correction Factor", FilterField::Computed1, FieldKind::Number),
             special("Correction Factor - 0.045", FilterField::Computed2, FieldKind::Number),
         };
@@ -315,6 +327,23 @@ bool FilterScreen::build(TestFilter& filter) {
     filter = filter_;
     filter.active = true;
     return true;
+}
+
+bool FilterScreen::show() {
+    TestFilter built;
+    if (!build(built)) return false;
+    chosenFilter_ = built;
+    turnedOff_ = false;
+    return true;
+}
+
+void FilterScreen::turnOff() {
+    chosenFilter_ = TestFilter{};
+    turnedOff_ = true;
+}
+
+void FilterScreen::notYetAvailable() const {
+    ws_.dialogs.inform(kNotYetAvailable);
 }
 
 } // namespace kvl

@@ -57,6 +57,8 @@ class HistoryScreen {
     bool openRow(int row, bool& saveFirst);
     // "Clear (erase) History".
     void clear();
+    // The menu commands that do nothing yet: marked tests, current test only, printing, help.
+    void notYetAvailable() const;
 
   private:
     Workspace& ws_;
@@ -98,9 +100,21 @@ class FilterScreen {
     std::vector<std::string> chosenFolders() const;
     bool searchAll = false;
 
+    // "Show only files fitting these limits": true when the filter is built and the screen closes.
+    bool show();
+    // "Turn Off Filtering (show all files)": the screen closes with no filter.
+    void turnOff();
+    // What the library list is narrowed with once the screen closes.
+    const TestFilter& chosenFilter() const { return chosenFilter_; }
+    bool turnedOff() const { return turnedOff_; }
+    // "Print list of all files fitting these limits" and "Help".
+    void notYetAvailable() const;
+
   private:
     Workspace& ws_;
     TestFilter filter_;
+    TestFilter chosenFilter_;
+    bool turnedOff_ = false;
     std::array<int, 3> fieldIndex_{};
     std::vector<std::string> customers_;
 };

@@ -6,6 +6,7 @@
 #include "base/paths.hpp"
 #include "base/text.hpp"
 #include "formats/run_table.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/history.hpp"
 #include "library/preferences.hpp"
 
@@ -210,8 +211,10 @@ std::vector<LibraryTest> testsOf(Workspace& ws, const std::string& customer, boo
         // Only the specs are needed: the quiet search reading up to the vehicle specs.
         SpecStore saved = ws.comparison.specs;
         if (readConfigFile(ws, ConfigKind::Test, read_purpose::SearchVehicle, test.path).ok()) {
-            test.date = trim(ws.comparison.specs.value(section::TestConditions, 25));
-            test.time = trim(ws.comparison.specs.value(section::TestConditions, 24));
+            test.date =
+                trim(ws.comparison.specs.value(section::TestConditions, test_spec::TestDate));
+            test.time =
+                trim(ws.comparison.specs.value(section::TestConditions, test_spec::TestTime));
         }
         ws.comparison.specs = saved;
         test.runCount = runCountOf(siblingPath(test.path, ".LAP").string());
@@ -503,8 +506,8 @@ bool saveToRemovable(Workspace& ws) {
             !ws.dialogs.askYesNo("This file already exists.  Do you want to replace it?",
                                  "File Already Exists", Answer::No))
             return false;
-        t.setSpecValue(section::TestConditions, 24, t.testTime);
-        t.setSpecValue(section::TestConditions, 25, t.testDate);
+        t.setSpecValue(section::TestConditions, test_spec::TestTime, t.testTime);
+        t.setSpecValue(section::TestConditions, test_spec::TestDate, t.testDate);
         SaveResult saved = saveFileAtomically(target, configFileText(ws, ConfigKind::Test));
         if (!saved) {
             ws.dialogs.inform("Problem writing to Floppy Disk.  Be sure a formatted disk with "

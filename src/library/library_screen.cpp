@@ -2,6 +2,7 @@
 
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,7 +22,7 @@ void addLine(std::string& out, const std::string& label, const std::string& valu
 
 } // namespace
 
-LibraryScreen::LibraryScreen(Workspace& ws) : ws_(ws) {
+LibraryScreen::LibraryScreen(Workspace& ws, Mode mode) : ws_(ws), mode_(mode) {
     refreshCustomers();
     // The folder of the open test is chosen at first, else "My-Tests".
     std::string start = ws_.library.testOpen ? ws_.current.testFolderName() : std::string();
@@ -88,16 +89,16 @@ void LibraryScreen::selectTest(int index) {
     const SpecStore& s = ws_.comparison.specs;
     auto tc = [&](int n) { return trim(s.value(section::TestConditions, n)); };
     auto rd = [&](int n) { return trim(s.value(section::RaceDetails, n)); };
-    addLine(preview_, "Test Time:  ", tc(24));
-    addLine(preview_, "Test Date:  ", tc(25));
+    addLine(preview_, "Test Time:  ", tc(test_spec::TestTime));
+    addLine(preview_, "Test Date:  ", tc(test_spec::TestDate));
     addLine(preview_, "Run/Laps:  ", std::to_string(test.runCount));
-    addLine(preview_, "Track Length:  ", tc(5));
-    addLine(preview_, "Density Alt:  ", tc(8));
-    addLine(preview_, "Avg MPH:  ", tc(9));
-    addLine(preview_, "ET @ MPH:  ", tc(10));
-    addLine(preview_, "60 ft:  ", tc(11));
-    addLine(preview_, "Track and Event:  ", rd(0));
-    addLine(preview_, "Run #:  ", rd(1));
+    addLine(preview_, "Track Length:  ", tc(test_spec::DensityAltitude));
+    addLine(preview_, "Density Alt:  ", tc(test_spec::TrackLength));
+    addLine(preview_, "Avg MPH:  ", tc(test_spec::AverageMph));
+    addLine(preview_, "ET @ MPH:  ", tc(test_spec::SlipEt));
+    addLine(preview_, "60 ft:  ", tc(test_spec::SlipSixtyFoot));
+    addLine(preview_, "Track and Event:  ", rd(race_spec::TrackAndEvent));
+    addLine(preview_, "Run #:  ", rd(race_spec::LogBookRun));
     preview_ += "\nComments:\n" + ws_.comparison.texts.testComments;
 }
 
@@ -121,16 +122,49 @@ LibraryScreen::OpenResult LibraryScreen::openPath(const std::string& path) {
     return result;
 }
 
-LibraryScreen::OpenResult LibraryScreen::open() {
+LibraryScreen::OpenResult LibraryScreen::choosePath(const std::string& path) {
+    if (!hasRawData(path)) {
+        ws_.dialogs.inform(kMissingDataFile);
+        return {};
+    }
+    OpenResult result;
+    switch (askToSaveChanges(ws_, kUnsavedTitle)) {
+    case Answer::Yes:
+        result.saveFirst = true;
+        break;
+    case Answer::Cancel:
+        break;
+    default:
+        result.chosen = path;
+        break;
+    }
+    return result;
+}
+
+bool LibraryScreen::tellMissingChoice() {
     if (customer_.empty()) {
         ws_.dialogs.inform("You must choose (click on) a " + customerWordOf(ws_) +
                            " before you can open a Test.");
-        return {};
+        return true;
     }
     if (selected_ < 0) {
         ws_.dialogs.inform("You must choose (click on) a Test File before you can open it.");
-        return {};
+        return true;
     }
+    return false;
+}
+
+LibraryScreen::OpenResult LibraryScreen::open() {
+    if (mode_ == Mode::Choose) {
+        // A test picked from a filtered list of several folders needs no chosen customer.
+        const std::string path = selectedPath();
+        if (path.empty()) {
+            tellMissingChoice();
+            return {};
+        }
+        return choosePath(path);
+    }
+    if (tellMissingChoice()) return {};
     return openPath(selectedPath());
 }
 
@@ -138,6 +172,12 @@ LibraryScreen::OpenResult LibraryScreen::advanced() {
     auto chosen = ws_.dialogs.chooseFile("Open a File", libraryFolder(ws_).string(),
                                          {"Config Files (*.cfg)"}, false);
     if (!chosen) return {};
+    // The flow that asked for a file checks it itself.
+    if (mode_ == Mode::Choose) {
+        OpenResult result;
+        result.chosen = std::move(*chosen);
+        return result;
+    }
     return openPath(*chosen);
 }
 
@@ -148,6 +188,37 @@ bool LibraryScreen::deleteSelected() {
     if (!kvl::deleteTest(ws_, folder.empty() ? customer_ : folder, name)) return false;
     loadTests();
     return true;
+}
+
+const char* LibraryScreen::caption(CustomerCommand command) {
+    switch (command) {
+    case CustomerCommand::AddNew:
+        return "Add New";
+    case CustomerCommand::MakeCopy:
+        return "Make Copy";
+    case CustomerCommand::Rename:
+        return "Rename";
+    case CustomerCommand::Delete:
+        return "Delete";
+    }
+    return "";
+}
+
+void LibraryScreen::run(CustomerCommand command) {
+    switch (command) {
+    case CustomerCommand::AddNew:
+        addCustomer();
+        break;
+    case CustomerCommand::MakeCopy:
+        copyCustomer();
+        break;
+    case CustomerCommand::Rename:
+        renameCustomer();
+        break;
+    case CustomerCommand::Delete:
+        deleteCustomer();
+        break;
+    }
 }
 
 void LibraryScreen::addCustomer() {
@@ -174,6 +245,12 @@ void LibraryScreen::deleteCustomer() {
         customer_.clear();
         loadTests();
     }
+}
+
+std::string LibraryScreen::filterStatusLine() const {
+    std::string status = filterStatus();
+    if (filter_.active) status += "   " + std::to_string(fittingCount()) + " tests fit the filter.";
+    return status;
 }
 
 void LibraryScreen::setFilter(const TestFilter& filter, const std::vector<std::string>& folders) {

@@ -5,6 +5,7 @@
 #include "library/history.hpp"
 #include "library/library.hpp"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,13 @@ class LibraryScreen {
     static constexpr const char* kNotFiltered = "Files Not Filtered (all files listed)";
     static constexpr const char* kUnsavedTitle = "Update Current File before Opening New Test";
 
-    explicit LibraryScreen(Workspace& ws);
+    // Open: "Open" makes the selected test the current test. Choose: another flow opens the test,
+    // so "Open" only picks it for that flow, after the data-file check and the unsaved-changes
+    // question, and "Advanced" picks any configuration file.
+    enum class Mode { Open, Choose };
+
+    explicit LibraryScreen(Workspace& ws, Mode mode = Mode::Open);
+    Mode mode() const { return mode_; }
 
     // The customer folders (right list) and the tests of the chosen one (left list).
     const std::vector<std::string>& customers() const { return customers_; }
@@ -38,11 +45,13 @@ class LibraryScreen {
     int selectedTest() const { return selected_; }
     const std::string& preview() const { return preview_; }
 
-    // "Open" (and a double click): the chosen path when the test was opened, or the save screen is
-    // wanted (saveFirst), or nothing happened.
+    // "Open" (and a double click): the test was opened, or (Choose mode) picked, or the save
+    // screen is wanted (saveFirst), or nothing happened.
     struct OpenResult {
         bool opened = false;
         bool saveFirst = false;
+        std::optional<std::string> chosen;
+        bool closes() const { return opened || chosen.has_value(); }
     };
     OpenResult open();
     // "Delete" for the selected test.
@@ -50,7 +59,13 @@ class LibraryScreen {
     // "Advanced": any configuration file through the system's open dialog.
     OpenResult advanced();
 
-    // The pop-up commands of the customer list.
+    // The pop-up commands of the customer list, in menu order.
+    enum class CustomerCommand { AddNew, MakeCopy, Rename, Delete };
+    static constexpr std::array kCustomerCommands = {
+        CustomerCommand::AddNew, CustomerCommand::MakeCopy, CustomerCommand::Rename,
+        CustomerCommand::Delete};
+    static const char* caption(CustomerCommand command);
+    void run(CustomerCommand command);
     void addCustomer();
     void copyCustomer();
     void renameCustomer();
@@ -62,6 +77,8 @@ class LibraryScreen {
     const TestFilter& filter() const { return filter_; }
     std::string filterStatus() const { return filter_.active ? kFiltered : kNotFiltered; }
     int fittingCount() const { return static_cast<int>(tests_.size()); }
+    // The status line above the list: the status text and, while filtered, how many tests fit.
+    std::string filterStatusLine() const;
 
     // Where the screen would open the selected test from.
     std::string selectedPath() const;
@@ -69,8 +86,12 @@ class LibraryScreen {
   private:
     void loadTests();
     OpenResult openPath(const std::string& path);
+    OpenResult choosePath(const std::string& path);
+    // The message when no customer or no test is chosen; false when both are.
+    bool tellMissingChoice();
 
     Workspace& ws_;
+    Mode mode_;
     std::vector<std::string> customers_;
     std::string customer_;
     std::vector<LibraryTest> tests_;

@@ -3,6 +3,7 @@
 #include "base/file_save.hpp"
 #include "base/lines.hpp"
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/spec_lists.hpp"
 #include "library/workspace.hpp"
 
@@ -161,15 +162,15 @@ MasterSpecsResult compareLogger(Workspace& ws, bool editingMaster) {
     LineReader in(std::move(bytes));
     readLogger(in, masterSpecs, masterRows);
 
-    int shownType = listPosition(shown.specs->value(section::Logger, 0));
-    int masterType = listPosition(masterSpecs.value(section::Logger, 0));
+    int shownType = listPosition(shown.specs->value(section::Logger, logger_spec::LoggerType));
+    int masterType = listPosition(masterSpecs.value(section::Logger, logger_spec::LoggerType));
     Differences diff;
     result.typeDiffers = shownType != masterType;
     if (!result.typeDiffers) {
-        if (listPosition(shown.specs->value(section::Logger, 1)) !=
-            listPosition(masterSpecs.value(section::Logger, 1)))
-            diff.add("  Master Spec Number " + signedText(1) + " = " +
-                     masterSpecs.value(section::Logger, 1));
+        if (listPosition(shown.specs->value(section::Logger, logger_spec::WeatherStation)) !=
+            listPosition(masterSpecs.value(section::Logger, logger_spec::WeatherStation)))
+            diff.add("  Master Spec Number " + signedText(logger_spec::WeatherStation) + " = " +
+                     masterSpecs.value(section::Logger, logger_spec::WeatherStation));
         compareRows(*shown.channels, masterRows, comparedRows(shownType), diff);
     }
     result.differences = diff.count + (result.typeDiffers ? 1 : 0);
@@ -181,7 +182,7 @@ MasterSpecsResult compareLogger(Workspace& ws, bool editingMaster) {
                        " were used for the current test:\n" + test.testFileName() + "\n\n";
     std::string title;
     if (result.typeDiffers) {
-        auto types = readSpecList(ws, section::Logger, 0);
+        auto types = readSpecList(ws, section::Logger, logger_spec::LoggerType);
         const std::vector<std::string>* list = types ? &*types : nullptr;
         title = "Settings DO NOT Match the Master Korvalog Specs";
         text += "These specs are for a " + typeName(list, shownType) +

@@ -4,6 +4,7 @@
 #include "base/lines.hpp"
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 
 namespace kvl {
@@ -99,25 +100,26 @@ ConfigReadResult readOlderConfig(Workspace& ws, int purpose, LineReader& reader,
     auto vehicle = [&](int number, std::string text) {
         t.setSpecValue(section::Vehicle, number, std::move(text));
     };
-    vehicle(0, lines.at(9));
-    vehicle(1, lines.at(12));
-    vehicle(2, lines.at(13));
-    vehicle(3, lines.at(14));
-    vehicle(6, lines.at(11));
-    vehicle(7, lines.at(10));
-    vehicle(5, "0");
-    vehicle(10, "0");
-    vehicle(4, lines.at(17) == "R" ? "0" : lines.at(17) == "F" ? "1" : "2");
-    vehicle(9, lines.at(15) == "C" ? "0" : "1");
+    vehicle(vehicle_spec::Weight, lines.at(9));
+    vehicle(vehicle_spec::FinalDrive, lines.at(12));
+    vehicle(vehicle_spec::RearTireRadius, lines.at(13));
+    vehicle(vehicle_spec::FrontTireRadius, lines.at(14));
+    vehicle(vehicle_spec::DragCoefficient, lines.at(11));
+    vehicle(vehicle_spec::FrontalArea, lines.at(10));
+    vehicle(vehicle_spec::BodyType, "0");
+    vehicle(vehicle_spec::Efficiency, "0");
+    vehicle(vehicle_spec::DriveLayout, lines.at(17) == "R" ? "0" : lines.at(17) == "F" ? "1" : "2");
+    vehicle(vehicle_spec::ClutchConverter, lines.at(15) == "C" ? "0" : "1");
     for (int g = 0; g < kGearCount; ++g)
-        vehicle(11 + g, lines.at(18 + g));
-    vehicle(8, gearCount(lines));
+        vehicle(vehicle_spec::FirstGear + g, lines.at(18 + g));
+    vehicle(vehicle_spec::Transmission, gearCount(lines));
 
-    t.setSpecValue(section::TestConditions, 0, lines.at(v + 30) == "N" ? "3" : "1");
-    for (int n = 1; n <= 4; ++n)
+    t.setSpecValue(section::TestConditions, test_spec::WeatherInput,
+                   lines.at(v + 30) == "N" ? "3" : "1");
+    for (int n = test_spec::Barometer; n <= test_spec::Elevation; ++n)
         t.setSpecValue(section::TestConditions, n, lines.at(v + 30 + n));
-    t.setSpecValue(section::Logger, 0, v == 1 ? "0" : "1");
-    t.setSpecValue(section::TestConditions, 7, std::to_string(dataType));
+    t.setSpecValue(section::Logger, logger_spec::LoggerType, v == 1 ? "0" : "1");
+    t.setSpecValue(section::TestConditions, test_spec::DataType, std::to_string(dataType));
 
     t.channels[1] = {static_cast<int>(ChannelKind::EngineRpm), 1, "EngRPM",
                      lines.at(26) + " Cylinder,  " + lines.at(27) + " Stroke"};

@@ -12,12 +12,22 @@ inline constexpr int kPreferenceCount = 40;
 inline constexpr int kColourCurves = 48;
 inline constexpr int kBackColours = 3;
 
-// Positions of the preferences other code acts on.
+// Positions of the preferences; each holds the 0-based position of its choice.
 namespace pref {
-inline constexpr int FloppyDrive = 0, HistoryLength = 2, TorqueDecimals = 3, AutoEditNoise = 4,
-                     TorqueOutput = 15, MatchTimeSlip = 16, Wheelbase = 19, QuellboxHighBaud = 34,
+inline constexpr int FloppyDrive = 0, GraphTitleSource = 1, HistoryLength = 2, TorqueDecimals = 3,
+                     AutoEditNoise = 4, AutoscaleNewGraph = 5, PrinterFont = 6,
+                     RequireEngineNumber = 7, PrintedGraphWidth = 8, MainScreenLines = 9,
+                     MainScreenIncrement = 10, MainScreenFiltering = 11, DisplaySummary = 12,
+                     LaptopGraphAdjustment = 13, WarnRunNumberChange = 14, TorqueOutput = 15,
+                     MatchTimeSlip = 16, CheckOtherComPorts = 17, SummaryDensityAltitude = 18,
+                     Wheelbase = 19, AllowCorrection = 20, RpmSpecsFollowMain = 21,
+                     ChassisTorqueAtRollers = 22, HighResolutionDynoRpm = 23,
+                     ResizeCurrentReadings = 24, EngineRpmCalculated = 25, EngineRpmTo60000 = 26,
+                     KorvalogIIEnginePpr = 27, WarnNotDynoRun = 28, MinimumEt = 29,
+                     SameTorquePowerScale = 30, OpticalIsolatorPower = 31, DisplayTestRunLog = 32,
+                     DivideBy2Ipu = 33, QuellboxHighBaud = 34, SuspensionVersion = 35,
                      ProgramUnits = 36, EngineUnits = 37;
-}
+} // namespace pref
 
 // Colour codes 0-15 per curve 1-48 for the back colours black, white and light grey.
 using ColourTable = std::array<std::array<int, kColourCurves>, kBackColours>;

@@ -4,6 +4,7 @@
 #include "base/lines.hpp"
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/library.hpp"
 #include "library/workspace.hpp"
 
@@ -77,12 +78,12 @@ int addRunRecord(Workspace& ws) {
     const TestRecord& t = ws.current;
     RunRecord r;
     r.number = (records.empty() ? 0 : std::max(records.front().number, 0)) + 1;
-    r.logRun = t.specValue(section::RaceDetails, 1);
+    r.logRun = t.specValue(section::RaceDetails, race_spec::LogBookRun);
     r.path = lowerCase(t.testPath);
     r.time = t.testTime;
     r.date = t.testDate;
-    r.trackEvent = t.specValue(section::RaceDetails, 0);
-    r.logRun2 = t.specValue(section::RaceDetails, 2);
+    r.trackEvent = t.specValue(section::RaceDetails, race_spec::TrackAndEvent);
+    r.logRun2 = t.specValue(section::RaceDetails, race_spec::LogBookRun2);
     records.insert(records.begin(), r);
     if (records.size() > kMostRunRecords) records.resize(kMostRunRecords);
     return writeRunRecords(ws, records) ? r.number : 0;
@@ -203,8 +204,8 @@ int addEngineNumberRecord(Workspace& ws) {
     std::vector<EngineNumberRecord> records = readEngineNumberRecords(ws);
     const TestRecord& t = ws.current;
     records.insert(records.begin(),
-                   EngineNumberRecord{t.specValue(section::Engine, 24), lowerCase(t.testPath),
-                                      t.testDate, t.testTime});
+                   EngineNumberRecord{t.specValue(section::Engine, engine_spec::EngineNumber),
+                                      lowerCase(t.testPath), t.testDate, t.testTime});
     if (records.size() > kMostEngineRecords) records.resize(kMostEngineRecords);
     return writeEngineNumberRecords(ws, records) ? static_cast<int>(records.size()) : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "base/lines.hpp"
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 #include "library/workspace.hpp"
 
@@ -12,7 +13,8 @@ namespace kvl {
 std::string specListFile(const Workspace& ws, int section, int number) {
     std::string name = "COMBO\\CMB" + std::to_string(section) + "-" + std::to_string(number);
     // Drag racing and road racing offer their own choices for two test conditions.
-    if (section == section::TestConditions && (number == 8 || number == 13)) {
+    if (section == section::TestConditions &&
+        (number == test_spec::TrackLength || number == test_spec::TrackChoice)) {
         if (ws.appType == ApplicationType::DragRacing) name += ".DR";
         if (ws.appType == ApplicationType::RoadRacing) name += ".RR";
     }

@@ -1,6 +1,7 @@
 #include "library/units.hpp"
 
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/workspace.hpp"
 
 #include <string_view>
@@ -112,24 +113,27 @@ void convertEngine(SpecStore& specs, const UnitFactors& f) {
 }
 
 void convertVehicle(SpecStore& specs, const UnitFactors& f) {
-    scale(specs, section::Vehicle, 0, f.weight, f.weightFormat);
-    for (int n : {2, 3})
+    scale(specs, section::Vehicle, vehicle_spec::Weight, f.weight, f.weightFormat);
+    for (int n : {vehicle_spec::RearTireRadius, vehicle_spec::FrontTireRadius})
         scale(specs, section::Vehicle, n, f.length, f.lengthFormat);
-    scale(specs, section::Vehicle, 7, f.distance * f.distance, "#####0.###");
-    scale(specs, section::Vehicle, 17, f.volume, f.volumeFormat);
+    scale(specs, section::Vehicle, vehicle_spec::FrontalArea, f.distance * f.distance,
+          "#####0.###");
+    scale(specs, section::Vehicle, vehicle_spec::Volume, f.volume, f.volumeFormat);
 }
 
 void convertTestConditions(SpecStore& specs, const UnitFactors& f, bool toMetric) {
     auto temperature = [toMetric](double v) { return convertTemperature(v, toMetric); };
-    scale(specs, section::TestConditions, 1, f.pressure, kTemperatureFormat);
-    for (int n : {2, 8, 9})
+    scale(specs, section::TestConditions, test_spec::Barometer, f.pressure, kTemperatureFormat);
+    for (int n :
+         {test_spec::AirTemperature, test_spec::WaterTemperature, test_spec::OilTemperature})
         convertSpec(specs, section::TestConditions, n, kTemperatureFormat, temperature);
     // The dew point is a reading only for the weather methods that measure it.
-    double method = specs.number(section::TestConditions, 0);
+    double method = specs.number(section::TestConditions, test_spec::WeatherInput);
     if (method == 1 || method == 3 || method == 5)
-        convertSpec(specs, section::TestConditions, 3, kTemperatureFormat, temperature);
-    scale(specs, section::TestConditions, 4, f.distance, "#######0.#");
-    scale(specs, section::TestConditions, 15, f.length, f.lengthFormat);
+        convertSpec(specs, section::TestConditions, test_spec::HumidityOrDewPoint,
+                    kTemperatureFormat, temperature);
+    scale(specs, section::TestConditions, test_spec::Elevation, f.distance, "#######0.#");
+    scale(specs, section::TestConditions, test_spec::DriveTire, f.length, f.lengthFormat);
 }
 
 void convertDyno(SpecStore& specs, const UnitFactors& f) {

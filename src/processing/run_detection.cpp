@@ -4,6 +4,7 @@
 #include "base/text.hpp"
 #include "formats/test_files.hpp"
 #include "platform/show_notices.hpp"
+#include "formats/spec_numbers.hpp"
 #include "processing/noise_edit.hpp"
 #include "processing/speed_channels.hpp"
 #include "processing/text_match.hpp"
@@ -616,12 +617,13 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
         return result;
     }
 
-    int dataType = static_cast<int>(test.specNumber(section::TestConditions, kDataTypeSpec));
+    int dataType = static_cast<int>(test.specNumber(section::TestConditions, test_spec::DataType));
     if (dataType < data_type::DragRuns || dataType > data_type::Custom) {
         dialogs.inform("The CRITICAL 'Type of Run' spec was not set correctly, and will therefore "
                        "be set to 'Custom'.");
         dataType = data_type::Custom;
-        test.setSpecValue(section::TestConditions, 7, std::to_string(data_type::Custom));
+        test.setSpecValue(section::TestConditions, test_spec::DataType,
+                          std::to_string(data_type::Custom));
         test.testChanged = true;
     }
     const bool dyno = type == ApplicationType::Dyno;
@@ -633,7 +635,7 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
         if (dataType == data_type::DragRuns && !dyno) {
             DragParams p;
             p.period = period;
-            p.minRunTime = minimumRunTime(preferences[kMinimumEtPreference]);
+            p.minRunTime = minimumRunTime(preferences[pref::MinimumEt]);
             p.transBrake = firstGenMarker(test);
             // An engine idles at the start line, so it shows no launch; a logger with an
             // undriven wheel but no drive row times the pass from that wheel instead.
@@ -729,14 +731,15 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
 void offerFastestLap(TestRecord& test, UserDialogs& dialogs) {
     if (test.runs.runs.empty()) return;
     const std::string fastest = trim(formatNumber(test.runs.shortestRun, "####.##"));
-    const std::string current = trim(test.specValue(section::TestConditions, kFastestLapSpec));
+    const std::string current =
+        trim(test.specValue(section::TestConditions, test_spec::FastestLap));
     if (fastest == current) return;
     const std::string text = "Do you want the 'Fastest Lap' time for this run in 'Test "
                              "Conditions' set to:\n\n    " +
                              fastest + "\n\nIt is currently set to:\n\n    " +
                              (current.empty() ? std::string("(blank)") : current);
     if (dialogs.askYesNo(text, "Set 'Fastest Lap' Time to " + fastest + " ?", Answer::Yes)) {
-        test.setSpecValue(section::TestConditions, kFastestLapSpec, fastest);
+        test.setSpecValue(section::TestConditions, test_spec::FastestLap, fastest);
         test.testChanged = true;
     }
 }

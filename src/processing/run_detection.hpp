@@ -21,8 +21,7 @@ namespace kvl {
 
 using Trace = std::vector<int32_t>;
 
-inline constexpr int kMinimumEtPreference = 29; // "Approx. Minimum ET"
-inline constexpr double kBeaconLockout = 3.0;   // s: a second pass this soon is the same pass
+inline constexpr double kBeaconLockout = 3.0; // s: a second pass this soon is the same pass
 
 // The preference "Approx. Minimum ET" as the shortest drag pass: 1 s for "Don't Use" (0), else
 // 4.5 s plus its list position.
@@ -117,7 +116,6 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
 
 // The road-race build's question whether the fastest lap of the run table (written, so that
 // shortestRun holds it) becomes the test conditions' 'Fastest Lap'.
-inline constexpr int kFastestLapSpec = 11; // test conditions, road-race build
 void offerFastestLap(TestRecord& test, UserDialogs& dialogs);
 
 // The multiple-beacons menu's question: 2 to 6, nothing when cancelled or left empty.

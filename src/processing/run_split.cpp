@@ -5,6 +5,7 @@
 #include "base/paths.hpp"
 #include "base/text.hpp"
 #include "formats/raw_data.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 #include "library/library.hpp"
 #include "library/run_numbers.hpp"
@@ -86,7 +87,7 @@ SplitResult breakUpTest(Workspace& ws) {
     if (t.runs.runCount() != count) return result;
     const TestRecord original = t;
     const std::string folder = original.testFolder();
-    const std::string originalRun = original.specValue(section::RaceDetails, 1);
+    const std::string originalRun = original.specValue(section::RaceDetails, race_spec::LogBookRun);
     const std::string baseName = original.testBaseName();
     bool stopped = false;
     for (int i = 2; i <= count && !stopped; ++i) {
@@ -133,7 +134,7 @@ SplitResult breakUpTest(Workspace& ws) {
         const std::string runNumber = runNumberText(originalRun, increment ? i - 1 : 0);
         if (saved) {
             if (increment && !runNumber.empty()) {
-                t.setSpecValue(section::RaceDetails, 1, runNumber);
+                t.setSpecValue(section::RaceDetails, race_spec::LogBookRun, runNumber);
                 findDuplicateRun(ws, static_cast<int>(numberAtStart(runNumber)));
             }
             t.testPath = target;

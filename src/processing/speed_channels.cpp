@@ -1,20 +1,13 @@
 #include "processing/speed_channels.hpp"
 
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "processing/text_match.hpp"
 
 #include <cmath>
 
 namespace kvl {
 namespace {
-
-// Vehicle and race-detail spec numbers read here.
-namespace vehicle {
-inline constexpr int FinalDrive = 1, RearTireRadius = 2, FrontTireRadius = 3, DriveLayout = 4,
-                     ClutchConverter = 9;
-}
-inline constexpr int kRaceFactorSpec = 44;
-inline constexpr int kDynoTorqueMethodSpec = 54, kDynoTypeSpec = 61;
 
 bool usedRow(const TestRecord& test, int row) {
     const ChannelSpec& spec = test.channels[static_cast<std::size_t>(row)];
@@ -43,8 +36,8 @@ void deriveConstants(SpeedChannels& s) {
 }
 
 void assignDyno(const TestRecord& test, int count, SpeedChannels& s) {
-    int type = static_cast<int>(test.specNumber(section::Dyno, kDynoTypeSpec));
-    int method = static_cast<int>(test.specNumber(section::Dyno, kDynoTorqueMethodSpec));
+    int type = static_cast<int>(test.specNumber(section::Dyno, dyno_spec::DynoType));
+    int method = static_cast<int>(test.specNumber(section::Dyno, dyno_spec::TorqueMethod));
     s.dynoType = type;
     bool engineMayServe = type == dyno_type::DirectDrive || type == dyno_type::NoClutch ||
                           type == dyno_type::ChassisNoEngineRpm;
@@ -74,7 +67,7 @@ void assignDyno(const TestRecord& test, int count, SpeedChannels& s) {
 }
 
 void assignVehicle(const TestRecord& test, int count, SpeedChannels& s) {
-    bool frontDrive = test.specNumber(section::Vehicle, vehicle::DriveLayout) == 1;
+    bool frontDrive = test.specNumber(section::Vehicle, vehicle_spec::DriveLayout) == 1;
     for (int row = 2; row <= count; ++row) {
         if (!usedRow(test, row)) continue;
         const std::string& text = textOf(test, row);
@@ -93,8 +86,8 @@ void assignVehicle(const TestRecord& test, int count, SpeedChannels& s) {
             (contains(text, "Accel., Forward") || contains(text, "F/B (long) Accel")))
             s.accelRow = row;
     }
-    double rear = test.specNumber(section::Vehicle, vehicle::RearTireRadius);
-    double front = test.specNumber(section::Vehicle, vehicle::FrontTireRadius);
+    double rear = test.specNumber(section::Vehicle, vehicle_spec::RearTireRadius);
+    double front = test.specNumber(section::Vehicle, vehicle_spec::FrontTireRadius);
     s.undrivenTireRadius = frontDrive ? rear : front;
     s.drivenTireRadius = frontDrive ? front : rear;
 }
@@ -102,8 +95,8 @@ void assignVehicle(const TestRecord& test, int count, SpeedChannels& s) {
 void applyTimeSlip(const TestRecord& test, const Preferences& preferences,
                    const TimeSlipFactor& slip, SpeedChannels& s) {
     if (preferences[pref::MatchTimeSlip] == 0 || !(slip.factor < 10)) return;
-    double factor =
-        slip.factor != 0 ? slip.factor : test.specNumber(section::RaceDetails, kRaceFactorSpec);
+    double factor = slip.factor != 0 ? slip.factor
+                                     : test.specNumber(section::RaceDetails, race_spec::SlipFactor);
     if (!(slip.factor != 0 || std::fabs(factor - 1) <= 0.151)) return;
     if (s.otherWheelRow != 0 || s.accelRow == 0)
         s.undrivenTireRadius *= factor;
@@ -147,7 +140,8 @@ SpeedChannels assignChannelRoles(const TestRecord& test, const Preferences& pref
                                  ApplicationType type, const TimeSlipFactor& slip, bool rolesOnly) {
     SpeedChannels s;
     s.engineText = test.channels[1].sensorCalibration;
-    s.automaticTrans = test.specNumber(section::Vehicle, vehicle::ClutchConverter) != 0 ? 1 : 0;
+    s.automaticTrans =
+        test.specNumber(section::Vehicle, vehicle_spec::ClutchConverter) != 0 ? 1 : 0;
     int count = std::min(channelCount(test.loggerType()), kChannelRows);
     if (type == ApplicationType::Dyno) {
         assignDyno(test, count, s);
@@ -158,7 +152,7 @@ SpeedChannels assignChannelRoles(const TestRecord& test, const Preferences& pref
     if (rolesOnly) return s;
     if (type == ApplicationType::DragRacing) applyTimeSlip(test, preferences, slip, s);
     if (s.driveRow != 0 && contains(textOf(test, s.driveRow), "Driv"))
-        s.driveRatio = test.specNumber(section::Vehicle, vehicle::FinalDrive);
+        s.driveRatio = test.specNumber(section::Vehicle, vehicle_spec::FinalDrive);
     if (s.driveRatio == 0 || s.drivenTireRadius == 0 || s.undrivenTireRadius == 0) {
         s.notices.push_back({criticalSpecsMessage(test.testFileName(), type)});
         if (s.driveRatio == 0) s.driveRatio = 4;

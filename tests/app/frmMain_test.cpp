@@ -92,7 +92,7 @@ TEST(frmMain, StartsOnAnExampleAndOpensAnotherTestFromTheLibrary) {
     EXPECT_EQ(QKeySequence("Ctrl+O"), window.action(Command::TestLibrary)->shortcut());
 
     // The library screen, as "Test Library" shows it.
-    frmOpenTest library(h.program.workspace, false, &window);
+    frmOpenTest library(h.program.workspace, LibraryScreen::Mode::Open, &window);
     auto* customers = library.findChild<QListWidget*>("customers");
     auto* tests = library.findChild<QListWidget*>("tests");
     ASSERT_NE(nullptr, customers);

@@ -263,7 +263,7 @@ TEST(Calculation, EveryCodeStaysFiniteWithoutWeightOrTires) {
     MiniTest mini(r, 0, 0);
     mini.f.ws.current.setSpecValue(section::Vehicle, 0, "0");
     mini.f.dialogs.allowAny();
-    for (int xAxis : {x_axis::Time, x_axis::Distance, x_axis::Rpm}) {
+    for (XAxis xAxis : {XAxis::Time, XAxis::Distance, XAxis::Rpm}) {
         OutputRequest request;
         request.xAxis = xAxis;
         request.run = "1";
@@ -274,7 +274,8 @@ TEST(Calculation, EveryCodeStaysFiniteWithoutWeightOrTires) {
             ASSERT_TRUE(calculateOutput(mini.f.ws, request, t)) << code;
             for (const auto& column : t.values)
                 for (double v : column)
-                    ASSERT_TRUE(std::isfinite(v)) << "code " << code << " x axis " << xAxis;
+                    ASSERT_TRUE(std::isfinite(v))
+                        << "code " << code << " x axis " << static_cast<int>(xAxis);
         }
     }
 }
@@ -379,7 +380,7 @@ TEST(CalculationExamples, AccelerationRunPowerFollowsTheTrueFlywheelCurve) {
     ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
     OutputRequest request;
     request.run = "1";
-    request.xAxis = x_axis::Rpm;
+    request.xAxis = XAxis::Rpm;
     request.multipliersOff = true;
     request.dataTypes = {{"Tq", 0, 6}, {"HP", 0, 7}};
     OutputTable t;

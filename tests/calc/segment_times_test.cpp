@@ -1,6 +1,7 @@
 #include "calc/segment_times.hpp"
 #include "calc/wheel_distance.hpp"
 
+#include "formats/spec_numbers.hpp"
 #include "formats/test_record.hpp"
 #include "support/notice_checks.hpp"
 
@@ -36,7 +37,7 @@ TEST(SegmentList, ReadsAndWritesTheStoredText) {
 
     TestRecord test;
     storeSegmentList(test, feet);
-    EXPECT_EQ(text, test.specs.value(section::RaceDetails, kSegmentListSpec));
+    EXPECT_EQ(text, test.specs.value(section::RaceDetails, race_spec::SegmentList));
     EXPECT_TRUE(test.testChanged);
 }
 

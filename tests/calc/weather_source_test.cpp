@@ -1,5 +1,6 @@
 #include "calc/weather_source.hpp"
 
+#include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 #include "support/workspace_fixture.hpp"
 
@@ -24,7 +25,7 @@ TEST(WeatherSource, TheWetStandardBelongsToTheDynoTypeOnly) {
     for (auto type : {ApplicationType::Dyno, ApplicationType::DragRacing}) {
         WorkspaceFixture f(type);
         setConditions(f.ws.current.specs, "3", "29.60", "77", "49", "0");
-        f.ws.current.setSpecValue(section::TestConditions, kCorrectionStandardSpec, "1");
+        f.ws.current.setSpecValue(section::TestConditions, test_spec::CorrectionStandard, "1");
         const double r = computeWeatherFrom(f.ws, WeatherSource::CurrentTest).relativePower;
         if (type == ApplicationType::Dyno)
             EXPECT_NEAR(1.0, r, 1e-12);
@@ -34,7 +35,7 @@ TEST(WeatherSource, TheWetStandardBelongsToTheDynoTypeOnly) {
     // "29.92/60 dry" (choice 0) in the Dyno type is the dry day.
     WorkspaceFixture f(ApplicationType::Dyno);
     setConditions(f.ws.current.specs, "1", "29.92", "60", "0", "0");
-    f.ws.current.setSpecValue(section::TestConditions, kCorrectionStandardSpec, "0");
+    f.ws.current.setSpecValue(section::TestConditions, test_spec::CorrectionStandard, "0");
     EXPECT_NEAR(1.0, computeWeatherFrom(f.ws, WeatherSource::CurrentTest).relativePower, 1e-12);
 }
 

@@ -96,7 +96,7 @@ TEST(CalcMenuScreen, OneRunTestRefusesEveryRpmGraph) {
 TEST(CalcMenuScreen, RestoresGraphSettingsAndFallsBackToRunOne) {
     MenuFixture f(ApplicationType::DragRacing, 3);
     f.graph.graphType = 0;
-    f.graph.xAxis = 1;
+    f.graph.xAxis = XAxis::Time;
     f.graph.filtering = 2;
     f.graph.runOrLap = 9; // not in this test's list
     setFlag(f.graph.selected, kFeet, true);
@@ -356,7 +356,7 @@ TEST(CalcMenuScreen, FormatNameClearedOnlyByChanges) {
     };
     for (const Case& c : cases) {
         MenuFixture f;
-        f.graph.xAxis = 1;
+        f.graph.xAxis = XAxis::Time;
         f.graph.runOrLap = 1;
         f.graph.filtering = 0;
         setFlag(f.graph.selected, kAccel, true);

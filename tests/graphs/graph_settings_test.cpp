@@ -15,7 +15,7 @@ TEST(GraphSettings, KeptInTheProgramConfiguration) {
     Home a;
     GraphSettings& g = a.program.config.graphSettings;
     g.graphType = 5;
-    g.xAxis = 2;
+    g.xAxis = XAxis::Distance;
     g.runOrLap = 6;
     g.filtering = 3;
     g.histogramIncrement = 4;
@@ -44,7 +44,7 @@ TEST(GraphSettings, KeptInTheProgramConfiguration) {
 
 TEST(GraphSettings, AnOlderFileLeavesTheSettingsAsTheyWere) {
     Home a;
-    a.program.config.graphSettings.xAxis = 2;
+    a.program.config.graphSettings.xAxis = XAxis::Distance;
     std::string text = programConfigText(a.ws, a.program.config);
     // The file as written before the settings were kept: without their 222 lines at the end.
     std::size_t end = text.size();
@@ -54,11 +54,11 @@ TEST(GraphSettings, AnOlderFileLeavesTheSettingsAsTheyWere) {
     ASSERT_EQ("0\r\n", older.substr(older.size() - 3)) << "ends with the window's top";
 
     Home b;
-    b.program.config.graphSettings.xAxis = 1;
+    b.program.config.graphSettings.xAxis = XAxis::Time;
     setFlag(b.program.config.reportSettings.selected, 3, true);
     testing::writeBytes(b.home.path() / kConfigFileName, older);
     ASSERT_TRUE(readProgramConfig(b.ws, b.program.config));
-    EXPECT_EQ(1, b.program.config.graphSettings.xAxis);
+    EXPECT_EQ(XAxis::Time, b.program.config.graphSettings.xAxis);
     EXPECT_TRUE(isFlagged(b.program.config.reportSettings.selected, 3));
 }
 

@@ -41,7 +41,7 @@ TEST(OutputRequests, ReportSettingsBecomeTheirRequest) {
     setFlag(report.settings.selected, 3, true);
     OutputRequest r = reportOutputRequest(report, tenTypes());
     EXPECT_EQ(RequestKind::Report, r.kind);
-    EXPECT_EQ(x_axis::Distance, r.xAxis);
+    EXPECT_EQ(XAxis::Distance, r.xAxis);
     EXPECT_EQ("3", r.run);
     EXPECT_EQ(averaging::Maximum, r.averaging);
     EXPECT_EQ(1320, r.end);
@@ -61,7 +61,7 @@ TEST(OutputRequests, ReportSettingsBecomeTheirRequest) {
 
 TEST(OutputRequests, GraphsHistogramsAndSeveralLaps) {
     GraphSettings g;
-    g.xAxis = x_axis::Distance;
+    g.xAxis = XAxis::Distance;
     g.runOrLap = 2;
     g.filtering = 3;
     setFlag(g.selected, 5, true);
@@ -78,7 +78,7 @@ TEST(OutputRequests, GraphsHistogramsAndSeveralLaps) {
     g.graphType = 2; // time at RPM, accelerating only
     g.histogramIncrement = 3;
     r = graphOutputRequest(g, tenTypes());
-    EXPECT_EQ(x_axis::Time, r.xAxis);
+    EXPECT_EQ(XAxis::Time, r.xAxis);
     ASSERT_EQ(1u, r.dataTypes.size());
     EXPECT_EQ(1, r.dataTypes[0].code);
     EXPECT_EQ(3, histogramSettingsOf(g).widthIndex);

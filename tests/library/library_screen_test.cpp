@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace kvl {
 namespace {
@@ -107,6 +108,133 @@ TEST(LibraryScreen, ListsPreviewsOpensAndFilters) {
     EXPECT_EQ((std::vector<std::string>{"B.CFG   07/04/02"}), screen.testTexts());
     screen.setFilter(filter, {"EXAMPLES", "Shop"});
     EXPECT_EQ((std::vector<std::string>{"Shop\\B.CFG   07/04/02"}), screen.testTexts());
+}
+
+// The filtered list says how many tests fit; the unfiltered one says only that it is whole.
+TEST(LibraryScreen, FilterStatusLineCountsTheFittingTests) {
+    Screens f;
+    f.makeTest("Shop", "A", "new clutch");
+    f.makeTest("Shop", "B", "new clutch");
+    f.makeTest("Shop", "C", "old clutch");
+    LibraryScreen screen(f.ws);
+    screen.selectCustomer("Shop");
+    EXPECT_EQ("Files Not Filtered (all files listed)", screen.filterStatusLine());
+    TestFilter filter;
+    filter.conditions[0].field = FilterField::TestComments;
+    filter.conditions[0].kind = FieldKind::Text;
+    filter.conditions[0].relation = 0; // begins with
+    filter.conditions[0].value1 = "NEW";
+    filter.active = true;
+    screen.setFilter(filter);
+    EXPECT_EQ("Files Filtered (all files not listed)  Click on Filter to list all files.   2 "
+              "tests fit the filter.",
+              screen.filterStatusLine());
+}
+
+// Choosing mode serves a flow that opens the test itself: "Open" only picks the selected test,
+// after the same data-file check and unsaved-changes question as opening, and never opens it.
+TEST(LibraryScreen, ChoosingModePicksTheTestWithoutOpeningIt) {
+    Screens f;
+    std::string a = f.makeTest("Shop", "A");
+    std::string current = f.makeTest("Shop", "Current");
+    std::string noData = f.makeTest("Shop", "NoData");
+    fs::remove(fs::path(noData).replace_extension(".DAT"));
+    ASSERT_EQ(OpenOutcome::Opened, openTestFile(f.ws, current, "x"));
+    LibraryScreen screen(f.ws, LibraryScreen::Mode::Choose);
+    ASSERT_EQ("Shop", screen.customer());
+
+    f.dialogs.expectExactly("You must choose (click on) a Test File before you can open it.");
+    EXPECT_FALSE(screen.open().closes());
+    screen.selectTest(2);
+    ASSERT_EQ(noData, screen.selectedPath());
+    f.dialogs.expectExactly(kMissingDataFile);
+    EXPECT_FALSE(screen.open().closes());
+
+    screen.selectTest(0);
+    LibraryScreen::OpenResult unchanged = screen.open(); // nothing to save: no question
+    EXPECT_EQ(a, unchanged.chosen);
+    EXPECT_FALSE(unchanged.opened);
+
+    f.ws.current.testChanged = true;
+    const struct {
+        Answer answer;
+        bool saveFirst;
+        std::optional<std::string> chosen;
+    } cases[] = {{Answer::Yes, true, std::nullopt},
+                 {Answer::Cancel, false, std::nullopt},
+                 {Answer::No, false, a}};
+    for (const auto& c : cases) {
+        f.dialogs.expectExactly(
+            "Save your changes to Current.CFG ?\n\nChanges you have made to Current.CFG since you "
+            "Opened it will be lost unless you save them now by clicking on Yes.",
+            c.answer, LibraryScreen::kUnsavedTitle);
+        LibraryScreen::OpenResult r = screen.open();
+        EXPECT_EQ(c.saveFirst, r.saveFirst);
+        EXPECT_EQ(c.chosen, r.chosen);
+        EXPECT_EQ(c.chosen.has_value(), r.closes());
+    }
+    EXPECT_EQ(current, f.ws.current.testPath);
+    EXPECT_TRUE(f.ws.current.testChanged);
+}
+
+// "Advanced" in choosing mode hands any configuration file to the flow that asked, unchecked.
+TEST(LibraryScreen, ChoosingModeAdvancedPicksAnyFile) {
+    Screens f;
+    LibraryScreen screen(f.ws, LibraryScreen::Mode::Choose);
+    f.dialogs.expectFile("Open a File", std::nullopt);
+    EXPECT_FALSE(screen.advanced().closes());
+    f.dialogs.expectFile("Open a File", "/elsewhere/Old.CFG");
+    LibraryScreen::OpenResult r = screen.advanced();
+    EXPECT_EQ("/elsewhere/Old.CFG", r.chosen);
+    EXPECT_FALSE(r.opened);
+    EXPECT_FALSE(f.ws.library.testOpen);
+}
+
+TEST(LibraryScreen, CustomerCommandsRunByTheirMenuEntries) {
+    Screens f;
+    f.makeTest("Shop", "A");
+    LibraryScreen screen(f.ws);
+    std::vector<std::string> captions;
+    for (LibraryScreen::CustomerCommand c : LibraryScreen::kCustomerCommands)
+        captions.push_back(LibraryScreen::caption(c));
+    EXPECT_EQ((std::vector<std::string>{"Add New", "Make Copy", "Rename", "Delete"}), captions);
+
+    using Command = LibraryScreen::CustomerCommand;
+    f.dialogs.expectInput("Enter a New Customer Name", "Jones").expect("added to end of list");
+    screen.run(Command::AddNew);
+    EXPECT_EQ("Jones", screen.customer());
+    screen.selectCustomer("Shop");
+    f.dialogs.expectInput("Enter the name to call the copy of Shop.", "Shop2")
+        .expectExactly("Copy of Shop named Shop2 added to end of list.");
+    screen.run(Command::MakeCopy);
+    EXPECT_TRUE(fs::exists(f.home.path() / "kvldata/Shop2/A.CFG"));
+    screen.selectCustomer("Shop2");
+    f.dialogs.expectInput("Enter the new name for Shop2.", "Garage").expect("Renamed as Garage");
+    screen.run(Command::Rename);
+    EXPECT_EQ("Garage", screen.customer());
+    f.dialogs.expect("Permanently Delete the Customer Garage", Answer::Yes)
+        .expectExactly("Garage deleted.");
+    screen.run(Command::Delete);
+    EXPECT_EQ("", screen.customer());
+    EXPECT_FALSE(fs::exists(f.home.path() / "kvldata/Garage"));
+    EXPECT_EQ((std::vector<std::string>{"EXAMPLES", "Jones", "Shop"}), screen.customers());
+}
+
+// The filter screen's closing buttons: the built filter, or none at all when turned off.
+TEST(FilterScreen, ShowKeepsTheBuiltFilterAndTurnOffClearsIt) {
+    Screens f;
+    FilterScreen screen(f.ws);
+    screen.chooseRelation(0, 1);
+    screen.setValues(0, "clutch");
+    ASSERT_TRUE(screen.show());
+    EXPECT_FALSE(screen.turnedOff());
+    EXPECT_TRUE(screen.chosenFilter().active);
+    EXPECT_EQ("clutch", screen.chosenFilter().conditions[0].value1);
+    screen.turnOff();
+    EXPECT_TRUE(screen.turnedOff());
+    EXPECT_FALSE(screen.chosenFilter().active);
+    f.dialogs.expectExactly("Option not yet available");
+    screen.notYetAvailable();
 }
 
 TEST(HistoryScreen, MarksAreLimitedAndOpeningOnlyFromTheMainScreen) {

@@ -3,6 +3,7 @@
 
 #include "base/text.hpp"
 #include "formats/raw_data.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 #include "support/examples.hpp"
 #include "support/raw_fixtures.hpp"
@@ -476,15 +477,15 @@ TEST(FastestLap, TheRoadRaceBuildOffersTheFastestLapWhenItDiffers) {
                               "Conditions' set to:\n\n    " +
                                   fastest + "\n\nIt is currently set to:\n\n    (blank)",
                               Answer::Yes, "Set 'Fastest Lap' Time to " + fastest + " ?");
-    e.test.setSpecValue(section::TestConditions, kFastestLapSpec, "");
+    e.test.setSpecValue(section::TestConditions, test_spec::FastestLap, "");
     determineRuns(e.test, e.f.ws.preferences, ApplicationType::RoadRacing, e.f.dialogs);
     EXPECT_TRUE(e.f.dialogs.done());
-    EXPECT_EQ(fastest, e.test.specValue(section::TestConditions, kFastestLapSpec));
+    EXPECT_EQ(fastest, e.test.specValue(section::TestConditions, test_spec::FastestLap));
     // The same time again asks nothing; the drag build never asks.
     determineRuns(e.test, e.f.ws.preferences, ApplicationType::RoadRacing, e.f.dialogs);
-    e.test.setSpecValue(section::TestConditions, kFastestLapSpec, "70");
+    e.test.setSpecValue(section::TestConditions, test_spec::FastestLap, "70");
     determineRuns(e.test, e.f.ws.preferences, ApplicationType::DragRacing, e.f.dialogs);
-    EXPECT_EQ("70", e.test.specValue(section::TestConditions, kFastestLapSpec));
+    EXPECT_EQ("70", e.test.specValue(section::TestConditions, test_spec::FastestLap));
 }
 
 TEST(BeaconMenu, AskUntilTwoToSixOrCancelled) {

@@ -217,7 +217,7 @@ void frmMain::deleteNumberedTests() {
 }
 
 void frmMain::showLibrary() {
-    frmOpenTest screen(program_.workspace, false, this);
+    frmOpenTest screen(program_.workspace, LibraryScreen::Mode::Open, this);
     screen.exec();
 }
 

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace kvl {
-frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws), logic_(ws) {
+frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), logic_(ws) {
     setWindowTitle(FilterScreen::kTitle);
     setObjectName("frmFilter");
     auto* grid = new QGridLayout;
@@ -101,14 +101,13 @@ frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws),
     addButton(buttons, this, "show", "Show only files fitting these limits",
               [this] { pressShow(); });
     addButton(buttons, this, "off", "Turn Off Filtering (show all files)", [this] {
-        turnedOff_ = true;
+        logic_.turnOff();
         accept();
     });
     addButton(buttons, this, "print", "Print list of all files fitting these limits",
-              [this] { ws_.dialogs.inform("Option not yet available"); });
+              [this] { logic_.notYetAvailable(); });
     addButton(buttons, this, "cancel", "Cancel", [this] { reject(); });
-    addButton(buttons, this, "help", "Help",
-              [this] { ws_.dialogs.inform("Option not yet available"); });
+    addButton(buttons, this, "help", "Help", [this] { logic_.notYetAvailable(); });
     addButton(buttons, this, "selectAll", "Select All", [setAll] { setAll(true); });
     addButton(buttons, this, "deselectAll", "De-select All", [setAll] { setAll(false); });
 
@@ -135,9 +134,7 @@ void frmFilter::fillRelations(int row) {
 }
 
 void frmFilter::pressShow() {
-    if (!logic_.build(filter_)) return;
-    turnedOff_ = false;
-    accept();
+    if (logic_.show()) accept();
 }
 
 } // namespace kvl

@@ -21,19 +21,16 @@ class frmFilter : public QDialog {
     explicit frmFilter(Workspace& ws, QWidget* parent = nullptr);
 
     FilterScreen& logic() { return logic_; }
-    const TestFilter& filter() const { return filter_; }
+    const TestFilter& filter() const { return logic_.chosenFilter(); }
     std::vector<std::string> folders() const { return logic_.chosenFolders(); }
-    bool turnedOff() const { return turnedOff_; }
+    bool turnedOff() const { return logic_.turnedOff(); }
 
     void pressShow();
 
   private:
     void fillRelations(int row);
 
-    Workspace& ws_;
     FilterScreen logic_;
-    TestFilter filter_;
-    bool turnedOff_ = false;
     std::array<QComboBox*, 3> relations_{};
     std::array<QLineEdit*, 3> first_{}, second_{};
     std::array<QCheckBox*, 3> include_{};

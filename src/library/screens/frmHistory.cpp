@@ -11,11 +11,6 @@
 #include <QVBoxLayout>
 
 namespace kvl {
-namespace {
-
-constexpr const char* kNotYetAvailable = "Option not yet available";
-
-} // namespace
 
 frmHistory::frmHistory(Workspace& ws, HistoryScreen::Purpose purpose, const std::string& screenName,
                        QWidget* parent)
@@ -24,7 +19,7 @@ frmHistory::frmHistory(Workspace& ws, HistoryScreen::Purpose purpose, const std:
     setObjectName("frmHistory");
 
     auto* menus = new QMenuBar(this);
-    auto notYet = [this] { ws_.dialogs.inform(kNotYetAvailable); };
+    auto notYet = [this] { logic_.notYetAvailable(); };
     connect(menus->addAction("Close History Log"), &QAction::triggered, this, [this] { reject(); });
     connect(menus->addAction(q(logic_.markedCaption())), &QAction::triggered, this, notYet);
     connect(menus->addAction(q(logic_.currentOnlyCaption())), &QAction::triggered, this, notYet);

@@ -77,7 +77,7 @@ std::optional<std::string> QtLibraryScreens::chooseFileToOpen(Workspace& ws, Con
             "Open a File",
             ws.programFile(kind == ConfigKind::Engine ? "Engine" : "Vehicle").string(),
             {"Config Files (*.cfg)", "All Files (*.*)"}, false);
-    frmOpenTest screen(ws, true, parent_);
+    frmOpenTest screen(ws, LibraryScreen::Mode::Choose, parent_);
     if (screen.exec() != QDialog::Accepted) return std::nullopt;
     return screen.chosenPath();
 }
