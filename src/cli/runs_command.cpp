@@ -115,6 +115,11 @@ int runRunsCommand(Workspace& ws, const std::vector<std::string>& args, std::ost
         }
         if (query.split && r.runCount > 1) {
             SplitResult split = breakUpTest(ws);
+            if (split.failed) {
+                err << "kvl: the test could not be broken up into runs, since a file could not be "
+                       "saved; every file is as it was\n";
+                return 1;
+            }
             out << runsJson(ws, source);
             for (const std::string& path : split.savedPaths) {
                 if (!readTestAndHeader(ws, path)) continue;

@@ -81,5 +81,27 @@ TEST(RunsCommand, SplitPrintsTheOriginalAndEveryNewTest) {
     EXPECT_EQ(1, runCountOf(f.home.file("KV1 Three Passes-3.LAP")));
 }
 
+TEST(RunsCommand, ASplitThatCannotSaveARunFailsAndKeepsTheTestWhole) {
+    WorkspaceFixture f;
+    f.dialogs.allowAny()
+        .expectInput("Enter a new File Name for 2nd Run.", "KV1 Three Passes-2")
+        .expectInput("Enter a new File Name for 3rd Run.", "KV1 Three Passes-3");
+    const std::string cfg = testing::copyExample(f.home.path(), "KV1 Three Passes");
+    // A folder where the 3rd run's run/lap index must go.
+    std::filesystem::create_directories(f.home.path() / "KV1 Three Passes-3.LAP" / "kept");
+    std::string out;
+    EXPECT_EQ(1, run(f, {cfg, "--redetermine", "--split"}, out));
+    EXPECT_NE(std::string::npos, out.find("kvl: the test could not be broken up")) << out;
+    EXPECT_EQ(3, runCountOf(f.home.file("KV1 Three Passes.LAP")));
+    for (const char* ext : {".CFG", ".DAT"}) {
+        EXPECT_FALSE(
+            std::filesystem::exists(f.home.path() / ("KV1 Three Passes-2" + std::string(ext))));
+        EXPECT_FALSE(
+            std::filesystem::exists(f.home.path() / ("KV1 Three Passes-3" + std::string(ext))));
+    }
+    EXPECT_FALSE(std::filesystem::exists(f.home.path() / "KV1 Three Passes-2.LAP"));
+    EXPECT_TRUE(std::filesystem::exists(f.home.path() / "KV1 Three Passes-3.LAP" / "kept"));
+}
+
 } // namespace
 } // namespace kvl

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 namespace kvl {
 namespace {
@@ -107,6 +110,112 @@ TEST(BreakUp, NoKeepsTheTestAndAStoppedNameKeepsEveryRunOfTheOriginal) {
     EXPECT_EQ(dat, testing::readBytes(rawDataPath(p.f.ws.current)));
     EXPECT_EQ(3, p.f.ws.current.runs.runCount());
     EXPECT_EQ("7", p.f.ws.current.specValue(section::RaceDetails, 1));
+}
+
+// Every entry under `folder` with its bytes ("<folder>" for a folder).
+std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        entries[e.path().lexically_relative(folder).string()] =
+            e.is_directory() ? std::string("<folder>") : testing::readBytes(e.path());
+    return entries;
+}
+
+// The names of the entries added, removed or changed between two snapshots.
+std::vector<std::string> changes(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : before)
+        if (!after.contains(name) || after.at(name) != bytes) names.push_back(name);
+    for (const auto& [name, bytes] : after)
+        if (!before.contains(name)) names.push_back(name);
+    return names;
+}
+
+bool wasShown(const testing::ScriptedDialogs& dialogs, const std::string& part) {
+    return std::any_of(dialogs.shown().begin(), dialogs.shown().end(),
+                       [&](const Message& m) { return m.text.find(part) != std::string::npos; });
+}
+
+TEST(BreakUp, ATestThatCannotBeSavedLeavesEveryFileAsItWas) {
+    // A folder (with something in it) where a file must go makes that save fail.
+    auto occupy = [](const std::filesystem::path& place) {
+        std::filesystem::create_directories(place / "kept");
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::function<void(const std::filesystem::path& folder)> prepare;
+        std::string failed; // the test named in the problem message
+    };
+    const std::vector<Case> cases = {
+        {"the 2nd run's raw data",
+         {"Second"},
+         [&](const auto& folder) { occupy(folder / "Second.DAT"); },
+         "Second.CFG"},
+        {"the 2nd run's run/lap index, after its raw data and specs",
+         {"Second"},
+         [&](const auto& folder) { occupy(folder / "Second.LAP"); },
+         "Second.CFG"},
+        {"the 3rd run's specs, after the 2nd run was saved",
+         {"Second", "Third"},
+         [&](const auto& folder) { occupy(folder / "Third.CFG"); },
+         "Third.CFG"},
+        {"the 3rd run, after the 2nd replaced a test of that name",
+         {"Older", "Third"},
+         [&](const auto& folder) {
+             testing::copyExample(folder, "KV2 Road Course", "Older");
+             occupy(folder / "Third.LAP");
+         },
+         "Third.CFG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThreePasses p;
+        c.prepare(p.f.home.path());
+        const auto before = snapshot(p.f.home.path());
+        p.f.dialogs.allowAny(); // Yes to breaking up and to replacing a test
+        for (const std::string& name : c.names)
+            p.f.dialogs.expectInput("Run.", name);
+        SplitResult r = breakUpTest(p.f.ws);
+        EXPECT_TRUE(p.f.dialogs.done());
+        EXPECT_TRUE(r.failed);
+        EXPECT_FALSE(r.brokenUp);
+        EXPECT_TRUE(r.savedPaths.empty());
+        EXPECT_TRUE(wasShown(p.f.dialogs, "Problem saving " + c.failed + " .  Click on OK"));
+        EXPECT_FALSE(wasShown(p.f.dialogs, "You should open each of these new files"));
+        // No piece, no temporary file, no run number; the original and a replaced test whole.
+        EXPECT_EQ(std::vector<std::string>{}, changes(before, snapshot(p.f.home.path())));
+        EXPECT_TRUE(readRunRecords(p.f.ws).empty());
+        EXPECT_EQ(3, p.f.ws.current.runs.runCount());
+        EXPECT_EQ(p.cfg, p.f.ws.current.testPath);
+    }
+}
+
+TEST(BreakUp, ATestSavedByTheSplitIsNotReplacedByALaterRun) {
+    ThreePasses p;
+    const int32_t secondLength =
+        p.f.ws.current.runs.runs[1].endSample[0] - p.f.ws.current.runs.runs[1].beginSample[0] + 1;
+    p.f.dialogs.expect(kBreakUp, Answer::Yes)
+        .expect(kIncrement, Answer::Yes)
+        .expectInput("Enter a new File Name for 2nd Run.", "Second")
+        .expect("Second.CFG saved as Run # 8")
+        .expectInput("Enter a new File Name for 3rd Run.", "second.cfg")
+        .expect("This file already exists.", Answer::Yes)
+        .expect("Do you want to try again to enter a File Name?", Answer::Yes)
+        .expectInput("Enter a new File Name for 3rd Run.", "Third")
+        .expect("Third.CFG saved as Run # 9")
+        .expect("You should open each of these new files");
+    SplitResult r = breakUpTest(p.f.ws);
+    EXPECT_TRUE(p.f.dialogs.done());
+    EXPECT_TRUE(r.brokenUp);
+    ASSERT_EQ(2u, r.savedPaths.size());
+
+    WorkspaceFixture g;
+    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, read_purpose::Open, r.savedPaths[0]).ok());
+    ASSERT_TRUE(openRawHeader(g.ws.current, g.dialogs, rawDataPath(g.ws.current)));
+    EXPECT_EQ(secondLength, channelSampleCount(g.ws.current.rawHeader, 1));
+    EXPECT_EQ("8", g.ws.current.specValue(section::RaceDetails, 1));
 }
 
 TEST(BreakUp, OrdinalsOfTheNamePrompt) {

@@ -10,6 +10,7 @@ namespace kvl::testing {
 class TempFolder {
   public:
     TempFolder();
+    explicit TempFolder(const std::filesystem::path& parent); // inside `parent` instead
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
