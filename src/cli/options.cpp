@@ -68,7 +68,6 @@ Parsed parseArguments(const CommandSyntax& syntax, const std::vector<std::string
             given[k] = true;
         } else if (syntax.rest && !a.starts_with("-")) {
             syntax.rest->assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-            haveOperand = true;
             break;
         } else if (syntax.into && !haveOperand && !a.starts_with("--")) {
             *syntax.into = a;

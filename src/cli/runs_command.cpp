@@ -121,7 +121,9 @@ int runRunsCommand(Workspace& ws, const std::vector<std::string>& args, std::ost
                 readRunTable(ws.current, ws.dialogs);
                 out << runsJson(ws, "split");
             }
-            return 0;
+            if (split.brokenUp) return 0;
+            err << "kvl runs: " << query.path << " was not broken up into one test per run\n";
+            return 1;
         }
     }
     // What the file holds (the detection leaves run lengths in memory).
@@ -157,6 +159,20 @@ int runDespikeCommand(Workspace& ws, const std::vector<std::string>& args, std::
             .endObject();
     j.endArray().endObject();
     out << j.text() << "\n";
+    if (!report.fileRead) {
+        err << "kvl despike: the raw data file of " << path << " could not be read\n";
+        return 1;
+    }
+    if (check) return 0;
+    if (!edited) {
+        err << "kvl despike: nothing was edited: the warning was answered No (--yes answers Yes)\n";
+        return 1;
+    }
+    if (report.total() > 0 && !report.written) {
+        err << "kvl despike: the raw data file of " << path
+            << " could not be rewritten; it is as it was\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -47,7 +47,7 @@ bool chooseDataTypes(Workspace& ws, TableQuery& q, std::ostream& err) {
         ws, q.request.kind == RequestKind::Graph ? PlotListKind::Graph : PlotListKind::Report);
     for (int p : q.positions) {
         if (p < 1 || p > kPlotTypePositions || !types.entries[static_cast<std::size_t>(p)]) {
-            err << "kvl: plot-type position " << p << " holds no data type\n";
+            err << "kvl table: plot-type position " << p << " holds no data type\n";
             return false;
         }
         q.request.dataTypes.push_back(dataTypeOf(*types.entries[static_cast<std::size_t>(p)]));

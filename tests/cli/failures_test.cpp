@@ -120,6 +120,21 @@ TEST(CommandFailures, AMissingTestIsNamed) {
     }
 }
 
+TEST(CommandFailures, DespikeDeclinedEditsNothingAndSaysSo) {
+    testing::ScriptedDialogs dialogs;
+    dialogs.allowAny(); // the warning's default answer is No
+    Copy copy(dialogs);
+    const std::string dat = testing::readBytes(copy.file(".DAT"));
+    Outcome o = copy.run("despike", {"TEST"});
+    EXPECT_EQ(1, o.status);
+    EXPECT_NE(std::string::npos, o.out.find("\"edited\": false")) << o.out;
+    EXPECT_NE(std::string::npos, o.err.find("kvl despike: nothing was edited")) << o.err;
+    EXPECT_EQ(dat, testing::readBytes(copy.file(".DAT")));
+    o = copy.run("despike", {"TEST", "--check"});
+    EXPECT_EQ(0, o.status) << o.err;
+    EXPECT_EQ("", o.err);
+}
+
 TEST(ReadingCommands, ChangeNoFileWithoutYes) {
     // The table needs a run file; a reading command does not make one.
     for (const auto policy : {ConsoleDialogs::Policy::ReadOnly, ConsoleDialogs::Policy::Yes}) {
