@@ -3,6 +3,7 @@
 
 #include "base/json_writer.hpp"
 #include "base/text.hpp"
+#include "cli/options.hpp"
 #include "cli/read_test.hpp"
 #include "formats/raw_data.hpp"
 #include "library/config_file.hpp"
@@ -17,12 +18,16 @@
 namespace kvl {
 namespace {
 
-bool wholeNumber(const std::string& text, long long low, long long& value) {
+constexpr long long kMaxSample = 999999999999;
+
+bool wholeNumber(const std::string& text, long long low, long long high, long long& value) {
     if (text.empty() || text.size() > 12 ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    value = std::stoll(text);
-    return value >= low;
+    const long long v = std::stoll(text);
+    if (v < low || v > high) return false;
+    value = v;
+    return true;
 }
 
 const char* kindName(int kind) {
@@ -44,49 +49,41 @@ const char* kindName(int kind) {
 
 } // namespace
 
+CommandSyntax channelSyntax(ChannelQuery& query) {
+    CommandSyntax s;
+    s.name = "channel";
+    s.operand = "TEST.cfg";
+    s.into = &query.path;
+    s.summary = "one channel converted to engineering units as JSON";
+    auto whole = [](std::string name, std::string values, std::string help, long long low,
+                    long long high, long long& into) {
+        return valueOption(std::move(name), std::move(values), std::move(help),
+                           "a whole number from " + std::to_string(low) + " to " +
+                               std::to_string(high),
+                           [low, high, &into](const std::string& text) {
+                               return wholeNumber(text, low, high, into);
+                           });
+    };
+    s.options = {
+        whole("--row", "N", "the channel row", 1, kChannelRows, query.row),
+        whole("--first", "S", "the first sample (0 is the first)", 0, kMaxSample, query.first),
+        whole("--count", "C", "how many samples (all to the end without it)", 0, kMaxSample,
+              query.count),
+    };
+    s.options[0].required = true;
+    return s;
+}
+
 bool parseChannelArgs(const std::vector<std::string>& args, ChannelQuery& query,
                       std::string& error) {
-    bool haveRow = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--row" || a == "--first" || a == "--count") {
-            long long v = 0;
-            if (i + 1 >= args.size() || !wholeNumber(args[i + 1], a == "--row" ? 1 : 0, v)) {
-                error = a + " needs a whole number";
-                return false;
-            }
-            ++i;
-            if (a == "--row") {
-                if (v > kChannelRows) {
-                    error = "--row must be 1 to " + std::to_string(kChannelRows);
-                    return false;
-                }
-                query.row = static_cast<int>(v);
-                haveRow = true;
-            } else if (a == "--first") {
-                query.first = v;
-            } else {
-                query.count = v;
-            }
-        } else if (query.path.empty() && !a.starts_with("--")) {
-            query.path = a;
-        } else {
-            error = "unexpected argument " + a;
-            return false;
-        }
-    }
-    if (query.path.empty() || !haveRow) {
-        error = "channel needs TEST.cfg and --row N";
-        return false;
-    }
-    return true;
+    return parseArguments(channelSyntax(query), args, error) == Parsed::Run;
 }
 
 std::string channelJson(const Workspace& ws, const ChannelQuery& query) {
     const TestRecord& test = ws.current;
     const RawHeader& header = test.rawHeader;
     const ChannelSpec& spec = test.channels[static_cast<std::size_t>(query.row)];
-    const int row = query.row;
+    const int row = static_cast<int>(query.row);
 
     long long total = channelSampleCount(header, row);
     long long first = std::min(query.first, total);
@@ -171,12 +168,8 @@ std::string channelJson(const Workspace& ws, const ChannelQuery& query) {
 int runChannelCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
                       std::ostream& err) {
     ChannelQuery query;
-    std::string error;
-    if (!parseChannelArgs(args, query, error)) {
-        err << "kvl: " << error << "\n";
-        return 2;
-    }
-    if (!readTestAndHeader(ws, query.path)) return 1;
+    if (const auto status = readCommandLine(channelSyntax(query), args, out, err)) return *status;
+    if (readTestAndHeader(ws, "channel", query.path, err) != TestFiles::Ready) return 1;
     out << channelJson(ws, query);
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/options.hpp"
 #include "library/workspace.hpp"
 
 #include <iosfwd>
@@ -11,10 +12,13 @@ namespace kvl {
 // What `kvl channel` was asked for.
 struct ChannelQuery {
     std::string path;
-    int row = 0;
+    long long row = 0;
     long long first = 0;
     long long count = -1; // -1: to the end of the channel
 };
+
+// The options of `kvl channel`, parsed into `query`.
+CommandSyntax channelSyntax(ChannelQuery& query);
 
 // Parses "TEST.cfg --row N [--first S] [--count C]"; false with `error` set when they are wrong.
 bool parseChannelArgs(const std::vector<std::string>& args, ChannelQuery& query,

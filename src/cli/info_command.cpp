@@ -5,6 +5,7 @@
 #include "base/paths.hpp"
 #include "base/text.hpp"
 #include "calc/weather_source.hpp"
+#include "cli/read_test.hpp"
 #include "cli/weather_command.hpp"
 #include "formats/raw_data.hpp"
 #include "formats/run_table.hpp"
@@ -160,9 +161,22 @@ std::string testInfoJson(const Workspace& ws, const ConfigReadResult& read) {
     return j.text() + "\n";
 }
 
-int runInfoCommand(Workspace& ws, const std::string& path, std::ostream& out) {
-    ConfigReadResult read = readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path);
-    if (!read.ok()) return 1;
+CommandSyntax infoSyntax(std::string& path) {
+    CommandSyntax s;
+    s.name = "info";
+    s.operand = "TEST.cfg";
+    s.into = &path;
+    s.summary = "the test's specs, channels, texts, raw header and runs as JSON";
+    return s;
+}
+
+int runInfoCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err) {
+    std::string path;
+    if (const auto status = readCommandLine(infoSyntax(path), args, out, err)) return *status;
+    ConfigReadResult read;
+    // What the test holds is shown even when its raw data or run file is missing: said, not fatal.
+    if (readTestAndHeader(ws, "info", path, err, &read) == TestFiles::Unreadable) return 1;
     readRunTable(ws.current, ws.dialogs);
     out << testInfoJson(ws, read);
     return 0;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "cli/options.hpp"
 #include "library/config_file.hpp"
 #include "library/workspace.hpp"
 
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace kvl {
 
@@ -11,7 +14,12 @@ namespace kvl {
 // the workspace (its raw header and run table too); `read` is what the reading reported.
 std::string testInfoJson(const Workspace& ws, const ConfigReadResult& read);
 
-// Reads the test with its raw header and run table and prints the JSON; the exit status.
-int runInfoCommand(Workspace& ws, const std::string& path, std::ostream& out);
+// The operand of `kvl info`.
+CommandSyntax infoSyntax(std::string& path);
+
+// `kvl info TEST.cfg`: reads the test with its raw header and run table and prints the JSON; the
+// exit status.
+int runInfoCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
+                   std::ostream& err);
 
 } // namespace kvl

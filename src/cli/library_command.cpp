@@ -1,6 +1,7 @@
 #include "cli/library_command.hpp"
 
 #include "base/json_writer.hpp"
+#include "base/test_date.hpp"
 #include "base/text.hpp"
 #include "library/library.hpp"
 
@@ -64,63 +65,95 @@ std::vector<std::string> foldersOf(const Workspace& ws, const std::string& custo
 
 } // namespace
 
+CommandSyntax findSyntax(FindQuery& query, const SpecLayout& layout) {
+    // One condition: the field its option names, a relation and the values the relation takes.
+    auto condition = [&query, &layout](std::string name, std::string values, std::string help) {
+        Option o{name, std::move(values), std::move(help), false, {}};
+        o.take = [&query, &layout, name](OptionValues& v) -> std::string {
+            if (query.conditionCount == 3) return "at most three conditions";
+            FilterCondition c;
+            if (name == "--spec") {
+                const std::optional<std::string> address = v.next();
+                if (!address || address->find(':') == std::string::npos)
+                    return "--spec needs SECTION:NUMBER";
+                c.section = static_cast<int>(numberAtStart(*address));
+                c.number = static_cast<int>(numberAtStart(address->substr(address->find(':') + 1)));
+                if (c.section < 1 || c.section >= kSectionCount || c.number < 0)
+                    return "no such spec '" + *address + "'";
+                c.kind = kindOfSpec(layout, c.section, c.number);
+            } else if (name == "--date") {
+                c.field = FilterField::TestDate;
+                c.kind = FieldKind::Date;
+            } else {
+                c.field = FilterField::TestComments;
+                c.kind = FieldKind::Text;
+            }
+            const std::string word = v.next().value_or("");
+            if ((c.relation = relationOf(c.kind, word)) < 0)
+                return "unknown relation '" + word + "' for " + name;
+            const int count = valuesOf(c.kind, c.relation);
+            std::string* const slots[] = {&c.value1, &c.value2};
+            for (int k = 0; k < count; ++k) {
+                const std::optional<std::string> given = v.next();
+                if (!given)
+                    return name + " " + word +
+                           (count == 2 ? " needs two values" : " needs a value");
+                if (c.kind == FieldKind::Date && !readTestDate(*given).date)
+                    return name + " " + word + ": '" + *given +
+                           "' is no date (mm/dd/yy or mm/dd/yyyy)";
+                *slots[k] = *given;
+            }
+            const auto at = static_cast<std::size_t>(query.conditionCount);
+            query.filter.conditions[at] = c;
+            if (at == 1) query.filter.include2 = true, query.filter.join2 = query.nextJoin;
+            if (at == 2) query.filter.include3 = true, query.filter.join3 = query.nextJoin;
+            query.nextJoin = Join::And;
+            ++query.conditionCount;
+            return {};
+        };
+        return o;
+    };
+    auto join = [&query](std::string name, Join how, std::string help) {
+        return Option{std::move(name), "", std::move(help), false, [&query, how](OptionValues&) {
+                          query.nextJoin = how;
+                          return std::string();
+                      }};
+    };
+    CommandSyntax s;
+    s.name = "find";
+    s.summary = "the tests that pass up to three Filter Files conditions";
+    s.notes =
+        "REL: begins contains blank notblank (texts), eq ne atmost atleast between (numbers,\n"
+        "dates), is isnot (list choices, the value is the list position). Dates as mm/dd/yy\n"
+        "(00-50 are 2000-2050, 51-99 are 1951-1999) or mm/dd/yyyy (1970 to 2100).";
+    s.options = {
+        condition("--spec", "SECTION:NUMBER REL [VALUE [VALUE2]]", "a condition on a spec"),
+        condition("--date", "REL DATE [DATE2]", "a condition on the test date"),
+        condition("--comments", "REL [TEXT]", "a condition on the test comments"),
+        join("--and", Join::And, "the next condition must hold as well (the default)"),
+        join("--or", Join::Or, "either side may hold (--and binds tighter)"),
+        textOption("--customer", "NAME", "only this customer folder", "a name", query.customer),
+    };
+    s.check = [&query]() -> std::string {
+        if (query.conditionCount == 0) return "give at least one condition";
+        query.filter.active = true;
+        return {};
+    };
+    return s;
+}
+
 bool parseFindArgs(const std::vector<std::string>& args, const SpecLayout& layout, FindQuery& query,
                    std::string& error) {
-    int count = 0;
-    Join pendingJoin = Join::And;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto next = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        if (a == "--and" || a == "--or") {
-            pendingJoin = a == "--and" ? Join::And : Join::Or;
-            continue;
-        }
-        if (a == "--customer") {
-            if (!next(query.customer)) return error = "--customer needs a name", false;
-            continue;
-        }
-        if (a != "--spec" && a != "--date" && a != "--comments") {
-            error = "unknown argument '" + a + "'";
-            return false;
-        }
-        if (count == 3) return error = "at most three conditions", false;
-        FilterCondition c;
-        if (a == "--spec") {
-            std::string address;
-            if (!next(address) || address.find(':') == std::string::npos)
-                return error = "--spec needs SECTION:NUMBER", false;
-            c.section = static_cast<int>(numberAtStart(address));
-            c.number = static_cast<int>(numberAtStart(address.substr(address.find(':') + 1)));
-            if (c.section < 1 || c.section >= kSectionCount || c.number < 0)
-                return error = "no such spec '" + address + "'", false;
-            c.kind = kindOfSpec(layout, c.section, c.number);
-        } else if (a == "--date") {
-            c.field = FilterField::TestDate;
-            c.kind = FieldKind::Date;
-        } else {
-            c.field = FilterField::TestComments;
-            c.kind = FieldKind::Text;
-        }
-        std::string word;
-        if (!next(word) || (c.relation = relationOf(c.kind, word)) < 0)
-            return error = "unknown relation '" + word + "' for " + a, false;
-        int values = valuesOf(c.kind, c.relation);
-        if (values >= 1 && !next(c.value1)) return error = a + " " + word + " needs a value", false;
-        if (values >= 2 && !next(c.value2))
-            return error = a + " " + word + " needs two values", false;
-        query.filter.conditions[static_cast<std::size_t>(count)] = c;
-        if (count == 1) query.filter.include2 = true, query.filter.join2 = pendingJoin;
-        if (count == 2) query.filter.include3 = true, query.filter.join3 = pendingJoin;
-        pendingJoin = Join::And;
-        ++count;
-    }
-    if (count == 0) return error = "give at least one condition", false;
-    query.filter.active = true;
-    return true;
+    return parseArguments(findSyntax(query, layout), args, error) == Parsed::Run;
+}
+
+CommandSyntax librarySyntax(bool& byDate) {
+    CommandSyntax s;
+    s.name = "library";
+    s.summary = "the customer folders of the library and their tests as JSON";
+    s.options = {
+        switchOption("--by-date", "tests by date (oldest first) instead of by name", byDate)};
+    return s;
 }
 
 std::string libraryJson(Workspace& ws, bool byDate) {
@@ -152,13 +185,7 @@ std::string findJson(Workspace& ws, const FindQuery& query) {
 int runLibraryCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
                       std::ostream& err) {
     bool byDate = false;
-    for (const std::string& a : args) {
-        if (a != "--by-date") {
-            err << "kvl: unknown argument '" << a << "'\n";
-            return 2;
-        }
-        byDate = true;
-    }
+    if (const auto status = readCommandLine(librarySyntax(byDate), args, out, err)) return *status;
     out << libraryJson(ws, byDate);
     return 0;
 }
@@ -166,11 +193,8 @@ int runLibraryCommand(Workspace& ws, const std::vector<std::string>& args, std::
 int runFindCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
                    std::ostream& err) {
     FindQuery query;
-    std::string error;
-    if (!parseFindArgs(args, ws.current.specs.layout(), query, error)) {
-        err << "kvl: " << error << "\n";
-        return 2;
-    }
+    const auto syntax = findSyntax(query, ws.current.specs.layout());
+    if (const auto status = readCommandLine(syntax, args, out, err)) return *status;
     out << findJson(ws, query);
     return 0;
 }

@@ -2,6 +2,7 @@
 // `kvl library` lists the test library; `kvl find` lists the tests that pass the conditions of
 // the "Filter Files" screen. Both print JSON.
 
+#include "cli/options.hpp"
 #include "library/history.hpp"
 #include "library/workspace.hpp"
 
@@ -14,11 +15,18 @@ namespace kvl {
 struct FindQuery {
     TestFilter filter;
     std::string customer; // empty: every customer folder
+    int conditionCount = 0;
+    Join nextJoin = Join::And; // how the next condition joins those before it
 };
+
+// The options of `kvl find`, parsed into `query`; a spec's kind (from `layout`) decides its
+// relations.
+CommandSyntax findSyntax(FindQuery& query, const SpecLayout& layout);
+CommandSyntax librarySyntax(bool& byDate);
 
 // Parses up to three conditions joined by --and / --or:
 //   --spec SECTION:NUMBER REL [VALUE [VALUE2]]   a spec (its kind decides the relations)
-//   --date REL VALUE [VALUE2]                    the test date (mm/dd/yyyy)
+//   --date REL VALUE [VALUE2]                    the test date (as readTestDate reads it)
 //   --comments REL [TEXT]                        the test comments
 // and --customer NAME. Relations: text begins, contains, blank, notblank; number and date eq,
 // ne, atmost, atleast, between; list choice is, isnot (the value is the list position).

@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "calc/time_slip.hpp"
 #include "cli/arguments.hpp"
+#include "cli/options.hpp"
 #include "cli/read_test.hpp"
 #include "formats/raw_data.hpp"
 #include "library/config_file.hpp"
@@ -14,53 +15,48 @@
 #include "processing/speed_channels.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <ostream>
 
 namespace kvl {
-namespace {} // namespace
+
+CommandSyntax runsSyntax(RunsQuery& query) {
+    CommandSyntax s;
+    s.name = "runs";
+    s.operand = "TEST.cfg";
+    s.into = &query.path;
+    s.summary = "the run table as JSON; --redetermine finds the runs or laps again and writes them";
+    s.options = {
+        switchOption("--redetermine", "find the passes, pulls or laps again (writes the test)",
+                     query.redetermine),
+        numberOption("--beacons", "N", "the track's beacon count (2 to 6)", 2, 6, true,
+                     [&query](double v) { query.beacons = static_cast<int>(v); }),
+        switchOption("--split", "break a download into one test per run", query.split),
+        valueOption(
+            "--lap-time", "S", "the answer to the typical-lap-time question",
+            "a time between 10 and 500 seconds",
+            [&query](const std::string& v) { return numberArgument(v, 10, 500, query.lapTime); }),
+    };
+    s.check = [&query]() -> std::string {
+        if ((query.beacons != 0 || query.lapTime >= 0 || query.split) && !query.redetermine)
+            return "--beacons, --lap-time and --split go with --redetermine";
+        return {};
+    };
+    return s;
+}
 
 bool parseRunsArgs(const std::vector<std::string>& args, RunsQuery& query, std::string& error) {
-    bool beaconsGiven = false, lapTimeGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--redetermine") {
-            query.redetermine = true;
-        } else if (a == "--split") {
-            query.split = true;
-        } else if (a == "--beacons") {
-            double v = 0;
-            if (i + 1 >= args.size() || !numberArgument(args[i + 1], 2, 6, v) ||
-                v != std::floor(v)) {
-                error = "--beacons needs a whole number from 2 to 6";
-                return false;
-            }
-            query.beacons = static_cast<int>(v);
-            beaconsGiven = true;
-            ++i;
-        } else if (a == "--lap-time") {
-            if (i + 1 >= args.size() || !numberArgument(args[i + 1], 10, 500, query.lapTime)) {
-                error = "--lap-time needs a time between 10 and 500 seconds";
-                return false;
-            }
-            lapTimeGiven = true;
-            ++i;
-        } else if (query.path.empty() && !a.starts_with("--")) {
-            query.path = a;
-        } else {
-            error = "unexpected argument " + a;
-            return false;
-        }
-    }
-    if (query.path.empty()) {
-        error = "runs needs TEST.cfg";
-        return false;
-    }
-    if ((beaconsGiven || lapTimeGiven || query.split) && !query.redetermine) {
-        error = "--beacons, --lap-time and --split go with --redetermine";
-        return false;
-    }
-    return true;
+    return parseArguments(runsSyntax(query), args, error) == Parsed::Run;
+}
+
+CommandSyntax despikeSyntax(DespikeQuery& query) {
+    CommandSyntax s;
+    s.name = "despike";
+    s.operand = "TEST.cfg";
+    s.into = &query.path;
+    s.summary = "the noise spikes of the raw data as JSON; without --check they are edited out\n"
+                "(after the warning: --yes)";
+    s.options = {switchOption("--check", "only report the spikes", query.check)};
+    return s;
 }
 
 std::string runsJson(const Workspace& ws, const std::string& source) {
@@ -87,25 +83,30 @@ std::string runsJson(const Workspace& ws, const std::string& source) {
 int runRunsCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
                    std::ostream& err) {
     RunsQuery query;
-    std::string error;
-    if (!parseRunsArgs(args, query, error)) {
-        err << "kvl: " << error << "\n";
-        return 2;
-    }
-    if (!readTestAndHeader(ws, query.path)) return 1;
+    if (const auto status = readCommandLine(runsSyntax(query), args, out, err)) return *status;
+    // The stored table is shown without raw data (said); finding runs needs the samples.
+    const TestFiles files = readTestAndHeader(ws, "runs", query.path, err);
+    if (files == TestFiles::Unreadable) return 1;
     std::string source;
     if (query.redetermine) {
+        if (files != TestFiles::Ready) {
+            err << "kvl runs: the runs were not redetermined\n";
+            return 1;
+        }
         DetectOptions options;
         options.beaconCount = query.beacons;
         options.typicalLap = query.lapTime;
         DetectResult r = determineRuns(ws.current, ws.preferences, ws.appType, ws.dialogs, options);
         source = runSourceName(r.source);
         if (!r.written) {
-            err << "kvl: the run/lap index file could not be written\n";
+            err << "kvl runs: the run/lap index file could not be written\n";
             return 1;
         }
-        if (ws.current.testChanged)
-            writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath); // the data type was reset
+        // The data type was reset.
+        if (ws.current.testChanged && !writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath)) {
+            err << "kvl runs: the test " << query.path << " could not be written\n";
+            return 1;
+        }
         // A drag pass is matched to its time slip right after it is found.
         if (ws.appType == ApplicationType::DragRacing && r.runCount > 0 &&
             ws.preferences[pref::MatchTimeSlip] != match_method::None &&
@@ -122,42 +123,31 @@ int runRunsCommand(Workspace& ws, const std::vector<std::string>& args, std::ost
             }
             out << runsJson(ws, source);
             for (const std::string& path : split.savedPaths) {
-                if (!readTestAndHeader(ws, path)) continue;
+                if (readTestAndHeader(ws, "runs", path, err) == TestFiles::Unreadable) continue;
                 readRunTable(ws.current, ws.dialogs);
                 out << runsJson(ws, "split");
             }
-            return 0;
+            if (split.brokenUp) return 0;
+            err << "kvl runs: " << query.path << " was not broken up into one test per run\n";
+            return 1;
         }
     }
     // What the file holds (the detection leaves run lengths in memory).
-    if (!readRunTable(ws.current, ws.dialogs)) return 1;
+    if (!readRunTable(ws.current, ws.dialogs)) {
+        err << "kvl runs: the run file of " << query.path << " could not be read\n";
+        return 1;
+    }
     out << runsJson(ws, source);
     return 0;
 }
 
 int runDespikeCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
                       std::ostream& err) {
-    std::string path;
-    bool check = false;
-    for (const std::string& a : args) {
-        if (a == "--check") {
-            check = true;
-        } else if (path.empty() && !a.starts_with("--")) {
-            path = a;
-        } else {
-            err << "kvl: unexpected argument " << a << "\n";
-            return 2;
-        }
-    }
-    if (path.empty()) {
-        err << "kvl: despike needs TEST.cfg\n";
-        return 2;
-    }
-    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok()) return 1;
-    if (!openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current))) {
-        err << "kvl: the raw data file could not be read\n";
-        return 1;
-    }
+    DespikeQuery query;
+    if (const auto status = readCommandLine(despikeSyntax(query), args, out, err)) return *status;
+    const std::string& path = query.path;
+    const bool check = query.check;
+    if (readTestAndHeader(ws, "despike", path, err) != TestFiles::Ready) return 1;
     // The edit asks its warning question first; declined, it only reports.
     std::optional<SpikeReport> edit;
     if (!check) edit = editNoiseSpikes(ws.current, ws.dialogs);
@@ -175,6 +165,20 @@ int runDespikeCommand(Workspace& ws, const std::vector<std::string>& args, std::
             .endObject();
     j.endArray().endObject();
     out << j.text() << "\n";
+    if (!report.fileRead) {
+        err << "kvl despike: the raw data file of " << path << " could not be read\n";
+        return 1;
+    }
+    if (check) return 0;
+    if (!edited) {
+        err << "kvl despike: nothing was edited: the warning was answered No (--yes answers Yes)\n";
+        return 1;
+    }
+    if (report.total() > 0 && !report.written) {
+        err << "kvl despike: the raw data file of " << path
+            << " could not be rewritten; it is as it was\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "base/text.hpp"
 #include "calc/calculation.hpp"
 #include "cli/arguments.hpp"
+#include "cli/options.hpp"
 #include "cli/read_test.hpp"
 #include "formats/spec_numbers.hpp"
 #include "graphs/output_requests.hpp"
@@ -48,7 +49,7 @@ bool chooseDataTypes(Workspace& ws, TableQuery& q, std::ostream& err) {
         ws, q.request.kind == RequestKind::Graph ? PlotListKind::Graph : PlotListKind::Report);
     for (int p : q.positions) {
         if (p < 1 || p > kPlotTypePositions || !types.entries[static_cast<std::size_t>(p)]) {
-            err << "kvl: plot-type position " << p << " holds no data type\n";
+            err << "kvl table: plot-type position " << p << " holds no data type\n";
             return false;
         }
         q.request.dataTypes.push_back(dataTypeOf(*types.entries[static_cast<std::size_t>(p)]));
@@ -65,123 +66,109 @@ bool chooseDataTypes(Workspace& ws, TableQuery& q, std::ostream& err) {
 
 } // namespace
 
-bool parseTableArgs(const std::vector<std::string>& args, TableQuery& q, std::string& error) {
+CommandSyntax tableSyntax(TableQuery& q) {
     OutputRequest& r = q.request;
-    r.kind = RequestKind::Graph;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        const std::string value = hasValue ? args[i + 1] : std::string{};
-        double v = 0;
-        auto number = [&](double low, double high, double& into) {
-            if (!hasValue || !numberArgument(value, low, high, v)) {
-                error = a + " needs a number from " + formatNumber(low, "0.###") + " to " +
-                        formatNumber(high, "0.###");
-                return false;
-            }
-            into = v;
-            ++i;
-            return true;
+    auto number = [](std::string name, std::string values, std::string help, double low,
+                     double high, std::function<void(double)> store) {
+        return numberOption(std::move(name), std::move(values), std::move(help), low, high, false,
+                            std::move(store));
+    };
+    // Histogram settings follow the --histogram they belong to.
+    auto histogramSetting = [&q](std::string name, std::string values, std::string help,
+                                 std::function<void(double)> store) {
+        Option o = numberOption(name, std::move(values), std::move(help), -30000, 30000, false,
+                                std::move(store));
+        o.take = [&q, name, take = std::move(o.take)](OptionValues& v) {
+            return q.histogram ? take(v) : name + " needs --histogram first";
         };
-        if (a == "--report") {
-            r.kind = RequestKind::Report;
-        } else if (a == "--csv") {
-            q.csv = true;
-        } else if (a == "--no-multipliers") {
-            r.multipliersOff = true;
-        } else if (a == "--x") {
-            const std::optional<XAxis> axis = xAxisOf(value);
-            if (!hasValue || !axis) {
-                error = "--x needs rpm, time, distance, mph or kph";
-                return false;
-            }
-            r.xAxis = *axis;
-            ++i;
-        } else if (a == "--run") {
-            if (!hasValue || !(equalsNoCase(value, "All") ||
-                               (numberArgument(value, 1, 1e6, v) && v == std::floor(v)))) {
-                error = "--run needs a run number or All";
-                return false;
-            }
-            r.run = value;
-            ++i;
-        } else if (a == "--type" || a == "--code") {
-            if (!hasValue ||
-                !numberList(value, -32767, 32767, a == "--type" ? q.positions : q.codes)) {
-                error = a + " needs whole numbers separated by commas";
-                return false;
-            }
-            ++i;
-        } else if (a == "--start" || a == "--end" || a == "--increment") {
-            if (!number(-1e7, 1e7, a == "--start" ? r.start : a == "--end" ? r.end : r.increment))
-                return false;
-        } else if (a == "--averaging") {
-            static const char* const kWords[] = {"avg", "max", "min"};
-            r.averaging = 0;
-            for (int k = 0; k < 3; ++k)
-                if (value == kWords[k]) r.averaging = k + 1;
-            if (!hasValue || r.averaging == 0) {
-                error = "--averaging needs avg, max or min";
-                return false;
-            }
-            ++i;
-        } else if (a == "--filtering") {
-            double level = 0;
-            if (!number(0, 3, level)) return false;
-            r.filtering = static_cast<int>(level);
-        } else if (a == "--segments") {
-            if (!hasValue || !numberList(value, 1, 1e6, r.segmentDistances)) {
-                error = "--segments needs distances in feet separated by commas";
-                return false;
-            }
-            ++i;
-        } else if (a == "--report-type") {
-            if (!hasValue) {
-                error = "--report-type needs a name";
-                return false;
-            }
-            q.reportType = value;
-            ++i;
-        } else if (a == "--histogram") {
-            double kind = 0;
-            if (!number(1, 6, kind)) return false;
-            q.histogram.emplace();
-            q.histogram->kind = static_cast<int>(kind);
-        } else if (a == "--hist-increment" || a == "--hist-start" || a == "--hist-end") {
-            if (!q.histogram) {
-                error = a + " needs --histogram first";
-                return false;
-            }
-            double into = 0;
-            if (!number(-30000, 30000, into)) return false;
-            if (a == "--hist-increment")
-                q.histogram->widthIndex = static_cast<int>(into);
-            else if (a == "--hist-start")
-                q.histogram->start = into;
-            else
-                q.histogram->end = into;
-        } else if (q.path.empty() && !a.starts_with("--")) {
-            q.path = a;
-        } else {
-            error = "unexpected argument " + a;
-            return false;
+        return o;
+    };
+    CommandSyntax s;
+    s.name = "table";
+    s.operand = "TEST.cfg";
+    s.into = &q.path;
+    s.summary = "a graph or report table computed from the test, as JSON or CSV (CSV in real "
+                "units)";
+    s.notes = "Data types by plot-type list position (--type) or quantity code (--code); segment "
+              "times at\n--segments or the test's segment list.";
+    s.options = {
+        switchOption("--report", "a report table (needs --increment) instead of a graph's",
+                     q.reportMode),
+        valueOption("--x", "rpm|time|distance|mph|kph", "the x axis",
+                    "rpm, time, distance, mph or kph",
+                    [&r](const std::string& v) {
+                        const std::optional<XAxis> axis = xAxisOf(v);
+                        if (axis) r.xAxis = *axis;
+                        return axis.has_value();
+                    }),
+        valueOption("--run", "N|All", "one run (or lap) or all the data", "a run number or All",
+                    [&r](const std::string& v) {
+                        double n = 0;
+                        if (!equalsNoCase(v, "All") &&
+                            !(numberArgument(v, 1, 1e6, n) && n == std::floor(n)))
+                            return false;
+                        r.run = v;
+                        return true;
+                    }),
+        valueOption(
+            "--type", "P,...", "data types by position in the plot-type list",
+            "whole numbers separated by commas",
+            [&q](const std::string& v) { return numberList(v, -32767, 32767, q.positions); }),
+        valueOption("--code", "C,...", "data types by calculated-quantity code",
+                    "whole numbers separated by commas",
+                    [&q](const std::string& v) { return numberList(v, -32767, 32767, q.codes); }),
+        number("--start", "S", "the report's first x", -1e7, 1e7, [&r](double v) { r.start = v; }),
+        number("--end", "E", "the report's last x", -1e7, 1e7, [&r](double v) { r.end = v; }),
+        number("--increment", "I", "the report's x step", -1e7, 1e7,
+               [&r](double v) { r.increment = v; }),
+        valueOption("--averaging", "avg|max|min", "what a report row holds of its interval",
+                    "avg, max or min",
+                    [&r](const std::string& v) {
+                        static const char* const kWords[] = {"avg", "max", "min"};
+                        for (int k = 0; k < 3; ++k)
+                            if (v == kWords[k]) return r.averaging = k + 1, true;
+                        return false;
+                    }),
+        number("--filtering", "0-3", "none, light, medium or heavy filtering", 0, 3,
+               [&r](double v) { r.filtering = static_cast<int>(v); }),
+        switchOption("--no-multipliers", "values without the display multipliers",
+                     r.multipliersOff),
+        textOption("--report-type", "NAME", "a report type by (part of) its name", "a name",
+                   q.reportType),
+        valueOption(
+            "--segments", "F,...", "segment distances in feet",
+            "distances in feet separated by commas",
+            [&r](const std::string& v) { return numberList(v, 1, 1e6, r.segmentDistances); }),
+        number("--histogram", "KIND", "a histogram of this kind (1-6) with the table", 1, 6,
+               [&q](double v) {
+                   q.histogram.emplace();
+                   q.histogram->kind = static_cast<int>(v);
+               }),
+        histogramSetting("--hist-increment", "I", "the histogram's band width choice",
+                         [&q](double v) { q.histogram->widthIndex = static_cast<int>(v); }),
+        histogramSetting("--hist-start", "S", "the histogram's first band",
+                         [&q](double v) { q.histogram->start = v; }),
+        histogramSetting("--hist-end", "E", "the histogram's last band",
+                         [&q](double v) { q.histogram->end = v; }),
+        switchOption("--csv", "comma-separated values in real units instead of JSON", q.csv),
+    };
+    s.check = [&q, &r]() -> std::string {
+        if (q.reportMode) r.kind = RequestKind::Report;
+        if (!q.reportType.empty()) {
+            r.kind = q.reportType.find("Lap Summary") != std::string::npos ? RequestKind::LapSummary
+                     : q.reportType.find("Segment") != std::string::npos ? RequestKind::SegmentTimes
+                                                                         : RequestKind::Report;
+            if (r.kind == RequestKind::LapSummary) r.run = "-999";
         }
-    }
-    if (q.path.empty()) {
-        error = "table needs TEST.cfg";
-        return false;
-    }
-    if (!q.reportType.empty()) {
-        r.kind = q.reportType.find("Lap Summary") != std::string::npos ? RequestKind::LapSummary
-                 : q.reportType.find("Segment") != std::string::npos   ? RequestKind::SegmentTimes
-                                                                       : RequestKind::Report;
-        if (r.kind == RequestKind::LapSummary) r.run = "-999";
-    }
-    if (r.kind == RequestKind::Report && !(r.increment > 0)) {
-        error = "a report needs --increment above 0";
-        return false;
-    }
-    return true;
+        if (r.kind == RequestKind::Report && !(r.increment > 0))
+            return "a report needs --increment above 0";
+        return {};
+    };
+    return s;
+}
+
+bool parseTableArgs(const std::vector<std::string>& args, TableQuery& q, std::string& error) {
+    return parseArguments(tableSyntax(q), args, error) == Parsed::Run;
 }
 
 std::string tableJson(const OutputTable& t, const std::optional<Histogram>& histogram) {
@@ -256,14 +243,10 @@ std::string tableCsv(const OutputTable& t) {
 int runTableCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
                     std::ostream& err) {
     TableQuery q;
-    std::string error;
-    if (!parseTableArgs(args, q, error)) {
-        err << "kvl: " << error << "\n";
-        return 2;
-    }
+    if (const auto status = readCommandLine(tableSyntax(q), args, out, err)) return *status;
     // A spreadsheet gets real units: display multipliers only serve the graph's scales.
     if (q.csv) q.request.multipliersOff = true;
-    if (!readTestAndHeader(ws, q.path)) return 1;
+    if (readTestAndHeader(ws, "table", q.path, err) != TestFiles::Ready) return 1;
     if (!chooseDataTypes(ws, q, err)) return 2;
     if (q.histogram) {
         // A histogram counts time at the engine RPM, or at the chosen shock velocity.
@@ -274,7 +257,10 @@ int runTableCommand(Workspace& ws, const std::vector<std::string>& args, std::os
         q.request.multipliersOff = true;
     }
     OutputTable table;
-    if (!calculateOutput(ws, q.request, table)) return 1;
+    if (!calculateOutput(ws, q.request, table)) {
+        err << "kvl table: no table was computed for " << q.path << "\n";
+        return 1;
+    }
     std::optional<Histogram> histogram;
     if (q.histogram && table.values.size() > 1) {
         const std::vector<double>& values = table.values[1];

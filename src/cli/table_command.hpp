@@ -2,6 +2,7 @@
 
 #include "calc/histogram.hpp"
 #include "calc/output_table.hpp"
+#include "cli/options.hpp"
 #include "library/workspace.hpp"
 
 #include <iosfwd>
@@ -20,13 +21,13 @@ struct TableQuery {
     std::string reportType;     // a report-type record name (part), report mode
     std::optional<HistogramSettings> histogram;
     bool csv = false;
+    bool reportMode = false; // --report
 };
 
-// Parses "TEST.cfg [--report] [--x rpm|time|distance|mph|kph] [--run N|All] [--type P,...]
-// [--code C,...] [--start S] [--end E] [--increment I] [--averaging avg|max|min]
-// [--filtering 0-3] [--no-multipliers] [--report-type NAME] [--segments F,...] [--histogram
-// KIND [--hist-increment I] [--hist-start S] [--hist-end E]] [--csv]"; false with `error` set when
-// they are wrong.
+// The options of `kvl table`, parsed into `query`.
+CommandSyntax tableSyntax(TableQuery& query);
+
+// Parses the arguments of `kvl table`; false with `error` set when they are wrong.
 bool parseTableArgs(const std::vector<std::string>& args, TableQuery& query, std::string& error);
 
 // The table as JSON: columns (code, label, multiplier), x start and increment, rows of x and

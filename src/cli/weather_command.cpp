@@ -5,6 +5,7 @@
 #include "calc/weather.hpp"
 #include "calc/weather_source.hpp"
 #include "cli/arguments.hpp"
+#include "cli/options.hpp"
 #include "formats/spec_numbers.hpp"
 
 #include <cmath>
@@ -18,63 +19,21 @@ namespace {
 // sea level (0, 1), observed at the track (2, 3) or an altimeter reading (4, 5).
 enum Pressure { Corrected = 0, Observed = 2, Altimeter = 4 };
 
-} // namespace
-
-bool parseWeatherArgs(const std::vector<std::string>& args, WeatherQuery& query,
-                      std::string& error) {
-    std::map<std::string, double> given;
-    bool observed = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--observed") {
-            observed = true;
-            continue;
-        }
-        if (a == "--standard") {
-            if (i + 1 >= args.size() || (args[i + 1] != "dry" && args[i + 1] != "wet")) {
-                error = "--standard needs dry or wet";
-                return false;
-            }
-            query.wet = args[++i] == "wet";
-            continue;
-        }
-        if (a != "--barometer" && a != "--temperature" && a != "--dew-point" && a != "--humidity" &&
-            a != "--elevation" && a != "--altimeter") {
-            error = "unexpected argument " + a;
-            return false;
-        }
-        double v = 0;
-        if (i + 1 >= args.size() || !numberArgument(args[i + 1], -1e6, 1e6, v)) {
-            error = a + " needs a number";
-            return false;
-        }
-        if (given.count(a)) {
-            error = a + " given twice";
-            return false;
-        }
-        given[a] = v;
-        ++i;
-    }
-    if (given.count("--dew-point") && given.count("--humidity")) {
-        error = "give --dew-point or --humidity, not both";
-        return false;
-    }
-    if (given.count("--elevation") + given.count("--altimeter") + (observed ? 1 : 0) > 1) {
-        error = "give one of --elevation, --altimeter and --observed";
-        return false;
-    }
-    if (given.count("--altimeter") && given.count("--barometer")) {
-        error = "an altimeter reading takes no --barometer";
-        return false;
-    }
-    if (given.count("--temperature") && !(given["--temperature"] > -460)) {
-        error = "--temperature must be above -460 (absolute zero)";
-        return false;
-    }
-    if (given.count("--humidity") && !(given["--humidity"] >= 0 && given["--humidity"] <= 100)) {
-        error = "--humidity must be 0 to 100";
-        return false;
-    }
+// Checks the readings given together and stores them as the test conditions screen would; the
+// error, or empty.
+std::string conditionsOf(WeatherQuery& query) {
+    std::map<std::string, double>& given = query.given;
+    const bool observed = query.observed;
+    if (given.count("--dew-point") && given.count("--humidity"))
+        return "give --dew-point or --humidity, not both";
+    if (given.count("--elevation") + given.count("--altimeter") + (observed ? 1 : 0) > 1)
+        return "give one of --elevation, --altimeter and --observed";
+    if (given.count("--altimeter") && given.count("--barometer"))
+        return "an altimeter reading takes no --barometer";
+    if (given.count("--temperature") && !(given["--temperature"] > -460))
+        return "--temperature must be above -460 (absolute zero)";
+    if (given.count("--humidity") && !(given["--humidity"] >= 0 && given["--humidity"] <= 100))
+        return "--humidity must be 0 to 100";
     auto value = [&](const char* name, double fallback) {
         auto it = given.find(name);
         return plainNumber(it == given.end() ? fallback : it->second);
@@ -93,7 +52,54 @@ bool parseWeatherArgs(const std::vector<std::string>& args, WeatherQuery& query,
     c.setValue(section::TestConditions, test_spec::Elevation,
                pressure == Altimeter ? value("--altimeter", 0) : value("--elevation", 0));
     c.setValue(section::TestConditions, test_spec::CorrectionStandard, query.wet ? "1" : "0");
-    return true;
+    return {};
+}
+
+} // namespace
+
+CommandSyntax weatherSyntax(WeatherQuery& query) {
+    CommandSyntax s;
+    s.name = "weather";
+    s.summary = "air density, density altitude and correction factor as JSON";
+    s.notes = "Values not given are those of the dry standard day (29.92 inches, 60 degrees F, "
+              "dew point 0).";
+    auto reading = [&query](std::string name, std::string values, std::string help) {
+        Option o = valueOption(name, std::move(values), std::move(help), "a number",
+                               [&query, name](const std::string& v) {
+                                   double value = 0;
+                                   if (!numberArgument(v, -1e6, 1e6, value)) return false;
+                                   query.given[name] = value;
+                                   return true;
+                               });
+        o.take = [&query, name, take = std::move(o.take)](OptionValues& v) {
+            return query.given.count(name) ? name + " given twice" : take(v);
+        };
+        return o;
+    };
+    s.options = {
+        reading("--barometer", "B", "the barometer in inches of mercury"),
+        reading("--temperature", "T", "the air temperature in degrees F"),
+        reading("--dew-point", "D", "the dew point in degrees F"),
+        reading("--humidity", "H", "the relative humidity in percent (instead of --dew-point)"),
+        reading("--elevation", "E", "the track's elevation in feet"),
+        reading("--altimeter", "A", "an altimeter reading in feet (instead of --barometer)"),
+        switchOption("--observed",
+                     "the barometer as observed at the track, not corrected to sea "
+                     "level",
+                     query.observed),
+        valueOption("--standard", "dry|wet", "the standard day to correct to", "dry or wet",
+                    [&query](const std::string& v) {
+                        query.wet = v == "wet";
+                        return v == "dry" || v == "wet";
+                    }),
+    };
+    s.check = [&query] { return conditionsOf(query); };
+    return s;
+}
+
+bool parseWeatherArgs(const std::vector<std::string>& args, WeatherQuery& query,
+                      std::string& error) {
+    return parseArguments(weatherSyntax(query), args, error) == Parsed::Run;
 }
 
 void weatherResultFields(JsonWriter& j, const WeatherResults& r) {
@@ -129,11 +135,7 @@ std::string weatherJson(const WeatherQuery& query) {
 
 int runWeatherCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     WeatherQuery query;
-    std::string error;
-    if (!parseWeatherArgs(args, query, error)) {
-        err << "kvl: " << error << "\n";
-        return 2;
-    }
+    if (const auto status = readCommandLine(weatherSyntax(query), args, out, err)) return *status;
     out << weatherJson(query);
     return 0;
 }

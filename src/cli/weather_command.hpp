@@ -1,8 +1,10 @@
 #pragma once
 
+#include "cli/options.hpp"
 #include "library/workspace.hpp"
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,12 @@ struct WeatherResults;
 struct WeatherQuery {
     SpecStore conditions{ApplicationType::Dyno};
     bool wet = false;
+    bool observed = false;
+    std::map<std::string, double> given; // the readings by option name
 };
+
+// The options of `kvl weather`, parsed into `query`.
+CommandSyntax weatherSyntax(WeatherQuery& query);
 
 // Parses "[--barometer B] [--temperature T] [--dew-point D | --humidity H]
 // [--elevation E | --altimeter A | --observed] [--standard dry|wet]"; unset values are those of

@@ -17,22 +17,6 @@ namespace {
 
 constexpr std::size_t kTitleLength = 16;
 
-// A whole number made only of digits (at most 4 of them), or nothing.
-std::optional<int> digitsValue(std::string_view text, std::size_t maxDigits = 4) {
-    if (text.empty() || text.size() > maxDigits) return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-std::string twoDigits(int value) {
-    std::string text = std::to_string(value % 100);
-    return text.size() < 2 ? "0" + text : text;
-}
-
 const std::string& blockOf(FilterField field, const TextBlocks& texts) {
     switch (field) {
     case FilterField::EngineComments:
@@ -90,7 +74,7 @@ HistoryEntry historyEntryOf(const Workspace& ws) {
     top.date = t.testDate;
     top.time = t.testTime;
     top.runCount = std::to_string(runCountOf(runTablePath(t)));
-    top.runSelection = "1";
+    top.runSelection = std::string("1"); // a plain literal meets a false -Wrestrict of GCC 12
     top.logRun = t.specValue(section::RaceDetails, race_spec::LogBookRun);
     top.win = t.specValue(section::RaceDetails, race_spec::Win);
     top.trackEvent = t.specValue(section::RaceDetails, race_spec::TrackAndEvent);
@@ -150,46 +134,25 @@ int clearHistory(Workspace& ws) {
 
 std::optional<TestDate> parseTestDate(UserDialogs& dialogs, std::string_view text, bool quiet,
                                       char separator) {
-    std::string date = trim(text);
-    std::size_t first = date.find(separator);
-    std::size_t second = first == std::string::npos ? first : date.find(separator, first + 1);
-    if (second == std::string::npos) {
-        if (!quiet)
-            dialogs.inform("This program is Y2K compliant and knows that 02 is a later year than "
-                           "99.\n\nEnter test dates as the number of the month followed by a ' / ' "
-                           "(not backslash ' \\ '), then day followed by a ' / ' and then last 2 "
-                           "digits of the year.  For example, July 4, 2002 would be:\n\n"
-                           "      07/04/02");
-        return std::nullopt;
+    const DateReading reading = readTestDate(text, separator);
+    if (reading.date || quiet) return reading.date;
+    switch (reading.fault) {
+    case DateFault::Separators:
+        dialogs.inform("This program is Y2K compliant and knows that 02 is a later year than "
+                       "99.\n\nEnter test dates as the number of the month followed by a ' / ' "
+                       "(not backslash ' \\ '), then day followed by a ' / ' and then last 2 "
+                       "digits of the year.  For example, July 4, 2002 would be:\n\n"
+                       "      07/04/02");
+        break;
+    case DateFault::MonthOrDay:
+        dialogs.inform("Month numbers must be from 01 to 12.  Days must be from 01 to 31 "
+                       "(01-30 for months 04, 06, 09 and 11 or 01-29 for month 02).");
+        break;
+    case DateFault::Year:
+        dialogs.inform("Years must be from 00 to 99 (or 1970 to 2100 if you entered 4 digits).");
+        break;
     }
-    auto month = digitsValue(trim(std::string_view(date).substr(0, first)), 2);
-    auto day = digitsValue(trim(std::string_view(date).substr(first + 1, second - first - 1)), 2);
-    std::string yearText = trim(std::string_view(date).substr(second + 1));
-    auto year = digitsValue(yearText);
-    int lastDay = 31;
-    if (month && (*month == 4 || *month == 6 || *month == 9 || *month == 11)) lastDay = 30;
-    if (month && *month == 2) lastDay = 29;
-    if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > lastDay) {
-        if (!quiet)
-            dialogs.inform("Month numbers must be from 01 to 12.  Days must be from 01 to 31 "
-                           "(01-30 for months 04, 06, 09 and 11 or 01-29 for month 02).");
-        return std::nullopt;
-    }
-    bool yearOk = year && yearText.size() >= 2 &&
-                  ((yearText.size() == 2 && *year <= 99) || (*year >= 1970 && *year <= 2100));
-    if (!yearOk) {
-        if (!quiet)
-            dialogs.inform(
-                "Years must be from 00 to 99 (or 1970 to 2100 if you entered 4 digits).");
-        return std::nullopt;
-    }
-    TestDate result;
-    result.month = *month;
-    result.day = *day;
-    result.year = yearText.size() == 2 ? (*year > 50 ? 1900 : 2000) + *year : *year;
-    result.text =
-        twoDigits(result.month) + "/" + twoDigits(result.day) + "/" + twoDigits(result.year);
-    return result;
+    return std::nullopt;
 }
 
 bool conditionHolds(const FilterCondition& c, const SpecStore& specs, const TextBlocks& texts,

@@ -1,6 +1,7 @@
 #pragma once
 // The history log of recently opened or saved tests, and the test search (filter) of the library.
 
+#include "base/test_date.hpp"
 #include "formats/test_record.hpp"
 #include "library/library_types.hpp"
 
@@ -29,13 +30,8 @@ HistoryEntry historyEntryOf(const Workspace& ws);
 // of those kept.
 int clearHistory(Workspace& ws);
 
-// A date of the form month/day/year ("-" instead of "/" when `separator` says so), rewritten as
-// "mm/dd/yy"; nothing (and, unless quiet, the message) when it is not a valid date.
-struct TestDate {
-    int year = 2000, month = 1, day = 1;
-    std::string text; // mm/dd/yy
-    int ordinal() const { return year * 10000 + month * 100 + day; }
-};
+// A test date as readTestDate reads it; nothing (and, unless quiet, the message of the fault) when
+// it is not a valid date.
 std::optional<TestDate> parseTestDate(UserDialogs& dialogs, std::string_view text, bool quiet,
                                       char separator = '/');
 

@@ -4,6 +4,7 @@
 #include "base/file_save.hpp"
 #include "base/lines.hpp"
 #include "base/paths.hpp"
+#include "base/test_date.hpp"
 #include "base/text.hpp"
 #include "formats/run_table.hpp"
 #include "formats/spec_numbers.hpp"
@@ -35,13 +36,10 @@ bool pathExists(const fs::path& path) {
     return fs::exists(path, ec);
 }
 
-// "mm/dd/yy" as a sortable number; texts that are no date sort first.
+// A test date as a sortable number; texts that are no date sort first.
 int dateKey(const std::string& text) {
-    int month = 0, day = 0, year = 0;
-    if (std::sscanf(text.c_str(), "%d/%d/%d", &month, &day, &year) != 3) return 0;
-    if (year < 100) year += year > 50 ? 1900 : 2000;
-    if (month < 0 || month > 12 || day < 0 || day > 31 || year < 0 || year > 9999) return 0;
-    return year * 10000 + month * 100 + day;
+    const std::optional<TestDate> date = readTestDate(text).date;
+    return date ? date->ordinal() : 0;
 }
 
 // The plain file choice that stands in where no library or save screen exists.

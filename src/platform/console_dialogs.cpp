@@ -32,7 +32,11 @@ Answer ConsoleDialogs::ask(const Message& message) {
     if (isQuestion(message.buttons) && policy_ != Policy::Default)
         answer = policy_ == Policy::Yes ? Answer::Yes : Answer::No;
     if (!isQuestion(message.buttons) && message.buttons == Buttons::Ok) answer = Answer::Ok;
-    if (message.buttons != Buttons::Ok) err_ << "  -> " << answerName(answer) << '\n';
+    if (message.buttons == Buttons::Ok) return answer;
+    err_ << "  -> " << answerName(answer);
+    if (isQuestion(message.buttons) && policy_ == Policy::ReadOnly && !readOnlyNote_.empty())
+        err_ << " (" << readOnlyNote_ << ")";
+    err_ << '\n';
     return answer;
 }
 

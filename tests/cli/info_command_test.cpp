@@ -34,8 +34,8 @@ TEST(InfoCommand, ReportsWhatTheTestHolds) {
 
     testing::WorkspaceFixture g;
     g.dialogs.expect("Lap File not found for:");
-    std::ostringstream out;
-    ASSERT_EQ(0, runInfoCommand(g.ws, path, out));
+    std::ostringstream out, err;
+    ASSERT_EQ(0, runInfoCommand(g.ws, {path}, out, err));
     std::string json = out.str();
     for (const char* part : {"\"magic\": \"KVL-ORV*2.01DR\"", "\"metric\": false",
                              "\"validFile\": 0", "\"0\": \"1\"", "\"130\": \"3200\"", "\"row\": 1",
@@ -60,8 +60,8 @@ TEST(InfoCommand, ReportsTheWeatherOfTheTest) {
 
     testing::WorkspaceFixture g;
     g.dialogs.allowAny();
-    std::ostringstream out;
-    ASSERT_EQ(0, runInfoCommand(g.ws, path, out));
+    std::ostringstream out, err;
+    ASSERT_EQ(0, runInfoCommand(g.ws, {path}, out, err));
     const std::string json = out.str();
     const std::size_t weather = json.find("\"weather\": {");
     ASSERT_NE(std::string::npos, weather) << json;
@@ -85,8 +85,8 @@ TEST(InfoCommand, FailsOnAFileThatIsNotATest) {
     std::string path = f.home.file("x.cfg");
     testing::writeBytes(path, "hello\r\n");
     f.dialogs.expectExactly(kNotOurFileMessage);
-    std::ostringstream out;
-    EXPECT_NE(0, runInfoCommand(f.ws, path, out));
+    std::ostringstream out, err;
+    EXPECT_NE(0, runInfoCommand(f.ws, {path}, out, err));
     EXPECT_TRUE(out.str().empty());
 }
 

@@ -71,6 +71,9 @@ TEST(LibraryCommand, FindsTheTestsThatPassTheConditions) {
           "4:0", "atleast", "3300"},
          {"Light.CFG", "Heavy.CFG"},
          {"Mid.CFG"}},
+        // Stored four-digit years and typed two-digit years are read alike.
+        {{"--date", "between", "6/2/26", "06/01/2026"}, {"Light.CFG", "Heavy.CFG"}, {"Mid.CFG"}},
+        {{"--date", "atmost", "05/31/26"}, {"Mid.CFG"}, {"Light.CFG", "Heavy.CFG"}},
         {{"--spec", "4:4", "is", "0", "--customer", "smith"},
          {"Light.CFG", "Heavy.CFG"},
          {"Mid.CFG"}},
