@@ -12,6 +12,11 @@
 
 namespace kvl {
 
+class Program;
+
+// Writes "KVConFig.ORV", then the clean-shutdown marker.
+bool saveProgramSettings(Program& program);
+
 class Program {
   public:
     Program(ApplicationType type, std::filesystem::path folder, UserDialogs& dialogs,

@@ -1,6 +1,5 @@
 #include "app/program_config.hpp"
 
-#include "app/program.hpp"
 #include "base/file_save.hpp"
 #include "base/lines.hpp"
 #include "base/text.hpp"
@@ -162,14 +161,6 @@ bool writeProgramConfig(const Workspace& ws, const ProgramConfig& config) {
     stored.historyKept = std::clamp(ws.preferences.historyLength, 25, kHistoryEntries);
     return saveFileAtomically(ws.programFile(kConfigFileName).string(),
                               programConfigText(ws, stored))
-        .ok;
-}
-
-bool saveProgramSettings(Program& program) {
-    Workspace& ws = program.workspace;
-    if (!writeProgramConfig(ws, program.config)) return false;
-    return saveFileAtomically(ws.programFile(kShutdownMarker).string(),
-                              std::string(kShutdownMarkerText) + "\r\n")
         .ok;
 }
 

@@ -12,7 +12,6 @@
 namespace kvl {
 
 struct Workspace;
-class Program;
 
 inline constexpr const char* kConfigFileName = "KVConFig.ORV";
 inline constexpr const char* kShutdownMarker = "~~ok~~.orv";
@@ -46,8 +45,5 @@ std::string programConfigText(const Workspace& ws, const ProgramConfig& config);
 
 // Writes "KVConFig.ORV"; false when it could not be written (the old file stays).
 bool writeProgramConfig(const Workspace& ws, const ProgramConfig& config);
-
-// Writes "KVConFig.ORV", then the clean-shutdown marker.
-bool saveProgramSettings(Program& program);
 
 } // namespace kvl

@@ -58,4 +58,9 @@ std::filesystem::path siblingPath(std::string_view testPath, std::string_view ex
     return resolveNoCase(parts.folder, parts.baseName + std::string(extension));
 }
 
+bool pathExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 } // namespace kvl

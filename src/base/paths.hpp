@@ -21,6 +21,9 @@ PathParts splitPath(std::string_view path);
 // The folder joined with a name using this machine's separator.
 std::string joinPath(std::string_view folder, std::string_view name);
 
+// Whether something is at `path`; an error (no permission, a bad path) counts as nothing.
+bool pathExists(const std::filesystem::path& path);
+
 // The entry of `folder` whose name equals `name` without regard to case; the exact name wins.
 std::optional<std::filesystem::path> findNoCase(const std::filesystem::path& folder,
                                                 std::string_view name);

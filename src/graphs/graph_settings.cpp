@@ -1,7 +1,5 @@
 #include "graphs/graph_settings.hpp"
 
-#include "graphs/report_settings.hpp"
-
 #include <algorithm>
 
 namespace kvl {
@@ -24,22 +22,16 @@ std::array<int, kGraphedTypesLimit> firstFlagged(const SelectionFlags& flags, in
     return positions;
 }
 
-namespace {
 void normaliseFlags(SelectionFlags& flags) {
     for (int& flag : flags)
         flag = flag != 0 ? 1 : 0;
 }
-} // namespace
 
 void normalise(GraphSettings& s) {
     for (int* index :
          {&s.graphType, &s.runOrLap, &s.filtering, &s.histogramIncrement, &s.dynoChoice})
         *index = std::clamp(*index, 0, 32767);
     s.xAxis = static_cast<XAxis>(std::clamp(static_cast<int>(s.xAxis), 0, 32767));
-    normaliseFlags(s.selected);
-}
-
-void normalise(ReportSettings& s) {
     normaliseFlags(s.selected);
 }
 

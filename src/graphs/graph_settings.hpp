@@ -17,6 +17,8 @@ using SelectionFlags = std::array<int, kSelectionFlags>;
 
 bool isFlagged(const SelectionFlags& flags, int position);
 void setFlag(SelectionFlags& flags, int position, bool on);
+// Every flag 0 or 1, as a damaged file may hold anything.
+void normaliseFlags(SelectionFlags& flags);
 
 struct GraphSettings {
     int graphType = 0; // 0 an ordinary graph, 1..4 RPM histograms, 5 and above shock velocity

@@ -5,7 +5,7 @@
 #include "base/paths.hpp"
 #include "base/text.hpp"
 #include "formats/spec_numbers.hpp"
-#include "library/library.hpp"
+#include "library/library_folders.hpp"
 #include "library/units.hpp"
 
 #include <filesystem>

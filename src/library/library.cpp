@@ -31,11 +31,6 @@ std::string customerWord(const Workspace& ws) {
     return ws.preferences.customerWord.empty() ? "Customer" : ws.preferences.customerWord;
 }
 
-bool pathExists(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
-
 // A test date as a sortable number; texts that are no date sort first.
 int dateKey(const std::string& text) {
     const std::optional<TestDate> date = readTestDate(text).date;
@@ -157,24 +152,6 @@ int checkFileAccess(Workspace& ws, const std::string& path, bool quiet, char rem
 
 bool isCustomerName(std::string_view name) {
     return !name.empty() && !forbiddenCharacter(name) && name != "." && name != "..";
-}
-
-fs::path libraryFolder(const Workspace& ws) {
-    return ws.programFile("kvldata");
-}
-
-fs::path customerFolder(const Workspace& ws, const std::string& customer) {
-    return resolveNoCase(libraryFolder(ws), customer);
-}
-
-bool sameFolder(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    if (pathExists(a) && pathExists(b)) return fs::equivalent(a, b, ec);
-    return a.lexically_normal() == b.lexically_normal();
-}
-
-bool isExamplesFolder(const Workspace& ws, const fs::path& folder) {
-    return sameFolder(folder, customerFolder(ws, "EXAMPLES"));
 }
 
 std::vector<std::string> customerFolders(const Workspace& ws) {
@@ -463,24 +440,6 @@ fs::path removableDriveFolder(const Workspace& ws, char letter) {
     if (letter < 'A' || letter > 'Z') letter = 'A';
     const std::string& folder = ws.library.driveFolders[static_cast<std::size_t>(letter - 'A')];
     return folder.empty() ? defaultRemovableFolder() : fs::path(folder);
-}
-
-bool copyTestCompanions(const std::string& fromTestPath, const std::string& toTestPath) {
-    PathParts to = splitPath(toTestPath);
-    bool ok = true;
-    for (const char* extension : {".DAT", ".LAP", ".RAW"}) {
-        fs::path source = siblingPath(fromTestPath, extension);
-        if (!pathExists(source)) {
-            if (std::string_view(extension) != ".RAW") ok = false;
-            continue;
-        }
-        fs::path target = joinPath(to.folder, to.baseName + extension);
-        if (sameFolder(source, target)) continue;
-        std::error_code ec;
-        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-        if (ec) ok = false;
-    }
-    return ok;
 }
 
 bool saveToRemovable(Workspace& ws) {

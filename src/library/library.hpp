@@ -5,6 +5,7 @@
 
 #include "library/config_file.hpp"
 #include "library/info_tips.hpp"
+#include "library/library_folders.hpp"
 #include "library/workspace.hpp"
 
 #include <filesystem>
@@ -37,12 +38,6 @@ int checkFileAccess(Workspace& ws, const std::string& path, bool quiet, char rem
 // A name that can stand for a customer folder: not empty, no forbidden character, not "." or "..",
 // so it never leads out of the library.
 bool isCustomerName(std::string_view name);
-
-// Folders of the library, found without regard to case.
-std::filesystem::path libraryFolder(const Workspace& ws);
-std::filesystem::path customerFolder(const Workspace& ws, const std::string& customer);
-bool isExamplesFolder(const Workspace& ws, const std::filesystem::path& folder);
-bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // The customer folders, sorted without regard to case.
 std::vector<std::string> customerFolders(const Workspace& ws);
@@ -105,9 +100,5 @@ bool openFromRemovable(Workspace& ws);
 // A stored path (perhaps written in lower case, as the run-number registry keeps it) found on
 // disk without regard to letter case, component by component.
 std::string resolvePathNoCase(const std::string& path);
-
-// The copy of a test's companions (".DAT", ".LAP", ".RAW") beside a new configuration file; false
-// when the raw data or run/lap index could not be copied.
-bool copyTestCompanions(const std::string& fromTestPath, const std::string& toTestPath);
 
 } // namespace kvl

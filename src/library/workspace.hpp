@@ -4,9 +4,9 @@
 // make as many as they like.
 
 #include "formats/application_type.hpp"
+#include "formats/preferences.hpp"
 #include "formats/test_record.hpp"
 #include "library/library_types.hpp"
-#include "library/preferences.hpp"
 #include "platform/user_dialogs.hpp"
 
 #include <array>

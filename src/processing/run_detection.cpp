@@ -2,10 +2,10 @@
 #include "library/test_reading.hpp"
 
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "formats/test_files.hpp"
 #include "platform/show_notices.hpp"
-#include "formats/spec_numbers.hpp"
-#include "processing/noise_edit.hpp"
+#include "processing/despike.hpp"
 #include "processing/speed_channels.hpp"
 #include "processing/text_match.hpp"
 
