@@ -48,7 +48,7 @@ fs::path benchHome() {
 }
 
 bool openTest(Session& s, const std::string& cfg) {
-    if (!readConfigFile(s.ws, ConfigKind::Test, read_purpose::Open, cfg).ok()) return false;
+    if (!readConfigFile(s.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok()) return false;
     openRawHeader(s.ws.current, s.dialogs, rawDataPath(s.ws.current));
     return readRunTable(s.ws.current, s.dialogs);
 }

@@ -53,7 +53,7 @@ std::string startOptionsUsage(const std::string& program) {
 
 bool openTestAtStart(Program& program, const std::string& path) {
     Workspace& ws = program.workspace;
-    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok()) return false;
+    if (!readConfigFile(ws, ConfigKind::Test, ReadPurpose::Open, path).ok()) return false;
     readRunTable(ws.current, ws.dialogs);
     return true;
 }

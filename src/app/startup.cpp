@@ -109,7 +109,7 @@ RemovableCaptions setRemovableDrive(Program& program) {
 bool openStartTest(Program& program, const std::string& path) {
     Workspace& ws = program.workspace;
     if (path.empty()) return false;
-    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok()) return false;
+    if (!readConfigFile(ws, ConfigKind::Test, ReadPurpose::Open, path).ok()) return false;
     readRunTable(ws.current, ws.dialogs);
     ws.library.testOpen = true;
     ws.library.lastTestFolder = ws.current.testFolderName();
@@ -180,7 +180,7 @@ bool exitApplication(Program& program, const std::string& commentBoxText) {
         ws.dialogs.ask({kQuitQuestion, "", Buttons::YesNoCancel, Icon::Question, Answer::Yes});
     if (answer != Answer::Yes) return false;
     if (ws.library.testOpen && !ws.current.testPath.empty())
-        writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath);
+        writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath);
     saveProgramSettings(program);
     return true;
 }

@@ -284,7 +284,7 @@ void DynoSpecsScreen::leave() {
     if (ws_.dialogs.askYesNo("Save Changes to Dyno Specs ?", kTitle, Answer::Yes)) {
         copyInto(ws_.current.specs);
         ws_.current.testChanged = true;
-        writeConfigFile(ws_, ConfigKind::Test, write_mode::OwnPath);
+        writeConfigFile(ws_, ConfigKind::Test, WriteMode::OwnPath);
         keptForTest = true;
     }
     if (changedSinceMaster_ &&

@@ -165,7 +165,7 @@ bool checkFiles(Workspace& ws) {
                 return false;
         } else {
             ws.dialogs.inform("Message #98");
-            if (!writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath)) return false;
+            if (!writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath)) return false;
         }
     }
     if (!openRawHeader(test, ws.dialogs, dat)) return false;

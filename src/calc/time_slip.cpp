@@ -212,7 +212,7 @@ TimeSlipResult matchRunToTimeSlip(Workspace& ws, int runNumber, TimeSlipFactor& 
     shiftRun(test.runs.runs[static_cast<std::size_t>(runNumber - 1)], result.sampleShift);
     if (writeRunTable(test.runs, runTablePath(test)) != 0)
         ws.dialogs.inform("Problem writing the run file:\n\n    " + runTablePath(test));
-    writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath);
+    writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath);
     return result;
 }
 

@@ -101,7 +101,7 @@ WeatherCheck checkInternalWeatherStation(Workspace& ws, const WeatherAverages& a
                           "Korvalog screen and manually set Weather Station to 'None', set all "
                           "the weather channels as Not being used, then save these changes as the "
                           "Master Korvalog Specs.");
-        if (writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath)) test.testChanged = false;
+        if (writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath)) test.testChanged = false;
         return WeatherCheck::StationTurnedOff;
     }
 

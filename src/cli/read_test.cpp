@@ -27,7 +27,7 @@ std::string rawDataProblem(const TestRecord& test) {
 
 TestFiles readTestAndHeader(Workspace& ws, const std::string& command, const std::string& path,
                             std::ostream& err, ConfigReadResult* read) {
-    const ConfigReadResult result = readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path);
+    const ConfigReadResult result = readConfigFile(ws, ConfigKind::Test, ReadPurpose::Open, path);
     if (read) *read = result;
     if (!result.ok()) {
         err << "kvl " << command << ": could not read the test " << path << "\n";

@@ -103,7 +103,7 @@ int runRunsCommand(Workspace& ws, const std::vector<std::string>& args, std::ost
             return 1;
         }
         // The data type was reset.
-        if (ws.current.testChanged && !writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath)) {
+        if (ws.current.testChanged && !writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath)) {
             err << "kvl runs: the test " << query.path << " could not be written\n";
             return 1;
         }

@@ -16,105 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kShortFormatMagic = "KVL-ORV*2.00";
-constexpr const char* kLongFormatMagic = "KVL-ORV*2.01";
-constexpr int kShortFormatSpecs = 286;
 // A configuration file is a few hundred kilobytes at most; anything far larger is not ours.
 constexpr std::uintmax_t kLargestConfigFile = 64u << 20;
 
-bool shortFormat(std::string_view magic) {
-    return magic.starts_with(kShortFormatMagic);
+bool isComparisonPurpose(ReadPurpose purpose) {
+    return purpose == ReadPurpose::Compare || purpose == ReadPurpose::SearchVehicle ||
+           purpose == ReadPurpose::Search || purpose == ReadPurpose::SearchRecords;
 }
 
-std::string engineMagic(ApplicationType type) {
-    return fileMagic(type) + "-ENGINE";
-}
-std::string vehicleMagic(ApplicationType type) {
-    return fileMagic(type) + "-VEHICLE";
-}
-
-bool isComparisonPurpose(int purpose) {
-    return purpose == read_purpose::Compare || purpose == read_purpose::SearchVehicle ||
-           purpose == read_purpose::Search || purpose == read_purpose::SearchRecords;
-}
-
-bool isQuietPurpose(int purpose) {
-    return purpose == read_purpose::SearchVehicle || purpose == read_purpose::Search ||
-           purpose == read_purpose::SearchRecords;
-}
-
-// Spec values and channel texts are single lines in the file; a line break typed into one would
-// shift every later value, so it is written as a blank.
-std::string singleLine(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c == '\r' || c == '\n') c = ' ';
-    return out;
-}
-
-// A block line that reads "-9999" would end the block early and shift the blocks after it; a
-// trailing blank keeps the text and the file's structure.
-std::string safeBlock(std::string_view text) {
-    std::string out;
-    std::size_t begin = 0;
-    while (begin <= text.size()) {
-        std::size_t end = text.find('\n', begin);
-        std::size_t stop = end == std::string_view::npos ? text.size() : end;
-        std::string_view line = text.substr(begin, stop - begin);
-        bool cr = line.ends_with('\r');
-        if ((cr ? line.substr(0, line.size() - 1) : line) == kBlockEnd) {
-            out += kBlockEnd;
-            out += ' ';
-            if (cr) out += '\r';
-        } else {
-            out += line;
-        }
-        if (end == std::string_view::npos) break;
-        out += '\n';
-        begin = end + 1;
-    }
-    return out;
-}
-
-void writeBlock(LineWriter& w, std::string_view text) {
-    w.block(safeBlock(text));
-    w.line(kBlockEnd);
-}
-
-void writeThreePaths(LineWriter& w, const TestRecord& t) {
-    w.line(singleLine(t.testPath));
-    w.line(singleLine(t.vehiclePath));
-    w.line(singleLine(t.enginePath));
-}
-
-// The specs a file of this kind carries: a test all of them (286 in the short format), an engine
-// file the engine section, a vehicle file the vehicle section.
-std::pair<int, int> specRange(const SpecLayout& layout, ConfigKind kind, bool shortFile) {
-    switch (kind) {
-    case ConfigKind::Engine:
-        return {layout.sectionStart[section::Engine],
-                layout.sectionStart[section::TestConditions] - 1};
-    case ConfigKind::Vehicle:
-        return {layout.sectionStart[section::Vehicle],
-                layout.sectionStart[section::RaceDetails] - 1};
-    case ConfigKind::Test:
-        break;
-    }
-    return {0, shortFile ? kShortFormatSpecs - 1 : kSpecCount - 1};
-}
-
-void writeSpecRange(LineWriter& w, const SpecStore& specs, std::pair<int, int> range) {
-    const auto [first, last] = range;
-    for (int i = first; i <= last; ++i)
-        w.line(singleLine(specs.at(i)));
-}
-
-// Paths are whole lines; surrounding blanks and quotes, which older writers put around them, go.
-std::string pathField(std::string_view line) {
-    std::string text = trim(line);
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
-    return text;
+bool isQuietPurpose(ReadPurpose purpose) {
+    return purpose == ReadPurpose::SearchVehicle || purpose == ReadPurpose::Search ||
+           purpose == ReadPurpose::SearchRecords;
 }
 
 std::string foreignKindName(std::string_view magic) {
@@ -124,7 +36,7 @@ std::string foreignKindName(std::string_view magic) {
     return {};
 }
 
-void reportNotOurFile(Workspace& ws, int purpose) {
+void reportNotOurFile(Workspace& ws, ReadPurpose purpose) {
     if (!isQuietPurpose(purpose)) ws.dialogs.inform(kNotOurFileMessage);
 }
 
@@ -162,53 +74,15 @@ std::string conversionQuestion(const std::string& firstLine) {
 }
 
 std::string configFileText(const Workspace& ws, ConfigKind kind) {
-    const TestRecord& t = ws.current;
-    const SpecLayout& layout = t.specs.layout();
-    std::string metric = ws.preferences.metric() ? "-METRIC" : "";
-    std::string magic = fileMagic(ws.appType);
-    LineWriter w;
-    switch (kind) {
-    case ConfigKind::Test: {
-        bool shortFile = shortFormat(magic);
-        w.line(magic + metric);
-        writeSpecRange(w, t.specs, specRange(layout, kind, shortFile));
-        int rows = shortFile ? kOlderFormatRows : kChannelRows;
-        for (int row = 1; row <= rows; ++row) {
-            const ChannelSpec& c = t.channels[static_cast<std::size_t>(row)];
-            w.number(c.kind);
-            w.number(c.used);
-            w.line(singleLine(c.dataName));
-            w.line(singleLine(c.sensorCalibration));
-        }
-        writeBlock(w, t.texts.testComments);
-        writeBlock(w, t.texts.engineComments);
-        writeBlock(w, t.texts.vehicleComments);
-        writeThreePaths(w, t);
-        writeBlock(w, t.texts.tireComments);
-        writeBlock(w, t.texts.chassisText);
-        break;
-    }
-    case ConfigKind::Engine:
-        w.line(engineMagic(ws.appType) + metric);
-        writeSpecRange(w, t.specs, specRange(layout, kind, false));
-        writeBlock(w, t.texts.engineComments);
-        writeThreePaths(w, t);
-        break;
-    case ConfigKind::Vehicle:
-        w.line(vehicleMagic(ws.appType) + metric);
-        writeSpecRange(w, t.specs, specRange(layout, kind, false));
-        writeBlock(w, t.texts.vehicleComments);
-        writeThreePaths(w, t);
-        break;
-    }
-    return w.bytes();
+    return encodeConfig(ws.current, kind, ws.appType, ws.preferences.metric());
 }
 
-bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string& chosenPath) {
+bool writeConfigFile(Workspace& ws, ConfigKind kind, WriteMode mode,
+                     const std::string& chosenPath) {
     TestRecord& t = ws.current;
     std::string target;
     switch (mode) {
-    case write_mode::AskName: {
+    case WriteMode::AskName: {
         std::string title = kind == ConfigKind::Test     ? "Save a Test File"
                             : kind == ConfigKind::Engine ? "Save an Engine File"
                                                          : "Save a Vehicle File";
@@ -222,13 +96,13 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string
         }
         if (!chosen) return false;
         target = kind == ConfigKind::Test ? withCfgExtension(*chosen) : *chosen;
-        mode = write_mode::ChosenPath;
+        mode = WriteMode::ChosenPath;
         break;
     }
-    case write_mode::CurrentData:
+    case WriteMode::CurrentData:
         target = ws.programFile(kCurrentDataFile).string();
         break;
-    case write_mode::OwnPath:
+    case WriteMode::OwnPath:
         if (kind == ConfigKind::Test)
             target = t.testPath;
         else
@@ -241,13 +115,13 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string
         break;
     }
     if (trim(splitPath(target).fileName).empty())
-        return mode == write_mode::OwnPath && writeConfigFile(ws, kind, write_mode::AskName);
+        return mode == WriteMode::OwnPath && writeConfigFile(ws, kind, WriteMode::AskName);
 
     if (kind == ConfigKind::Test) {
         t.setSpecValue(section::TestConditions, test_spec::TestTime, t.testTime);
         t.setSpecValue(section::TestConditions, test_spec::TestDate, t.testDate);
     }
-    bool ownTarget = mode == write_mode::OwnPath || mode == write_mode::ChosenPath;
+    bool ownTarget = mode == WriteMode::OwnPath || mode == WriteMode::ChosenPath;
     const std::string oldTestPath = t.testPath;
     std::string& ownPath = kind == ConfigKind::Test     ? t.testPath
                            : kind == ConfigKind::Engine ? t.enginePath
@@ -293,21 +167,21 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string
     return true;
 }
 
-ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
+ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, ReadPurpose purpose,
                                 const std::string& path) {
-    if (purpose == read_purpose::Library && ws.libraryScreens) {
+    if (purpose == ReadPurpose::Library && ws.libraryScreens) {
         auto chosen = ws.libraryScreens->chooseFileToOpen(ws, kind);
         if (!chosen) return {kNotOurFile, {}, false, false, true};
-        return readConfigFile(ws, kind, read_purpose::Open, *chosen);
+        return readConfigFile(ws, kind, ReadPurpose::Open, *chosen);
     }
-    if (purpose == read_purpose::Library) {
+    if (purpose == ReadPurpose::Library) {
         std::string folder = kind == ConfigKind::Test ? libraryFolder(ws).string()
                                                       : ownFileFolder(ws, kind).string();
         while (true) {
             auto chosen = ws.dialogs.chooseFile("Open a File", folder,
                                                 {"Config Files (*.cfg)", "All Files (*.*)"}, false);
             if (!chosen) return {kNotOurFile, {}, false, false, true};
-            ConfigReadResult r = readConfigFile(ws, kind, read_purpose::Open, *chosen);
+            ConfigReadResult r = readConfigFile(ws, kind, ReadPurpose::Open, *chosen);
             if (r.validFile != kNotOurFile) return r;
         }
     }
@@ -323,25 +197,20 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
                               (ec ? "\n\n" + ec.message() : std::string()));
         return result;
     }
-    LineReader reader(std::move(bytes));
-    std::string first;
-    reader.next(first);
-    result.magic = first;
-    std::string magic = first;
-    std::string upper = toUpper(magic);
-    if (upper.find("METRIC") != std::string::npos) {
-        result.metric = true;
-        std::size_t cut = upper.find("-METRIC");
-        if (cut != std::string::npos) magic = magic.substr(0, cut);
-    }
+    const ConfigFile file = parseConfig(bytes, kind, ws.current.specs.layout());
+    result.magic = file.firstLine;
+    result.metric = file.metric;
+    const std::string& magic = file.magic;
 
-    std::string head = magic.substr(0, 12);
-    if (head != kShortFormatMagic && head != kLongFormatMagic) {
+    if (!file.currentFormat) {
         if (isQuietPurpose(purpose) || kind != ConfigKind::Test) {
             result.validFile = kNotOurFile;
             reportNotOurFile(ws, purpose);
             return result;
         }
+        LineReader reader(std::move(bytes));
+        std::string first;
+        reader.next(first);
         return readOlderConfig(ws, purpose, reader, first, path);
     }
 
@@ -380,75 +249,63 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
     TestRecord next = ws.current;
     ReadTarget target{&next.specs, &next.channels, &next.texts, false};
     if (isComparisonPurpose(purpose)) {
-        bool allBlocks = purpose == read_purpose::Search;
+        bool allBlocks = purpose == ReadPurpose::Search;
         target = {&ws.comparison.specs, nullptr, &ws.comparison.texts, !allBlocks};
     }
     const SpecLayout& layout = next.specs.layout();
 
-    auto [firstSpec, lastSpec] = specRange(layout, kind, shortFormat(magic));
-    if (purpose == read_purpose::SearchVehicle) lastSpec = layout.sectionStart[section::Vehicle];
-    if (purpose == read_purpose::SearchRecords) lastSpec = layout.sectionStart[section::Records];
-    std::string line;
-    for (int i = firstSpec; i <= lastSpec && reader.next(line); ++i)
-        target.specs->setAt(i, line);
+    auto [firstSpec, lastSpec] = specRange(layout, kind, isShortFormat(magic));
+    if (purpose == ReadPurpose::SearchVehicle) lastSpec = layout.sectionStart[section::Vehicle];
+    if (purpose == ReadPurpose::SearchRecords) lastSpec = layout.sectionStart[section::Records];
+    for (int i = firstSpec; i <= lastSpec && i - firstSpec < static_cast<int>(file.specs.size());
+         ++i)
+        target.specs->setAt(i, file.specs[static_cast<std::size_t>(i - firstSpec)]);
     const bool wantMetric = ws.preferences.metric();
     // Specs read only to be compared are compared in the units on the screen, without a notice.
     if (!intoCurrent && wantMetric != result.metric)
         convertSpecUnits(*target.specs, nullptr, wantMetric, static_cast<int>(kind));
-    if (purpose == read_purpose::SearchVehicle || purpose == read_purpose::SearchRecords)
+    if (purpose == ReadPurpose::SearchVehicle || purpose == ReadPurpose::SearchRecords)
         return result;
 
-    std::string* blocks[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
-    if (target.texts) {
-        blocks[0] = &target.texts->testComments;
-        if (!target.onlyTestComments) {
-            blocks[1] = &target.texts->engineComments;
-            blocks[2] = &target.texts->vehicleComments;
-            blocks[3] = &target.texts->tireComments;
-            blocks[4] = &target.texts->chassisText;
+    if (TextBlocks* texts = target.texts) {
+        if (kind == ConfigKind::Test) {
+            texts->testComments = file.texts.testComments;
+            if (!target.onlyTestComments) {
+                texts->engineComments = file.texts.engineComments;
+                texts->vehicleComments = file.texts.vehicleComments;
+                texts->tireComments = file.texts.tireComments;
+                texts->chassisText = file.texts.chassisText;
+            }
+        } else if (!target.onlyTestComments) {
+            if (kind == ConfigKind::Engine)
+                texts->engineComments = file.texts.engineComments;
+            else
+                texts->vehicleComments = file.texts.vehicleComments;
         }
     }
-    auto readBlockInto = [&](std::string* into) {
-        std::string text = reader.block();
-        if (into) *into = std::move(text);
-    };
-
     if (kind == ConfigKind::Test) {
         if (intoCurrent) {
             next.testTime = next.specValue(section::TestConditions, test_spec::TestTime);
             next.testDate = next.specValue(section::TestConditions, test_spec::TestDate);
         }
-        int rows = shortFormat(magic) ? kOlderFormatRows : kChannelRows;
-        for (int row = 1; row <= rows && !reader.atEnd(); ++row) {
-            ChannelSpec c =
-                target.channels ? (*target.channels)[static_cast<std::size_t>(row)] : ChannelSpec{};
-            reader.nextInt(c.kind);
-            reader.nextInt(c.used);
-            reader.next(c.dataName);
-            reader.next(c.sensorCalibration);
-            if (target.channels) (*target.channels)[static_cast<std::size_t>(row)] = c;
+        for (std::size_t r = 0; r < file.rows.size() && target.channels; ++r) {
+            const ChannelLine& line = file.rows[r];
+            ChannelSpec& c = (*target.channels)[r + 1];
+            if (line.fields > 0) c.kind = line.spec.kind;
+            if (line.fields > 1) c.used = line.spec.used;
+            if (line.fields > 2) c.dataName = line.spec.dataName;
+            if (line.fields > 3) c.sensorCalibration = line.spec.sensorCalibration;
         }
         if (result.converted)
             next.setSpecValue(section::TestConditions, test_spec::DataType,
                               std::to_string(data_type::Custom));
-        for (int b = 0; b < 3; ++b)
-            readBlockInto(blocks[b]);
-    } else {
-        readBlockInto(blocks[kind == ConfigKind::Engine ? 1 : 2]);
     }
-
-    std::string stored[3];
-    for (std::string& p : stored)
-        if (reader.next(line)) p = pathField(line);
-    if (kind == ConfigKind::Test) {
-        readBlockInto(blocks[3]);
-        readBlockInto(blocks[4]);
-    }
+    const std::array<std::string, 3>& stored = file.paths;
     if (!intoCurrent) return result;
 
     std::string folder = ws.programFolder.string();
     if (kind == ConfigKind::Test) {
-        next.testPath = purpose == read_purpose::CurrentData ? stored[0] : path;
+        next.testPath = purpose == ReadPurpose::CurrentData ? stored[0] : path;
         next.vehiclePath = stored[1];
         next.enginePath = stored[2];
         if (next.testPath.empty()) next.testPath = joinPath(folder, "kvldata/Untitled");
@@ -462,9 +319,9 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
 
     switch (kind) {
     case ConfigKind::Test:
-        if (purpose == read_purpose::CurrentData || purpose == read_purpose::Open)
+        if (purpose == ReadPurpose::CurrentData || purpose == ReadPurpose::Open)
             t.testChanged = t.engineChanged = t.vehicleChanged = false;
-        if (result.converted) writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath);
+        if (result.converted) writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath);
         break;
     case ConfigKind::Engine:
         t.enginePath = path;

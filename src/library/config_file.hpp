@@ -3,33 +3,32 @@
 // vehicle files and the current-data file "KVCURDAT.ORV". The reader also converts the older
 // "KVL1100CFG-ORV" test format and tests saved by another application type.
 
+#include "formats/test_config.hpp"
 #include "library/workspace.hpp"
 
 #include <string>
 
 namespace kvl {
 
-enum class ConfigKind { Test = 0, Engine = 1, Vehicle = 3 };
-
 // What a reading is for: where the specs go and what else is read.
-namespace read_purpose {
-inline constexpr int Library = 0;        // choose the test first, then open it
-inline constexpr int CurrentData = 1;    // "KVCURDAT.ORV" into the current test
-inline constexpr int Compare = 2;        // specs and test comments into the comparison specs
-inline constexpr int Open = 3;           // a test into the current test
-inline constexpr int OpenKeepPath = 6;   // a test's specs into the current test, path unchanged
-inline constexpr int SearchVehicle = 12; // comparison specs up to the first vehicle spec, quiet
-inline constexpr int Search = 13;        // comparison specs and all blocks, quiet
-inline constexpr int SearchRecords = 16; // comparison specs up to section 9, quiet
-} // namespace read_purpose
+enum class ReadPurpose {
+    Library = 0,        // choose the test first, then open it
+    CurrentData = 1,    // "KVCURDAT.ORV" into the current test
+    Compare = 2,        // specs and test comments into the comparison specs
+    Open = 3,           // a test into the current test
+    OpenKeepPath = 6,   // a test's specs into the current test, path unchanged
+    SearchVehicle = 12, // comparison specs up to the first vehicle spec, quiet
+    Search = 13,        // comparison specs and all blocks, quiet
+    SearchRecords = 16, // comparison specs up to section 9, quiet
+};
 
 // Where a writing goes.
-namespace write_mode {
-inline constexpr int AskName = 0;     // choose a name first
-inline constexpr int CurrentData = 1; // "KVCURDAT.ORV" in the program folder
-inline constexpr int OwnPath = 2;     // the test's, engine's or vehicle's own path
-inline constexpr int ChosenPath = 3;  // the path chosen in the save screen
-} // namespace write_mode
+enum class WriteMode {
+    AskName = 0,     // choose a name first
+    CurrentData = 1, // "KVCURDAT.ORV" in the program folder
+    OwnPath = 2,     // the test's, engine's or vehicle's own path
+    ChosenPath = 3,  // the path chosen in the save screen
+};
 
 // validFile values.
 inline constexpr int kFileRead = 0;
@@ -37,7 +36,6 @@ inline constexpr int kNotOurFile = -1;
 inline constexpr int kOlderFileRefused = -2;
 
 inline constexpr const char* kCurrentDataFile = "KVCURDAT.ORV";
-inline constexpr const char* kOlderMagic = "KVL1100CFG-ORV";
 inline constexpr const char* kNotOurFileMessage =
     "This is not a Korvalog Data Analyzer file, and can not be used by the program";
 
@@ -51,12 +49,13 @@ struct ConfigReadResult {
 };
 
 // Reads `path` (for purpose 0 the user chooses it first) for the given purpose.
-ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, int purpose,
+ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, ReadPurpose purpose,
                                 const std::string& path);
 
 // Writes the current test, engine or vehicle; `chosenPath` is the target of mode 3. True when the
 // file was written; every failure has been reported to the user.
-bool writeConfigFile(Workspace& ws, ConfigKind kind, int mode, const std::string& chosenPath = {});
+bool writeConfigFile(Workspace& ws, ConfigKind kind, WriteMode mode,
+                     const std::string& chosenPath = {});
 
 // The file's text as written, for a path (used by the writer and by tests).
 std::string configFileText(const Workspace& ws, ConfigKind kind);
@@ -65,7 +64,7 @@ std::string configFileText(const Workspace& ws, ConfigKind kind);
 std::string conversionQuestion(const std::string& firstLine);
 
 // Reading of an older "KVL1100CFG-ORV" test whose magic line `reader` has just read.
-ConfigReadResult readOlderConfig(Workspace& ws, int purpose, class LineReader& reader,
+ConfigReadResult readOlderConfig(Workspace& ws, ReadPurpose purpose, class LineReader& reader,
                                  const std::string& magicLine, const std::string& path);
 
 } // namespace kvl

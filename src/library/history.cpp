@@ -255,7 +255,7 @@ bool testPassesFilter(const TestFilter& filter, Workspace& ws) {
 }
 
 bool fileFitsFilter(const TestFilter& filter, Workspace& ws, const std::string& path) {
-    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Search, path).ok()) return false;
+    if (!readConfigFile(ws, ConfigKind::Test, ReadPurpose::Search, path).ok()) return false;
     return testPassesFilter(filter, ws);
 }
 

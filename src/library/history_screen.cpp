@@ -181,7 +181,7 @@ bool HistoryScreen::openRow(int row, bool& saveFirst) {
         break;
     }
     if (!ws_.dialogs.askYesNo("Open this file ?", "Open Test ?", Answer::Yes)) return false;
-    if (!readConfigFile(ws_, ConfigKind::Test, read_purpose::Open, path).ok()) return false;
+    if (!readConfigFile(ws_, ConfigKind::Test, ReadPurpose::Open, path).ok()) return false;
     readRunTable(ws_.current, ws_.dialogs);
     afterOpen(ws_, false);
     return true;

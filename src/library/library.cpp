@@ -185,7 +185,7 @@ std::vector<LibraryTest> testsOf(Workspace& ws, const std::string& customer, boo
         test.path = it->path().string();
         // Only the specs are needed: the quiet search reading up to the vehicle specs.
         SpecStore saved = ws.comparison.specs;
-        if (readConfigFile(ws, ConfigKind::Test, read_purpose::SearchVehicle, test.path).ok()) {
+        if (readConfigFile(ws, ConfigKind::Test, ReadPurpose::SearchVehicle, test.path).ok()) {
             test.date =
                 trim(ws.comparison.specs.value(section::TestConditions, test_spec::TestDate));
             test.time =
@@ -235,7 +235,7 @@ OpenOutcome openTestFile(Workspace& ws, const std::string& path, const std::stri
     default:
         break;
     }
-    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok())
+    if (!readConfigFile(ws, ConfigKind::Test, ReadPurpose::Open, path).ok())
         return OpenOutcome::Failed;
     readRunTable(ws.current, ws.dialogs);
     afterOpen(ws, false);
@@ -249,7 +249,7 @@ void afterOpen(Workspace& ws, bool justSaved) {
 }
 
 bool saveTest(Workspace& ws) {
-    if (!writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath)) return false;
+    if (!writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath)) return false;
     afterOpen(ws, true);
     return true;
 }
@@ -263,10 +263,10 @@ bool saveTestAs(Workspace& ws) {
         PathParts parts = splitPath(*chosen);
         std::string name = checkName(ws, parts.fileName, "Test", true);
         if (name.empty() || name == kInvalidName) return false;
-        written = writeConfigFile(ws, ConfigKind::Test, write_mode::ChosenPath,
+        written = writeConfigFile(ws, ConfigKind::Test, WriteMode::ChosenPath,
                                   joinPath(parts.folder, name));
     } else {
-        written = writeConfigFile(ws, ConfigKind::Test, write_mode::AskName);
+        written = writeConfigFile(ws, ConfigKind::Test, WriteMode::AskName);
     }
     if (!written) return false;
     const std::string& newPath = ws.current.testPath;
@@ -519,7 +519,7 @@ bool openFromRemovable(Workspace& ws) {
         ws.dialogs.inform("Problem copying either the '.DAT' and '.LAP' file for this file.");
         return false;
     }
-    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, *target).ok()) return false;
+    if (!readConfigFile(ws, ConfigKind::Test, ReadPurpose::Open, *target).ok()) return false;
     readRunTable(ws.current, ws.dialogs);
     afterOpen(ws, false);
     return true;

@@ -85,7 +85,7 @@ void LibraryScreen::selectTest(int index) {
     }
     selected_ = index;
     const LibraryTest& test = tests_[static_cast<std::size_t>(index)];
-    if (!readConfigFile(ws_, ConfigKind::Test, read_purpose::Compare, test.path).ok()) return;
+    if (!readConfigFile(ws_, ConfigKind::Test, ReadPurpose::Compare, test.path).ok()) return;
     const SpecStore& s = ws_.comparison.specs;
     auto tc = [&](int n) { return trim(s.value(section::TestConditions, n)); };
     auto rd = [&](int n) { return trim(s.value(section::RaceDetails, n)); };

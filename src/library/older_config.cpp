@@ -42,7 +42,7 @@ std::string gearCount(const SpecStore& lines) {
 
 } // namespace
 
-ConfigReadResult readOlderConfig(Workspace& ws, int purpose, LineReader& reader,
+ConfigReadResult readOlderConfig(Workspace& ws, ReadPurpose purpose, LineReader& reader,
                                  const std::string& magicLine, const std::string& path) {
     ConfigReadResult result;
     result.magic = magicLine;
@@ -65,7 +65,7 @@ ConfigReadResult readOlderConfig(Workspace& ws, int purpose, LineReader& reader,
     ws.comparison.specs = lines;
     const int v = (lines.at(30) == "Y" || lines.at(30) == "N") ? 1 : 2;
 
-    if (purpose == read_purpose::Compare) {
+    if (purpose == ReadPurpose::Compare) {
         ws.comparison.texts.testComments = commentsOf(lines);
         return result;
     }
@@ -89,7 +89,7 @@ ConfigReadResult readOlderConfig(Workspace& ws, int purpose, LineReader& reader,
 
     // The older file holds the whole test: nothing of the test open before stays with it.
     TestRecord t(ws.appType);
-    t.testPath = purpose == read_purpose::CurrentData ? ws.current.testPath : path;
+    t.testPath = purpose == ReadPurpose::CurrentData ? ws.current.testPath : path;
     t.enginePath = joinPath(ws.programFolder.string(), "Engine/Untitled");
     t.vehiclePath = joinPath(ws.programFolder.string(), "Vehicle/Untitled");
     t.texts.testComments = commentsOf(lines);

@@ -120,7 +120,7 @@ bool checkNoiseAfterDownload(const TestRecord& test, UserDialogs& dialogs) {
 
 bool keepSection(Workspace& ws, double beginSeconds, double endSeconds) {
     TestRecord& t = ws.current;
-    if (!writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath)) return false;
+    if (!writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath)) return false;
     if (!(endSeconds > beginSeconds)) return false;
     Notices notices;
     const bool kept =
@@ -129,7 +129,7 @@ bool keepSection(Workspace& ws, double beginSeconds, double endSeconds) {
     if (!kept) return false;
     determineRuns(t, ws.preferences, ws.appType, ws.dialogs);
     const std::string path = t.testPath;
-    if (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok() ||
+    if (!readConfigFile(ws, ConfigKind::Test, ReadPurpose::Open, path).ok() ||
         !openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current)) ||
         !readRunTable(ws.current, ws.dialogs)) {
         ws.dialogs.inform("Encountered error retrieving current test data.  Should not happen.");

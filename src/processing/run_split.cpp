@@ -255,7 +255,7 @@ SplitResult breakUpTest(Workspace& ws) {
                 findDuplicateRun(ws, static_cast<int>(numberAtStart(runNumber)));
             }
             t.testPath = target;
-            saved = writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath);
+            saved = writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath);
             if (saved) files.wrote(t.testPath); // the examples folder sends it elsewhere
         }
         if (saved) {
@@ -288,7 +288,7 @@ SplitResult breakUpTest(Workspace& ws) {
         if (cutToFirstRun(t, ws.dialogs, files)) {
             result.brokenUp = true;
             // The specs as in memory, unsaved edits included; the cut holds without them.
-            writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath);
+            writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath);
         } else {
             ws.dialogs.inform("Problem saving " + original.testFileName() +
                               " .  Click on OK to continue.");
@@ -309,7 +309,7 @@ SplitResult breakUpTest(Workspace& ws) {
     t = original;
     // A stopped break-up leaves the original as it was in memory, unsaved edits included.
     const std::string path = t.testPath;
-    if (result.brokenUp && (!readConfigFile(ws, ConfigKind::Test, read_purpose::Open, path).ok() ||
+    if (result.brokenUp && (!readConfigFile(ws, ConfigKind::Test, ReadPurpose::Open, path).ok() ||
                             !openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current)) ||
                             !readRunTable(ws.current, ws.dialogs)))
         ws.dialogs.inform("Problem reading last file saved.");

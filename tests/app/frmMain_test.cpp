@@ -35,7 +35,7 @@ TEST(frmMain, TheCaptionNamesTheOpenTest) {
     EXPECT_EQ(" Drag Race Korvalog v3.2   Orvanta   [  ]", window.windowTitle().toStdString());
 
     std::string path = f.home.file("Pass 12.CFG");
-    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
     f.dialogs.expect("Lap File not found for:");
     ASSERT_TRUE(openTestAtStart(f.program, path));
     window.updateTitle();
@@ -61,7 +61,7 @@ struct MainWindowHome : testing::ProgramFixture {
         other.current.testDate = "07/04/02";
         other.current.texts.testComments = base + " comments";
         std::string path = (folder / (base + ".CFG")).string();
-        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, write_mode::ChosenPath, path));
+        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, WriteMode::ChosenPath, path));
         DatHeaderV1 header = testing::firstGenHeader(100, false);
         testing::writeBytes(folder / (base + ".DAT"),
                             testing::firstGenFile(header, {{1}, {2}, {3}}));

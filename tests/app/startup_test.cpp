@@ -29,7 +29,7 @@ struct Start : testing::ProgramFixture {
         Workspace other(ApplicationType::DragRacing, home.path(), quiet);
         other.current.testDate = "07/04/02";
         std::string path = (dir / (base + ".CFG")).string();
-        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, write_mode::ChosenPath, path));
+        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, WriteMode::ChosenPath, path));
         DatHeaderV1 header = testing::firstGenHeader(100, false);
         writeBytes(dir / (base + ".DAT"), testing::firstGenFile(header, {{1}, {2}, {3}}));
         writeBytes(dir / (base + ".LAP"), "0\r\n");

@@ -76,7 +76,7 @@ struct MiniTest {
         RunTable runs;
         runs.runs.push_back({0, r.samples / double(kRate), {1}, {r.samples}});
         EXPECT_EQ(0, writeRunTable(runs, f.home.file("Mini.LAP")));
-        EXPECT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, cfg));
+        EXPECT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, cfg));
     }
 
     OutputTable table(std::vector<DataTypeChoice> types, std::string run = "All",
@@ -352,7 +352,7 @@ TEST(CalculationExamples, DistanceOfAPassMatchesTheTrueSegmentTimes) {
         WorkspaceFixture f;
         f.dialogs.allowAny();
         const std::string cfg = testing::copyExample(f.home.path(), example);
-        ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
+        ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
         f.ws.current.setSpecValue(section::RaceDetails, 48,
                                   segmentListText(std::vector<double>{60, 330, 660, 1000, 1320}));
         OutputRequest request;
@@ -377,7 +377,7 @@ TEST(CalculationExamples, AccelerationRunPowerFollowsTheTrueFlywheelCurve) {
     WorkspaceFixture f;
     f.dialogs.allowAny();
     const std::string cfg = testing::copyExample(f.home.path(), "KV2 Accel Pull");
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
     OutputRequest request;
     request.run = "1";
     request.xAxis = XAxis::Rpm;
@@ -424,7 +424,7 @@ TEST(CalculationExamples, LapSummaryHasARowPerLap) {
     WorkspaceFixture f;
     f.dialogs.allowAny();
     const std::string cfg = testing::copyExample(f.home.path(), "KV2 Road Course");
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
     OutputRequest request;
     request.kind = RequestKind::LapSummary;
     request.run = "-999";
@@ -461,7 +461,7 @@ TEST(TimeSlipExamples, APassMatchesItsTimeSlipWithANormalFactor) {
     for (int method : {match_method::EtAndSixtyFoot}) {
         WorkspaceFixture f;
         const std::string cfg = testing::copyExample(f.home.path(), "KV2 Quarter Mile");
-        ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
+        ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
         f.ws.preferences.values[pref::MatchTimeSlip] = method;
         ASSERT_TRUE(readRunTable(f.ws.current, f.dialogs));
         const int32_t begin = f.ws.current.runs.runs.at(0).beginSample.at(0);

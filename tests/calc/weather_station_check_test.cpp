@@ -112,7 +112,7 @@ TEST(WeatherStationCheck, TurningTheStationOffFillsTypicalWeatherAndSavesTheTest
     WorkspaceFixture g;
     g.dialogs.allowAny(); // the test has no run file
     ASSERT_TRUE(
-        readConfigFile(g.ws, ConfigKind::Test, read_purpose::Open, f.ws.current.testPath).ok());
+        readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Open, f.ws.current.testPath).ok());
     const TestRecord& t = g.ws.current;
     for (int row : {12, 13, 14})
         EXPECT_EQ(0, t.channels[static_cast<std::size_t>(row)].used) << row;

@@ -20,7 +20,7 @@ std::string writeTest(testing::WorkspaceFixture& f) {
     t.channels[6] = {2, 1, "Volts In", "Std 0-5 Volts"};
     t.channels[7] = {2, 1, "Level", "Cstm Table (4096) 1000/10 3000/40 "};
     std::string path = f.home.file("T1.CFG");
-    EXPECT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    EXPECT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
     DatHeaderV2 header = testing::secondGenHeader(0, 100);
     testing::SecondGenSlots slots;
     slots.rpm = {{1000, 2000, 3000, 4000, 5000}, {0, 10, -99, 30, 40}};

@@ -159,7 +159,7 @@ TEST(ReadingCommands, ChangeNoFileWithoutYes) {
 TEST(ReadingCommands, DoNotConvertATestOfAnotherApplicationType) {
     testing::WorkspaceFixture road(ApplicationType::RoadRacing);
     const std::string path = road.home.file("Road.CFG");
-    ASSERT_TRUE(writeConfigFile(road.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(road.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
     const std::string before = testing::readBytes(path);
 
     std::ostringstream messages;

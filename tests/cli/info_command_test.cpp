@@ -30,7 +30,7 @@ TEST(InfoCommand, ReportsWhatTheTestHolds) {
     t.channels[1] = {0, 1, "EngRPM", "8 Cylinder,  4 Stroke"};
     t.texts.testComments = "Hot track\r\n";
     std::string path = f.home.file("T1.CFG");
-    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
 
     testing::WorkspaceFixture g;
     g.dialogs.expect("Lap File not found for:");
@@ -56,7 +56,7 @@ TEST(InfoCommand, ReportsTheWeatherOfTheTest) {
     t.setSpecValue(section::TestConditions, 3, "50");
     t.setSpecValue(section::TestConditions, 4, "5000");
     std::string path = f.home.file("W.CFG");
-    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
 
     testing::WorkspaceFixture g;
     g.dialogs.allowAny();

@@ -28,7 +28,7 @@ struct Library : testing::WorkspaceFixture {
         ws.current = t;
         std::string path = (home.path() / "kvldata" / customer / name).string();
         std::filesystem::create_directories(home.path() / "kvldata" / customer);
-        ASSERT_TRUE(writeConfigFile(ws, ConfigKind::Test, write_mode::ChosenPath, path));
+        ASSERT_TRUE(writeConfigFile(ws, ConfigKind::Test, WriteMode::ChosenPath, path));
         testing::writeBytes(home.path() / "kvldata" / customer /
                                 (name.substr(0, name.size() - 4) + ".LAP"),
                             " 2 \r\n");

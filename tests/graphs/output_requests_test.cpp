@@ -92,7 +92,7 @@ TEST(OutputRequests, AReportIsComputedFromItsSettings) {
     std::string error;
     ASSERT_TRUE(seedProgramFolder(f.home.path(), KORVALOG_DATA_DIR, error)) << error;
     const std::string cfg = testing::copyExample(f.home.path(), "KV2 Quarter Mile");
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
     const PlotTypeTable types = PLOTTYPES(f.ws, PlotListKind::Report);
     int engine = 0;
     for (int p = 1; p <= kPlotTypePositions && engine == 0; ++p)

@@ -45,11 +45,11 @@ TEST(ConfigFile, ATestWrittenAndReadBackIsTheSame) {
     WorkspaceFixture f;
     fillTest(f.ws.current);
     std::string path = f.home.file("T1.CFG");
-    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
     EXPECT_EQ(path, f.ws.current.testPath);
 
     WorkspaceFixture g;
-    ConfigReadResult r = readConfigFile(g.ws, ConfigKind::Test, read_purpose::Open, path);
+    ConfigReadResult r = readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Open, path);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ("KVL-ORV*2.01DR", r.magic);
     const TestRecord& a = f.ws.current;
@@ -99,19 +99,19 @@ TEST(ConfigFile, AMetricFileIsConvertedToTheUnitsOfThePreferences) {
     metric.ws.current.setSpecValue(section::TestConditions, 4, "100"); // elevation in metres
     metric.ws.current.setSpecValue(section::Vehicle, 0, "1000");       // weight in kilograms
     std::string path = metric.home.file("M.CFG");
-    ASSERT_TRUE(writeConfigFile(metric.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(metric.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
     EXPECT_EQ("KVL-ORV*2.01DR-METRIC", lineOf(readBytes(path), 1));
 
     WorkspaceFixture english;
     english.dialogs.expect("Was saved with Metric units but the program is set to English units");
-    ConfigReadResult r = readConfigFile(english.ws, ConfigKind::Test, read_purpose::Open, path);
+    ConfigReadResult r = readConfigFile(english.ws, ConfigKind::Test, ReadPurpose::Open, path);
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.metric);
     EXPECT_NEAR(328.1, english.ws.current.specNumber(section::TestConditions, 4), 0.05);
     EXPECT_NEAR(2204.6, english.ws.current.specNumber(section::Vehicle, 0), 0.05);
 
     // Read only to compare: converted the same, quietly.
-    ASSERT_TRUE(readConfigFile(english.ws, ConfigKind::Test, read_purpose::Search, path).ok());
+    ASSERT_TRUE(readConfigFile(english.ws, ConfigKind::Test, ReadPurpose::Search, path).ok());
     EXPECT_NEAR(328.1, numberAtStart(english.ws.comparison.specs.value(section::TestConditions, 4)),
                 0.05);
 }
@@ -128,7 +128,7 @@ TEST(ConfigFile, ABlockLineOfTheEndMarkerEndsTheBlockWhenRead) {
     // Skip past the specs and rows to the first block end.
     text.insert(at + 2, "one\r\n-9999\r\ntwo\r\n");
     writeBytes(path, text);
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, path).ok());
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, path).ok());
     EXPECT_EQ("one\r\n", f.ws.current.texts.testComments);
     EXPECT_EQ("two\r\n", f.ws.current.texts.engineComments);
 }
@@ -138,9 +138,9 @@ TEST(ConfigFile, TheWriterKeepsAMarkerLineTypedIntoABlockFromEndingIt) {
     f.ws.current.texts.testComments = "one\r\n-9999\r\ntwo\r\n";
     f.ws.current.texts.engineComments = "engine\r\n";
     std::string path = f.home.file("T.CFG");
-    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
     WorkspaceFixture g;
-    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, read_purpose::Open, path).ok());
+    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Open, path).ok());
     EXPECT_EQ("one\r\n-9999 \r\ntwo\r\n", g.ws.current.texts.testComments);
     EXPECT_EQ("engine\r\n", g.ws.current.texts.engineComments);
 }
@@ -159,7 +159,7 @@ TEST(ConfigFile, TheShortFormatFillsOnlyItsSpecsAndRows) {
     f.ws.current.specs.setAt(300, "kept");
     f.ws.current.channels[50].dataName = "kept row";
     f.dialogs.expect("saved by a Dyno version", Answer::Yes);
-    ConfigReadResult r = readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, path);
+    ConfigReadResult r = readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, path);
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.converted);
     EXPECT_EQ("s285", f.ws.current.specs.at(285));
@@ -174,7 +174,7 @@ TEST(ConfigFile, AnotherApplicationTypesTestIsConvertedAndSavedWhenTheUserAgrees
     fillTest(road.ws.current);
     road.ws.current.setSpecValue(section::TestConditions, 7, "2");
     std::string path = road.home.file("LAPS.CFG");
-    ASSERT_TRUE(writeConfigFile(road.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(road.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
 
     WorkspaceFixture f;
     const std::string question =
@@ -186,7 +186,7 @@ TEST(ConfigFile, AnotherApplicationTypesTestIsConvertedAndSavedWhenTheUserAgrees
         "this new data format?";
     f.dialogs.expectExactly(question, Answer::Yes,
                             "Program Can NOT Analyze as Circle Track/Road Race");
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, path).ok());
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, path).ok());
     EXPECT_EQ("4", f.ws.current.specValue(section::TestConditions, 7));
     EXPECT_EQ("KVL-ORV*2.01DR", lineOf(readBytes(path), 1));
     EXPECT_EQ("4", lineOf(readBytes(path), 1 + 80 + 7 + 1));
@@ -195,13 +195,13 @@ TEST(ConfigFile, AnotherApplicationTypesTestIsConvertedAndSavedWhenTheUserAgrees
 TEST(ConfigFile, DecliningTheConversionLeavesTheCurrentTestAlone) {
     WorkspaceFixture road(ApplicationType::RoadRacing);
     std::string path = road.home.file("LAPS.CFG");
-    ASSERT_TRUE(writeConfigFile(road.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(road.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
     WorkspaceFixture f;
     fillTest(f.ws.current);
     f.ws.current.testPath = "/lib/Open.CFG";
     TestRecord before = f.ws.current;
     f.dialogs.expect("Circle Track/Road Race version", Answer::No);
-    ConfigReadResult r = readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, path);
+    ConfigReadResult r = readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, path);
     EXPECT_TRUE(r.declined);
     EXPECT_TRUE(before.specs == f.ws.current.specs);
     EXPECT_EQ("/lib/Open.CFG", f.ws.current.testPath);
@@ -229,7 +229,7 @@ TEST(ConfigFile, FilesOfAnotherKindAreRefusedAndChangeNothing) {
         std::string path = f.home.file("X.CFG");
         writeBytes(path, std::string(c.magic) + "\r\n1\r\n2\r\n");
         f.dialogs.expectExactly(kNotOurFileMessage);
-        ConfigReadResult r = readConfigFile(f.ws, c.kind, read_purpose::Open, path);
+        ConfigReadResult r = readConfigFile(f.ws, c.kind, ReadPurpose::Open, path);
         EXPECT_NE(kFileRead, r.validFile) << c.name;
         EXPECT_EQ("4.030", f.ws.current.specValue(section::Engine, 1)) << c.name;
     }
@@ -241,23 +241,23 @@ TEST(ConfigFile, SearchReadingsAreQuietAndStopWhereTheyShould) {
     for (int i = 0; i < kSpecCount; ++i)
         f.ws.current.specs.setAt(i, std::to_string(i));
     std::string path = f.home.file("T.CFG");
-    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
 
     WorkspaceFixture g;
-    readConfigFile(g.ws, ConfigKind::Test, read_purpose::SearchVehicle, path);
+    readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::SearchVehicle, path);
     EXPECT_EQ("130", g.ws.comparison.specs.at(130));
     EXPECT_EQ("", g.ws.comparison.specs.at(131));
-    readConfigFile(g.ws, ConfigKind::Test, read_purpose::SearchRecords, path);
+    readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::SearchRecords, path);
     EXPECT_EQ("440", g.ws.comparison.specs.at(440));
     EXPECT_EQ("", g.ws.comparison.specs.at(441));
-    readConfigFile(g.ws, ConfigKind::Test, read_purpose::Search, path);
+    readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Search, path);
     EXPECT_EQ("1500", g.ws.comparison.specs.at(1500));
     EXPECT_EQ(f.ws.current.texts, g.ws.comparison.texts);
     EXPECT_TRUE(g.ws.current.specs == TestRecord().specs);
 
     writeBytes(g.home.file("junk.CFG"), "junk\r\n");
     EXPECT_EQ(kNotOurFile,
-              readConfigFile(g.ws, ConfigKind::Test, read_purpose::Search, g.home.file("junk.CFG"))
+              readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Search, g.home.file("junk.CFG"))
                   .validFile); // and no message
 }
 
@@ -265,10 +265,10 @@ TEST(ConfigFile, ComparingTakesOnlyTheTestComments) {
     WorkspaceFixture f;
     fillTest(f.ws.current);
     std::string path = f.home.file("T.CFG");
-    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, path));
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
     WorkspaceFixture g;
     g.ws.current.texts.engineComments = "mine";
-    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, read_purpose::Compare, path).ok());
+    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Compare, path).ok());
     EXPECT_TRUE(g.ws.comparison.specs == f.ws.current.specs);
     EXPECT_EQ(f.ws.current.texts.testComments, g.ws.comparison.texts.testComments);
     EXPECT_EQ("", g.ws.comparison.texts.engineComments);
@@ -280,7 +280,7 @@ TEST(ConfigFile, EngineAndVehicleFilesCarryTheirSectionOnly) {
     WorkspaceFixture f;
     fillTest(f.ws.current);
     f.ws.current.enginePath = "C:\\Old\\Engine\\BigBlock";
-    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Engine, write_mode::OwnPath));
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Engine, WriteMode::OwnPath));
     std::string saved = (f.home.path() / "Engine" / "BigBlock").string();
     EXPECT_EQ(saved, f.ws.current.enginePath);
     std::string text = readBytes(saved);
@@ -290,7 +290,7 @@ TEST(ConfigFile, EngineAndVehicleFilesCarryTheirSectionOnly) {
 
     WorkspaceFixture g;
     g.ws.current.specs.setAt(80, "not engine");
-    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Engine, read_purpose::Open, saved).ok());
+    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Engine, ReadPurpose::Open, saved).ok());
     for (int i = 30; i < 80; ++i)
         EXPECT_EQ(f.ws.current.specs.at(i), g.ws.current.specs.at(i));
     EXPECT_EQ("not engine", g.ws.current.specs.at(80));
@@ -305,7 +305,7 @@ TEST(ConfigFile, EmptyPathsBecomeUntitledUnderTheProgramFolder) {
     LineWriter w;
     w.line("KVL-ORV*2.01DR");
     writeBytes(path, w.bytes());
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::CurrentData, path).ok());
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::CurrentData, path).ok());
     EXPECT_EQ(joinPath(f.home.path().string(), "kvldata/Untitled"), f.ws.current.testPath);
     EXPECT_EQ(joinPath(f.home.path().string(), "Engine/Untitled"), f.ws.current.enginePath);
     EXPECT_EQ(joinPath(f.home.path().string(), "Vehicle/Untitled"), f.ws.current.vehiclePath);
@@ -320,7 +320,7 @@ TEST(ConfigFile, SavingUnderANewNameTakesTheDataAndLapFilesAlong) {
     f.ws.current.testPath = old;
     std::filesystem::create_directories(f.home.path() / "kvldata" / "B");
     std::string target = f.home.file("kvldata/B/Run2.CFG");
-    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, target));
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, target));
     EXPECT_EQ("samples", readBytes(f.home.file("kvldata/B/Run2.DAT")));
     EXPECT_EQ(" 0 \r\n", readBytes(f.home.file("kvldata/B/Run2.LAP")));
     EXPECT_EQ(target, f.ws.current.testPath);
@@ -333,7 +333,7 @@ TEST(ConfigFile, AWriteThatFailsReportsTheFolderAndTheErrorNumber) {
     std::string target = f.home.file("no-such-folder/T.CFG");
     f.dialogs.expect("Can't find this folder (directory):\n" + f.home.file("no-such-folder"));
     f.dialogs.expect("Error number: ");
-    EXPECT_FALSE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, target));
+    EXPECT_FALSE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, target));
     EXPECT_EQ(f.home.file("kept.CFG"), f.ws.current.testPath);
 }
 
@@ -341,7 +341,7 @@ TEST(ConfigFile, ATestThatCannotGoIntoTheExamplesGoesToMyTests) {
     WorkspaceFixture f;
     // A file where the folder should be makes the examples folder unwritable even for root.
     writeBytes(f.home.file("kvldata/EXAMPLES"), "");
-    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath,
+    ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath,
                                 f.home.file("kvldata/EXAMPLES/T.CFG")));
     EXPECT_EQ(f.home.file("kvldata/My-Tests/T.CFG"), f.ws.current.testPath);
     EXPECT_FALSE(readBytes(f.home.file("kvldata/My-Tests/T.CFG")).empty());
@@ -358,13 +358,13 @@ TEST(ConfigFile, EveryTruncationOfATestIsReadWithoutHarm) {
     for (std::size_t cut = 0; cut <= whole.size();
          cut += (cut < 40 || cut > whole.size() - 400) ? 1 : 13) {
         writeBytes(path, whole.substr(0, cut));
-        ConfigReadResult r = readConfigFile(g.ws, ConfigKind::Test, read_purpose::Open, path);
+        ConfigReadResult r = readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Open, path);
         if (r.ok()) {
             EXPECT_EQ(path, g.ws.current.testPath);
         }
     }
     writeBytes(path, whole);
-    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, read_purpose::Open, path).ok());
+    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Open, path).ok());
     EXPECT_EQ(f.ws.current.texts, g.ws.current.texts);
 }
 
@@ -419,9 +419,9 @@ TEST(ConfigFile, EveryTruncationOfAnEngineVehicleOrOlderFileIsReadWithoutHarm) {
         g.dialogs.allowAny();
         for (std::size_t cut = 0; cut <= files[k].size(); ++cut) {
             writeBytes(path, files[k].substr(0, cut));
-            readConfigFile(g.ws, kinds[k], read_purpose::Open, path);
+            readConfigFile(g.ws, kinds[k], ReadPurpose::Open, path);
         }
-        ASSERT_TRUE(readConfigFile(g.ws, kinds[k], read_purpose::Open, path).ok()) << k;
+        ASSERT_TRUE(readConfigFile(g.ws, kinds[k], ReadPurpose::Open, path).ok()) << k;
     }
 }
 
@@ -431,7 +431,7 @@ TEST(OlderConfigFile, ConvertsTheFixedLinesIntoTheCurrentTest) {
         f.ws.current.channels[6].dataName = "from the test open before";
         std::string path = f.home.file("OLD.CFG");
         writeBytes(path, olderFile(v, "Drag Race"));
-        ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, path).ok()) << v;
+        ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, path).ok()) << v;
         const TestRecord& t = f.ws.current;
         EXPECT_EQ("First line\r\nSecond line", t.texts.testComments);
         EXPECT_EQ("3200", t.specValue(section::Vehicle, 0));
@@ -464,13 +464,13 @@ TEST(OlderConfigFile, ARoadCourseFileAsksFirstAndBecomesACustomRun) {
     f.dialogs.expect("This version of Korvalog Analyzer can NOT reliably analyze this type of "
                      "file:\n\n    Road Course\n\nThe Test/Race type will be converted to:",
                      Answer::Yes);
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, path).ok());
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, path).ok());
     EXPECT_EQ("4", f.ws.current.specValue(section::TestConditions, 7));
 
     WorkspaceFixture g;
     g.ws.current.testPath = "/open.CFG";
     g.dialogs.expect("Road Course", Answer::No);
-    EXPECT_TRUE(readConfigFile(g.ws, ConfigKind::Test, read_purpose::Open, path).declined);
+    EXPECT_TRUE(readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Open, path).declined);
     EXPECT_EQ("/open.CFG", g.ws.current.testPath);
 }
 
@@ -481,11 +481,11 @@ TEST(OlderConfigFile, ACutShortOrUnknownOlderFileIsNotUsed) {
     writeBytes(path, whole.substr(0, whole.size() / 2));
     f.dialogs.expectExactly(kNotOurFileMessage);
     EXPECT_EQ(kNotOurFile,
-              readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, path).validFile);
+              readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, path).validFile);
     writeBytes(path, "KVL0900CFG-ORV\r\n");
     f.dialogs.expectExactly(kNotOurFileMessage);
     EXPECT_EQ(kOlderFileRefused,
-              readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, path).validFile);
+              readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, path).validFile);
 }
 
 } // namespace

@@ -27,7 +27,7 @@ struct Views : testing::WorkspaceFixture {
         testing::ScriptedDialogs quiet;
         Workspace other(ApplicationType::DragRacing, home.path(), quiet);
         std::string path = (folder / (base + ".CFG")).string();
-        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, write_mode::ChosenPath, path));
+        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, WriteMode::ChosenPath, path));
         DatHeaderV1 header = testing::firstGenHeader(100, false);
         testing::writeBytes(folder / (base + ".DAT"),
                             testing::firstGenFile(header, {{1}, {2}, {3}}));

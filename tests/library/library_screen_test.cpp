@@ -26,7 +26,7 @@ struct Screens : testing::WorkspaceFixture {
         other.current.testDate = "07/04/02";
         other.current.texts.testComments = comments;
         std::string path = (folder / (base + ".CFG")).string();
-        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, write_mode::ChosenPath, path));
+        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, WriteMode::ChosenPath, path));
         DatHeaderV1 header = testing::firstGenHeader(100, false);
         writeBytes(folder / (base + ".DAT"), testing::firstGenFile(header, {{1}, {2}, {3}}));
         writeBytes(folder / (base + ".LAP"), "0\r\n");

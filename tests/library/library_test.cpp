@@ -30,7 +30,7 @@ struct Library : testing::WorkspaceFixture {
         Workspace other(ApplicationType::DragRacing, home.path(), dialogs);
         other.current.testDate = date;
         std::string path = (folder / (base + ".CFG")).string();
-        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, write_mode::ChosenPath, path));
+        EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, WriteMode::ChosenPath, path));
         if (withData) {
             DatHeaderV1 header = testing::firstGenHeader(100, false);
             writeBytes(folder / (base + ".DAT"),
@@ -362,16 +362,16 @@ TEST(libraryScreens, TheConfigurationFileAsksTheInstalledScreens) {
     FixedScreens screens;
     f.ws.libraryScreens = &screens;
     screens.open = mine;
-    EXPECT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Library, "").ok());
+    EXPECT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Library, "").ok());
     EXPECT_EQ(mine, f.ws.current.testPath);
     screens.save = f.home.file("kvldata/My-Tests/Other.CFG");
-    EXPECT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::AskName));
+    EXPECT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::AskName));
     EXPECT_TRUE(fs::exists(*screens.save));
     EXPECT_TRUE(fs::exists(f.home.path() / "kvldata/My-Tests/Other.DAT"));
     screens.open.reset();
     screens.save.reset();
-    EXPECT_FALSE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Library, "").ok());
-    EXPECT_FALSE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::AskName));
+    EXPECT_FALSE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Library, "").ok());
+    EXPECT_FALSE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::AskName));
     EXPECT_EQ(2, screens.opened);
     EXPECT_EQ(2, screens.saved);
 }
@@ -599,7 +599,7 @@ TEST(libraryFolders, AFolderThatCannotBeWrittenIsReported) {
     writeBytes(f.home.path() / "kvldata/Blocked", "a file");
     std::string target = f.home.file("kvldata/Blocked/T.CFG");
     f.dialogs.expect("Can't find this folder (directory):").expect("Error number:");
-    EXPECT_FALSE(writeConfigFile(f.ws, ConfigKind::Test, write_mode::ChosenPath, target));
+    EXPECT_FALSE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, target));
     EXPECT_EQ(mine, f.ws.current.testPath);
     EXPECT_EQ("a file", readBytes(f.home.path() / "kvldata/Blocked"));
     fs::create_directories(f.home.path() / kRunNumberFile);

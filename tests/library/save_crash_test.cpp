@@ -67,7 +67,7 @@ NewVersion newVersionOf(const TestRecord& old) {
 bool saveNewVersion(Workspace& ws, NewVersion v) {
     ws.current.setSpecValue(section::RaceDetails, 1, "4242");
     ws.current.texts.testComments = "saved again";
-    return writeConfigFile(ws, ConfigKind::Test, write_mode::OwnPath) &&
+    return writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath) &&
            writeRawDataFile(siblingPath(ws.current.testPath, ".DAT").string(), v.header,
                             v.samples) &&
            writeRunTable(v.runs, siblingPath(ws.current.testPath, ".LAP").string()) == 0;
@@ -124,7 +124,7 @@ TEST(SaveCrash, EveryFileIsOldOrNewWhereverTheSaveIsKilled) {
                                                                  : fs::temp_directory_path());
     const fs::path& folder = tests.path();
     const std::string cfg = testing::copyExample(folder, "KV1 Three Passes", "Crash");
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
     ASSERT_TRUE(openRawHeader(f.ws.current, f.dialogs, rawDataPath(f.ws.current)));
     ASSERT_TRUE(readRunTable(f.ws.current, f.dialogs));
     ASSERT_FALSE(f.ws.current.rawHeader.secondGeneration); // the new samples are blocks

@@ -176,7 +176,7 @@ TEST(KeepSection, TheCutKeepsTheSpanAndFindsItsRunAgain) {
     testing::WorkspaceFixture f;
     f.dialogs.allowAny();
     const std::string cfg = testing::copyExample(f.home.path(), "KV1 Three Passes", "Cut");
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
     ASSERT_TRUE(openRawHeader(f.ws.current, f.dialogs, rawDataPath(f.ws.current)));
     // The second pass launches at 49.066 s.
     ASSERT_TRUE(keepSection(f.ws, 45, 65));

@@ -39,7 +39,7 @@ TEST_P(ExampleTruth, DetectedRunsHoldTheTruePassesPullsAndLaps) {
     f.dialogs.allowAny();
     const std::string json = testing::exampleTruth(name);
     const std::string cfg = testing::copyExample(f.home.path(), name);
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg).ok());
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
     TestRecord& test = f.ws.current;
     ASSERT_TRUE(openRawHeader(test, f.dialogs, rawDataPath(test)));
 
@@ -388,7 +388,7 @@ struct ExampleTest {
     std::vector<double> lapTimes; // of its truth
     explicit ExampleTest(const std::string& name) {
         lapTimes = truthNumbers(testing::exampleTruth(name), "laps", "lapTime");
-        readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open,
+        readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open,
                        testing::copyExample(f.home.path(), name));
         openRawHeader(test, f.dialogs, rawDataPath(test));
     }

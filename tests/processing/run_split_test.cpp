@@ -26,7 +26,7 @@ struct ThreePasses {
     std::string cfg;
     ThreePasses() {
         cfg = testing::copyExample(f.home.path(), "KV1 Three Passes", "Passes");
-        readConfigFile(f.ws, ConfigKind::Test, read_purpose::Open, cfg);
+        readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg);
         f.ws.current.setSpecValue(section::RaceDetails, 1, "7");
         openRawHeader(f.ws.current, f.dialogs, rawDataPath(f.ws.current));
         determineRuns(f.ws.current, f.ws.preferences, ApplicationType::DragRacing, f.dialogs);
@@ -61,7 +61,7 @@ TEST(BreakUp, ThreePassesBecomeThreeTestsEachWithItsOwnPass) {
     const std::vector<std::string> paths = {p.cfg, r.savedPaths[0], r.savedPaths[1]};
     for (std::size_t i = 0; i < paths.size(); ++i) {
         WorkspaceFixture g;
-        ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, read_purpose::Open, paths[i]).ok());
+        ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Open, paths[i]).ok());
         TestRecord& t = g.ws.current;
         ASSERT_TRUE(openRawHeader(t, g.dialogs, rawDataPath(t)));
         ASSERT_TRUE(readRunTable(t, g.dialogs));
@@ -212,7 +212,7 @@ TEST(BreakUp, ATestSavedByTheSplitIsNotReplacedByALaterRun) {
     ASSERT_EQ(2u, r.savedPaths.size());
 
     WorkspaceFixture g;
-    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, read_purpose::Open, r.savedPaths[0]).ok());
+    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Open, r.savedPaths[0]).ok());
     ASSERT_TRUE(openRawHeader(g.ws.current, g.dialogs, rawDataPath(g.ws.current)));
     EXPECT_EQ(secondLength, channelSampleCount(g.ws.current.rawHeader, 1));
     EXPECT_EQ("8", g.ws.current.specValue(section::RaceDetails, 1));
