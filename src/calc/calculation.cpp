@@ -13,6 +13,7 @@
 #include "calc/weather.hpp"
 #include "calc/weather_station_check.hpp"
 #include "calc/wheel_distance.hpp"
+#include "formats/logger_layout.hpp"
 #include "formats/raw_data.hpp"
 #include "formats/run_table.hpp"
 #include "formats/spec_numbers.hpp"
@@ -255,8 +256,8 @@ Series Engine::drivetrain(int code, double factor) {
 }
 
 Series Engine::fuelFlow(double factor) {
-    const int lastRow = test_.rawHeader.secondGeneration ? 5 : 4;
-    for (int r = 2; r <= lastRow; ++r) {
+    const RowRange rows = loggerLayout(test_.rawHeader).frequencyRows;
+    for (int r = rows.first; r <= rows.last; ++r) {
         const ChannelSpec& spec = channel(r);
         if (spec.used == 0 || spec.kind != static_cast<int>(ChannelKind::Frequency) ||
             !spec.dataName.starts_with("Fuel Flow"))

@@ -1,5 +1,6 @@
 #include "calc/run_samples.hpp"
 
+#include "formats/logger_layout.hpp"
 #include "formats/raw_data.hpp"
 
 #include <algorithm>
@@ -81,7 +82,8 @@ bool RunSamples::range(int row, int64_t& first, int64_t& last, double& start) co
     }
     const RunSpan& span = test_.runs.runs[static_cast<std::size_t>(run_ - 1)];
     double nominalFirst = 0, nominalLast = 0;
-    if (!h.secondGeneration && static_cast<std::size_t>(row - 1) < span.beginSample.size() &&
+    if (loggerLayout(h).runColumnPerBlock &&
+        static_cast<std::size_t>(row - 1) < span.beginSample.size() &&
         static_cast<std::size_t>(row - 1) < span.endSample.size()) {
         // A first-generation block counts its samples after those of the blocks before it.
         int64_t offset = 0;

@@ -3,6 +3,7 @@
 // either become the test's weather, or, when they look like sensors that are not there, the
 // station is turned off for the test and typical weather is filled in.
 
+#include "formats/logger_layout.hpp"
 #include "processing/sensor_calibration.hpp"
 
 namespace kvl {
@@ -12,11 +13,6 @@ struct Workspace;
 
 // Logger spec 1 (weather station choice): the internal weather station of the streaming box.
 inline constexpr int kInternalWeatherStation = 3;
-
-// Channel rows of the internal weather station.
-namespace weather_row {
-inline constexpr int Barometer = 12, Humidity = 13, Temperature = 14;
-}
 
 struct WeatherAverages {
     double barometer = 0;   // inches of mercury

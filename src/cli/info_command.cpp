@@ -87,7 +87,7 @@ void rawHeader(JsonWriter& j, const TestRecord& t) {
         headerV1(j, h.v1);
     j.key("rowRates").beginObject();
     for (int row = 1; row <= kChannelRows; ++row) {
-        if (row >= kFirstTimerRow && h.secondGeneration) {
+        if (rowSlot(h, row).group == SlotGroup::Timer) {
             if (channelSampleCount(h, row) > 0) j.field(std::to_string(row), 0);
             continue;
         }

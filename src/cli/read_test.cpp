@@ -1,6 +1,7 @@
 #include "cli/read_test.hpp"
 
 #include "base/paths.hpp"
+#include "formats/logger_layout.hpp"
 #include "formats/raw_data.hpp"
 
 #include <filesystem>
@@ -18,7 +19,7 @@ std::string rawDataProblem(const TestRecord& test) {
     const auto size = std::filesystem::file_size(shown, ec);
     if (ec) return "the raw data file " + shown + " cannot be read";
     if (size == 0) return "the raw data file " + shown + " is empty";
-    const std::size_t header = test.rawHeader.secondGeneration ? kHeaderV2Size : kHeaderV1Size;
+    const std::size_t header = loggerLayout(test.rawHeader).headerSize;
     if (size < header)
         return "the raw data file " + shown + " holds " + std::to_string(size) +
                " bytes, less than its " + std::to_string(header) + "-byte header";

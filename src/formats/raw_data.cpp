@@ -296,13 +296,14 @@ RowSlot rowSlot(const RawHeader& header, int row) {
         if (row <= blockCountOf(header.v1)) return {SlotGroup::Block, row};
         return {};
     }
-    if (row >= kFirstTimerRow) {
-        int slot = row - (kFirstTimerRow - 1);
-        return slot <= 10 ? RowSlot{SlotGroup::Timer, slot} : RowSlot{};
+    const LoggerLayout& layout = loggerLayout(header);
+    if (row >= layout.timerRows.first) {
+        return layout.timerRows.contains(row)
+                   ? RowSlot{SlotGroup::Timer, row - layout.timerRows.first + 1}
+                   : RowSlot{};
     }
-    int rpmRows = header.secondGenLayout == 1 ? 2 : 5;
-    if (row <= rpmRows) return {SlotGroup::Rpm, row};
-    int slot = header.secondGenLayout == 1 ? row - 2 : row - 5;
+    if (row <= layout.rpmRows) return {SlotGroup::Rpm, row};
+    int slot = row - layout.rpmRows;
     return slot <= 50 ? RowSlot{SlotGroup::Analog, slot} : RowSlot{};
 }
 
@@ -325,7 +326,7 @@ int32_t channelSampleCount(const RawHeader& header, int row) {
 
 int channelRate(const RawHeader& header, int row) {
     RowSlot slot = rowSlot(header, row);
-    if (!header.secondGeneration) {
+    if (loggerLayout(header).rateRule == RateRule::BlockFreqHz) {
         const DatHeaderV1& h = header.v1;
         int16_t own = row == 2 ? h.FreqHz2 : row == 3 ? h.FreqHz3 : 0;
         return (own != 0 && own != kNoReading) ? own : h.FreqHz1;
@@ -353,7 +354,7 @@ std::vector<int16_t> RawData::samples(int row, int64_t first, int64_t count, int
     int64_t inputs = (limit - start) / 2;
     int64_t outputs = std::min(count, (inputs - 1) / step + 1);
 
-    bool beacon = !header_.secondGeneration && slot.index == 3 && header_.v1.FreqHz3 == kNoReading;
+    bool beacon = isLapBeaconRow(header_, row);
     int64_t span = beacon ? std::min(inputs, outputs * step) : (outputs - 1) * step + 1;
     std::string bytes = file_->read(start, 2 * span);
     span = static_cast<int64_t>(bytes.size() / 2);
@@ -582,7 +583,7 @@ std::string rescaleRpmSamples(RawHeader& h, std::string& bytes, const PulseSetup
         double wanted = newSetup.channelPPR[k - 2];
         if (wanted == recorded) continue;
         // Channel 3 carries lap-beacon events, not RPM.
-        if (!second && k == 3 && h.v1.FreqHz3 == kNoReading) continue;
+        if (isLapBeaconRow(h, k)) continue;
         double factor = magnets(recorded) / magnets(wanted);
         if (factor == 1 || !std::isfinite(factor)) continue;
         work.push_back({k, factor, magnets(wanted)});
@@ -608,8 +609,7 @@ std::string rescaleRpmSamples(RawHeader& h, std::string& bytes, const PulseSetup
         updated += k == 1 ? "Engine " : "Channel" + std::to_string(k) + " ";
     }
     if (!updated.empty())
-        bytes.replace(0, second ? kHeaderV2Size : kHeaderV1Size,
-                      second ? h.v2.encode() : h.v1.encode());
+        bytes.replace(0, loggerLayout(h).headerSize, second ? h.v2.encode() : h.v1.encode());
     return updated;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/file_save.hpp"
 #include "base/notices.hpp"
+#include "formats/logger_layout.hpp"
 #include "formats/raw_header.hpp"
 
 #include <array>
@@ -16,9 +17,6 @@
 #include <vector>
 
 namespace kvl {
-
-inline constexpr int16_t kNoReading = -99; // first generation: the logger saw no pulse
-inline constexpr int kFirstTimerRow = 30;  // rows from here on are the lap-timer slots
 
 // Where a row of the channel table lives in the file of this header.
 enum class SlotGroup { None, Block, Rpm, Analog, Timer };

@@ -4,6 +4,7 @@
 #include "base/lines.hpp"
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "formats/logger_layout.hpp"
 #include "formats/raw_data.hpp"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ bool cannotCreate(int error) {
 } // namespace
 
 void takeRecordingShape(RunTable& table, const RawHeader& h) {
-    if (h.secondGeneration) {
+    if (!loggerLayout(h).runColumnPerBlock) {
         table.channelRates = {channelRate(h, 1)};
         table.blockCounts = {std::max(h.v2.rpm.NumPts[0], 0)};
     } else {
@@ -67,7 +68,8 @@ void takeRecordingShape(RunTable& table, const RawHeader& h) {
 }
 
 std::size_t runColumns(const RawHeader& h) {
-    return h.secondGeneration ? 1 : static_cast<std::size_t>(std::clamp<int>(h.v1.Channels, 0, 5));
+    if (!loggerLayout(h).runColumnPerBlock) return 1;
+    return static_cast<std::size_t>(std::clamp<int>(h.v1.Channels, 0, 5));
 }
 
 RunTable parseRunTable(std::string_view bytes, const RawHeader& header, const std::string& testName,

@@ -3,6 +3,7 @@
 #include "base/file_save.hpp"
 #include "base/lines.hpp"
 #include "base/paths.hpp"
+#include "formats/logger_layout.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,7 +80,7 @@ bool extractRawSpan(TestRecord& test, Notices& notices, const std::string& newPa
         return false;
     }
     if (mode == extract_mode::Seconds) {
-        double rate = h.secondGeneration ? channelRate(h, 1) : h.v1.FreqHz1;
+        double rate = channelRate(h, 1);
         begin *= rate;
         end *= rate;
     }
@@ -128,8 +129,7 @@ std::string CheckANDModifyDAT(TestRecord& test, Notices& notices, const PulseSet
 
     std::string bytes;
     if (!readFileBytes(path, bytes)) return failure(std::strerror(errno != 0 ? errno : EIO));
-    if (bytes.size() < (h.secondGeneration ? kHeaderV2Size : kHeaderV1Size))
-        return failure("Input past end of file");
+    if (bytes.size() < loggerLayout(h).headerSize) return failure("Input past end of file");
     RawHeader rescaled = h;
     std::string updated = rescaleRpmSamples(rescaled, bytes, newSetup);
     if (updated.empty()) return {};

@@ -2,6 +2,7 @@
 // The test in memory: the identity of its files, its specs, channel table, comment blocks, the
 // header of its raw data file, its runs and its change flags.
 
+#include "formats/logger_layout.hpp"
 #include "formats/raw_header.hpp"
 #include "formats/run_table.hpp"
 #include "formats/spec_numbers.hpp"
@@ -50,11 +51,6 @@ struct ComparisonSpecs {
     ChannelTable channels{};
     TextBlocks texts;
 };
-
-// Values of logger_spec::LoggerType.
-namespace logger_type {
-inline constexpr int FirstGen3 = 0, FirstGen4 = 1, KorvalogII = 2, QuellboxII = 3, KorvalogEZ = 4;
-}
 
 // Values of test_spec::DataType, which decides how a recording breaks into runs or laps.
 namespace data_type {

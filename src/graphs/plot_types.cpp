@@ -2,6 +2,7 @@
 
 #include "base/lines.hpp"
 #include "base/text.hpp"
+#include "formats/logger_layout.hpp"
 #include "library/workspace.hpp"
 
 #include <cmath>
@@ -60,23 +61,6 @@ std::vector<PlotTypeLine> readPlotTypeLines(std::string bytes) {
     return lines;
 }
 
-int plotChannelCount(int loggerType) {
-    switch (loggerType) {
-    case 0:
-        return 3;
-    case 1:
-        return 4;
-    case 2:
-        return 31;
-    case 3:
-        return 14;
-    case 4:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 PlotTypeTable PLOTTYPES(Workspace& ws, PlotListKind kind, int dynoType, bool powerAtRollers) {
     PlotTypeTable table;
     std::string bytes;
@@ -85,7 +69,7 @@ PlotTypeTable PLOTTYPES(Workspace& ws, PlotListKind kind, int dynoType, bool pow
         bytes.clear();
     }
     std::vector<PlotTypeLine> lines = readPlotTypeLines(std::move(bytes));
-    int channels = std::min(plotChannelCount(ws.current.loggerType()), kChannelRows);
+    int channels = std::min(loggerLayout(ws.current.loggerType()).plotRows, kChannelRows);
 
     auto place = [&](int position, const PlotTypeLine& line) {
         if (position < 1 || position > kPlotTypePositions) return;

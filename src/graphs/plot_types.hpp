@@ -51,10 +51,6 @@ PlotTypeLine parsePlotTypeLine(std::string_view line);
 // The lines of a plot-type file up to a line containing "End", at most 49.
 std::vector<PlotTypeLine> readPlotTypeLines(std::string bytes);
 
-// Logger channels that the plot-type lists offer for a logger type: 3, 4, 31, 14 or 1, and 0
-// when no type is set.
-int plotChannelCount(int loggerType);
-
 // PLOTTYPES: line 1 of the file, then the current test's channels 2..N (blank names become
 // "Channel n", also in the test), then the file's other lines. The first failure is reported
 // once with "PLOTTYPESEr: ".

@@ -3,6 +3,7 @@
 #include "base/file_save.hpp"
 #include "base/lines.hpp"
 #include "base/text.hpp"
+#include "formats/logger_layout.hpp"
 #include "formats/spec_numbers.hpp"
 #include "library/spec_lists.hpp"
 #include "library/workspace.hpp"
@@ -88,22 +89,6 @@ int listPosition(const std::string& text) {
     return static_cast<int>(value);
 }
 
-// How many channel rows a logger type offers for comparison.
-int comparedRows(int loggerType) {
-    switch (loggerType) {
-    case logger_type::FirstGen3:
-        return 3;
-    case logger_type::FirstGen4:
-        return 4;
-    case logger_type::KorvalogII:
-        return 31;
-    case logger_type::QuellboxII:
-        return 11;
-    default:
-        return 4;
-    }
-}
-
 std::string typeName(const std::vector<std::string>* types, int type) {
     std::string name = types ? listText(*types, std::to_string(type)) : std::string();
     return name.empty() ? trim(signedText(type)) : name;
@@ -171,7 +156,7 @@ MasterSpecsResult compareLogger(Workspace& ws, bool editingMaster) {
             listPosition(masterSpecs.value(section::Logger, logger_spec::WeatherStation)))
             diff.add("  Master Spec Number " + signedText(logger_spec::WeatherStation) + " = " +
                      masterSpecs.value(section::Logger, logger_spec::WeatherStation));
-        compareRows(*shown.channels, masterRows, comparedRows(shownType), diff);
+        compareRows(*shown.channels, masterRows, loggerLayout(shownType).comparedRows, diff);
     }
     result.differences = diff.count + (result.typeDiffers ? 1 : 0);
     if (editingMaster) return result;

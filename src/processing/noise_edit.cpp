@@ -4,6 +4,7 @@
 
 #include "base/file_save.hpp"
 #include "base/text.hpp"
+#include "formats/logger_layout.hpp"
 #include "formats/raw_data.hpp"
 #include "library/config_file.hpp"
 #include "processing/despike.hpp"
@@ -47,10 +48,9 @@ SpikeReport findNoiseSpikes(const TestRecord& test, bool edit,
         report.rows.push_back({row, analog, spikes});
         if (edit) putSamples(h, bytes, row, 0, samples);
     };
-    const bool beaconRow3 = !h.secondGeneration && h.v1.FreqHz3 == kNoReading;
     examine(1, false, "Checking Engine RPM");
     for (int row = 2; row <= 4; ++row) {
-        if (row == 3 && beaconRow3) continue; // marks, not a signal
+        if (isLapBeaconRow(h, row)) continue; // marks, not a signal
         const RowSlot slot = rowSlot(h, row);
         if (slot.group != SlotGroup::Block && slot.group != SlotGroup::Rpm) continue;
         examine(row, false, "Checking Channel " + std::to_string(row));

@@ -2,6 +2,7 @@
 #include "library/test_reading.hpp"
 
 #include "base/text.hpp"
+#include "formats/logger_layout.hpp"
 #include "formats/spec_numbers.hpp"
 #include "formats/test_files.hpp"
 #include "platform/show_notices.hpp"
@@ -495,7 +496,7 @@ std::vector<RunSpan> lapsFromPeaks(const Trace& smoothed, double period, double 
 }
 
 void addBlockColumns(std::vector<RunSpan>& runs, const RawHeader& header) {
-    if (header.secondGeneration) return;
+    if (!loggerLayout(header).runColumnPerBlock) return;
     const DatHeaderV1& h = header.v1;
     const int blocks = std::clamp<int>(h.Channels, 1, 5);
     const double rate1 = channelRate(header, 1);
@@ -566,20 +567,19 @@ bool beginsWith2(const std::string& text) {
     return !t.empty() && t[0] == '2';
 }
 
-// The first-generation trans-brake or lap-marker row: channel 3 with the header's marker.
-bool firstGenMarker(const TestRecord& test) {
-    return !test.rawHeader.secondGeneration && test.rawHeader.v1.FreqHz3 == kNoReading &&
-           contains(sensorText(test, 3), "Trans Br") && test.rawHeader.v1.Channels >= 3;
+// The first-generation trans-brake or lap-marker row: the beacon block with the header's marker;
+// 0 when there is none.
+int beaconMarkerRow(const TestRecord& test) {
+    const int row = loggerLayout(test.rawHeader).beaconRow;
+    const bool marker = isLapBeaconRow(test.rawHeader, row) &&
+                        contains(sensorText(test, row), "Trans Br") &&
+                        test.rawHeader.v1.Channels >= row;
+    return marker ? row : 0;
 }
 
 int wotRow(const TestRecord& test) {
-    const RawHeader& h = test.rawHeader;
-    int first = 26, last = 29;
-    if (!h.secondGeneration)
-        first = last = 3;
-    else if (h.secondGenLayout == 1)
-        first = 3, last = 11;
-    for (int row = first; row <= last; ++row)
+    const RowRange rows = loggerLayout(test.rawHeader).wotRows;
+    for (int row = rows.first; row <= rows.last; ++row)
         if (used(test, row) && contains(sensorText(test, row), "WOT Switch")) return row;
     return 0;
 }
@@ -636,7 +636,7 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
             DragParams p;
             p.period = period;
             p.minRunTime = minimumRunTime(preferences[pref::MinimumEt]);
-            p.transBrake = firstGenMarker(test);
+            p.transBrake = beaconMarkerRow(test) != 0;
             // An engine idles at the start line, so it shows no launch; a logger with an
             // undriven wheel but no drive row times the pass from that wheel instead.
             const bool wheelOnly = roles.driveRow == 0 && roles.otherWheelRow > 0;
@@ -678,12 +678,10 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
             }
             int markerRow = 0;
             if (!timerTried) {
-                if (header.secondGeneration) {
-                    for (int row = 26; row <= 29 && markerRow == 0; ++row)
-                        if (used(test, row) && beginsWith2(sensorText(test, row))) markerRow = row;
-                } else if (firstGenMarker(test)) {
-                    markerRow = 3;
-                }
+                const RowRange rows = loggerLayout(header).lapMarkerRows;
+                for (int row = rows.first; row <= rows.last && markerRow == 0; ++row)
+                    if (used(test, row) && beginsWith2(sensorText(test, row))) markerRow = row;
+                if (markerRow == 0) markerRow = beaconMarkerRow(test);
             }
             if (markerRow != 0) {
                 runs = lapsFromMarker(loadTrace(data, markerRow), period);

@@ -6,6 +6,7 @@
 #include "base/lines.hpp"
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "formats/logger_layout.hpp"
 #include "formats/raw_data.hpp"
 #include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
@@ -36,7 +37,7 @@ std::string targetFor(const std::string& folder, std::string name) {
 
 // The sample columns of a test of this header.
 int columnsOf(const RawHeader& h) {
-    return h.secondGeneration ? 1 : std::max<int>(h.v1.Channels, 1);
+    return loggerLayout(h).runColumnPerBlock ? std::max<int>(h.v1.Channels, 1) : 1;
 }
 
 // Sample span [from, to) of a run in the first column, 0-based as extractRawSpan takes it.

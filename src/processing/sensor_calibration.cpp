@@ -1,6 +1,7 @@
 #include "processing/sensor_calibration.hpp"
 
 #include "base/text.hpp"
+#include "formats/logger_layout.hpp"
 #include "processing/text_match.hpp"
 
 #include <cmath>
@@ -161,12 +162,22 @@ SensorCalibration pressure(std::string_view text) {
     return cal;
 }
 
+// The layout number stands for the first generation as well, whose rows agree with layout 0 on
+// every question asked here.
+const LoggerLayout& layoutOf(int secondGenLayout) {
+    return loggerLayoutOfHeader(true, secondGenLayout);
+}
+
+const LoggerLayout& layoutOf(const SensorContext& context) {
+    return layoutOf(context.secondGenLayout);
+}
+
 // Rules 3 to 19 of the catalogue, in their order; nothing when none matches.
 std::optional<SensorCalibration> catalogue(std::string_view text, const SensorContext& context,
                                            int scale) {
     std::string uc = toUpper(text);
     if (contains(uc, "RECORDING SWITCH") || contains(uc, "WOT SWITCH"))
-        return context.secondGenLayout == 1 ? linear(0.5, 0.00244140625) : linear(0, 1);
+        return layoutOf(context).analogSwitches ? linear(0.5, 0.00244140625) : linear(0, 1);
     if (contains(uc, "BOX POWER VOLTS")) return linear(1.4, 0.0048828125);
     if (contains(uc, "DIGITAL INPUT")) return linear(0, 1);
     if (contains(uc, "PSI") && contains(uc, "MSI600")) return msi600(text, scale);
@@ -214,8 +225,7 @@ std::optional<SensorCalibration> catalogue(std::string_view text, const SensorCo
 } // namespace
 
 int countScale(int dataRow, int secondGenLayout) {
-    int lastThousandRow = secondGenLayout == 1 ? 2 : 5;
-    return dataRow <= lastThousandRow ? 1000 : 4096;
+    return dataRow <= layoutOf(secondGenLayout).rpmRows ? 1000 : 4096;
 }
 
 int userSpecsStart(std::string_view text) {
@@ -335,7 +345,7 @@ SensorCalibration interpretSensor(std::string_view text, const SensorContext& co
     CorrectionSplit split = splitCorrection(text, thermo);
     double correction = context.allowCorrection && split.correction ? *split.correction : 0.0;
 
-    if (context.secondGenLayout == 1 && context.dataRow >= 12 && context.dataRow <= 14) {
+    if (layoutOf(context).weatherRows.contains(context.dataRow)) {
         std::optional<double> own;
         if (context.allowCorrection && !context.downloading) own = split.correction.value_or(0.0);
         return weatherChannel(context.dataRow, context.weather, own);

@@ -21,7 +21,8 @@ inline constexpr double kClampedSenderMarker = -9999;
 // Units of the flow sensors, whose columns use the square-root flow rule.
 inline constexpr std::string_view kFlowUnits = "ObsCFM";
 
-// 1000 (200 counts per volt) for data rows 1-5, or rows 1-2 of the 14-row layout; else 4096.
+// 1000 (200 counts per volt) for the layout's RPM rows (rows 1-5, or 1-2 of the 14-row layout);
+// else 4096. `secondGenLayout` is the raw header's layout number, 0 for the first generation too.
 int countScale(int dataRow, int secondGenLayout);
 
 // The first three offsets of the weather-station calibration.
@@ -32,7 +33,7 @@ struct WeatherOffsets {
 // Everything besides the text that decides an interpretation.
 struct SensorContext {
     int dataRow = 6;
-    int secondGenLayout = 0;
+    int secondGenLayout = 0;      // the raw header's, 0 for the first generation too
     bool allowCorrection = false; // preference "Allow Correction in Calibration of ..."
     bool downloading = false;
     WeatherOffsets weather;

@@ -1,6 +1,7 @@
 #include "processing/speed_channels.hpp"
 
 #include "base/text.hpp"
+#include "formats/logger_layout.hpp"
 #include "formats/spec_numbers.hpp"
 #include "processing/text_match.hpp"
 
@@ -106,23 +107,6 @@ void applyTimeSlip(const TestRecord& test, const Preferences& preferences,
 
 } // namespace
 
-int channelCount(int loggerType) {
-    switch (loggerType) {
-    case logger_type::FirstGen3:
-        return 3;
-    case logger_type::FirstGen4:
-        return 4;
-    case logger_type::KorvalogII:
-        return 31;
-    case logger_type::QuellboxII:
-        return 17;
-    case logger_type::KorvalogEZ:
-        return 1;
-    default:
-        return 4;
-    }
-}
-
 std::string criticalSpecsMessage(const std::string& fileName, ApplicationType type) {
     return "Some critical Vehicle Specs may not have been set yet for the file:\n\n      " +
            fileName +
@@ -142,7 +126,7 @@ SpeedChannels assignChannelRoles(const TestRecord& test, const Preferences& pref
     s.engineText = test.channels[1].sensorCalibration;
     s.automaticTrans =
         test.specNumber(section::Vehicle, vehicle_spec::ClutchConverter) != 0 ? 1 : 0;
-    int count = std::min(channelCount(test.loggerType()), kChannelRows);
+    int count = std::min(loggerLayout(test.loggerType()).roleRows, kChannelRows);
     if (type == ApplicationType::Dyno) {
         assignDyno(test, count, s);
         deriveConstants(s);

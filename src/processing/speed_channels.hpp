@@ -47,9 +47,6 @@ struct SpeedChannels {
     Notices notices; // what the assignment has to tell the user
 };
 
-// The last data row the logger type offers.
-int channelCount(int loggerType);
-
 // Assigns the roles for the application type. `rolesOnly` stops a drag or road build before
 // the vehicle constants (no time-slip factor, no notice). Missing critical vehicle specs give one
 // notice and are replaced (ratio 4, tire radius 12 inches).
