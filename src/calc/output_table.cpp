@@ -168,11 +168,14 @@ bool checkFiles(Workspace& ws) {
             if (!writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath)) return false;
         }
     }
-    if (!openRawHeader(test, ws.dialogs, dat)) return false;
+    // A missing or unreadable file holds no samples either, and the user is told so.
+    const bool readable = openRawHeader(test, ws.dialogs, dat);
     // What the file holds, not what its header claims.
     int64_t samples = 0;
     const RawData data = rawDataOf(test);
-    if (!test.rawHeader.secondGeneration) {
+    if (!readable) {
+        samples = 0;
+    } else if (!test.rawHeader.secondGeneration) {
         samples = data.sampleCount(1);
     } else {
         for (int row = 1; row < kFirstTimerRow; ++row)

@@ -158,6 +158,16 @@ TEST(OutputTable, MissingOrEmptyFilesMakeNoOutput) {
         OutputTable t;
         EXPECT_FALSE(calculateOutput(mini.f.ws, request, t));
     }
+    {
+        // Shorter than its own header: unreadable, and said so rather than failing silently.
+        MiniTest mini({});
+        std::filesystem::resize_file(mini.f.home.file("Mini.DAT"), 50);
+        mini.f.dialogs.expect("Appears to be empty.  Results not available.");
+        OutputRequest request;
+        request.dataTypes = {{"Engine RPM", 0, 1}};
+        OutputTable t;
+        EXPECT_FALSE(calculateOutput(mini.f.ws, request, t));
+    }
 }
 
 TEST(OutputTable, AMissingRunFileIsMadeOnlyWhenTheUserSaysSo) {
