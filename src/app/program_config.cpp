@@ -89,7 +89,9 @@ struct Writer {
         while (begin < value.size()) {
             std::size_t end = value.find('\n', begin);
             std::string line = value.substr(begin, end == std::string::npos ? end : end - begin);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
+            // Only a line end's CR goes: a CR that ends the text is a character of its last line,
+            // and dropping it would leave a blank line that the next reading drops in turn.
+            if (end != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
             if (line == kBlockEnd) line += ' ';
             safe += line + "\r\n";
             if (end == std::string::npos) break;

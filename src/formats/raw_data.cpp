@@ -574,7 +574,9 @@ std::string rescaleRpmSamples(RawHeader& h, std::string& bytes, const PulseSetup
     // Engine: a new value of 0 (or less) is no setup at all.
     double recordedEngine = second ? h.v2.rpm.PPR[0] : h.v1.EnginePPR;
     double newEngine = newSetup.enginePPR;
-    if (newEngine > 0 && newEngine != recordedEngine && recordedEngine > 0)
+    // A damaged header may record an infinite value: no factor follows from it.
+    if (newEngine > 0 && newEngine != recordedEngine && recordedEngine > 0 &&
+        std::isfinite(recordedEngine / newEngine))
         work.push_back({1, recordedEngine / newEngine, newEngine});
     int channels = second ? 5 : 4;
     for (int k = 2; k <= channels; ++k) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 
 namespace kvl {
 namespace {
@@ -90,7 +91,9 @@ bool readDefinition(MenuReader& in, CalcMenuDefinition& menu) {
         std::string lines;
         if (!in.line(menu.explanationCaption) || !in.line(lines) || !in.line(menu.explanationText))
             return false;
-        menu.explanationLines = static_cast<int>(numberAtStart(lines));
+        menu.explanationLines = static_cast<int>(
+            std::clamp(numberAtStart(lines), static_cast<double>(std::numeric_limits<int>::min()),
+                       static_cast<double>(std::numeric_limits<int>::max())));
     }
     int results = 0;
     if (!in.count(results, 0, kCalcMenuResultLimit)) return false;

@@ -8,9 +8,9 @@
 namespace kvl {
 namespace {
 
-// Report inputs (index of ReportSettings::values).
+// Report inputs (index of ReportSettings::values); the report type (0) is not read here.
 namespace report_input {
-inline constexpr int Type = 0, XAxis = 1, Run = 2, Averaging = 3, Start = 4, End = 5, Increment = 6;
+inline constexpr int XAxis = 1, Run = 2, Averaging = 3, Start = 4, End = 5, Increment = 6;
 }
 
 int indexOf(const std::string& text) {

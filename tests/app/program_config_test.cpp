@@ -107,6 +107,9 @@ TEST(programConfig, AWildlyDamagedFileIsReadWithoutHarm) {
         const char* name;
         std::string bytes;
     };
+    Home fresh;
+    const std::string written = programConfigText(fresh.ws, fresh.program.config);
+    const std::string beforeBlock = written.substr(0, written.find("\r\n-9999\r\n") + 2);
     std::string huge(3, '\n');
     for (int i = 0; i < 400; ++i)
         huge += "1e300\r\n-1e300\r\n";
@@ -115,6 +118,8 @@ TEST(programConfig, AWildlyDamagedFileIsReadWithoutHarm) {
         {"huge numbers", huge},
         {"no line ends", std::string(20000, '7')},
         {"block never ended", std::string(1700, '\n') + "text\r\nmore\r\n"},
+        // The block's last line is a lone CR: once written back as a blank line, then dropped.
+        {"block ended by a lone carriage return", beforeBlock + "text\r\n\r\r\n"},
     };
     for (const Case& c : cases) {
         Home h;

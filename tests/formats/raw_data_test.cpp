@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 namespace kvl {
 namespace {
@@ -559,6 +560,28 @@ TEST(RawData, RescalingSecondGenerationTouchesOnlyRecordedRpmSlots) {
     ASSERT_TRUE(openRawHeader(reread, t.dialogs, t.dat));
     EXPECT_EQ(4.0f, reread.rawHeader.v2.rpm.PPR[1]);
     EXPECT_EQ(1.0f, reread.rawHeader.v2.rpm.PPR[2]); // the empty slot keeps its value
+}
+
+TEST(RawData, RescalingLeavesSamplesAloneWhenTheRecordedEngineValueIsInfinite) {
+    // A damaged header's infinite engine value once turned a 0 sample into NaN before storing it.
+    const float infinite = std::numeric_limits<float>::infinity();
+    DatHeaderV1 first = firstGenHeader(100, false);
+    first.EnginePPR = infinite;
+    DatHeaderV2 second = secondGenHeader(0, 500);
+    second.rpm.PPR[0] = infinite;
+    SecondGenSlots slots;
+    slots.rpm = {{0, 3000}};
+    RawHeader headers[2];
+    headers[0].v1 = first;
+    headers[1].secondGeneration = true;
+    headers[1].v2 = second;
+    const std::string files[] = {firstGenFile(headers[0].v1, {{0, 3000}}),
+                                 secondGenFile(headers[1].v2, slots)};
+    for (int k = 0; k < 2; ++k) {
+        std::string bytes = files[k];
+        EXPECT_EQ("", rescaleRpmSamples(headers[k], bytes, PulseSetup{2, {}})) << k;
+        EXPECT_EQ(files[k], bytes) << k;
+    }
 }
 
 TEST(RawData, RescalingWithoutARawDataFileDoesNothing) {
