@@ -142,6 +142,15 @@ ConfigFile parseConfig(std::string_view bytes, ConfigKind kind, const SpecLayout
     return file;
 }
 
+std::optional<std::vector<std::string>> parseOlderConfig(std::string_view bytes) {
+    LineReader reader{std::string(bytes)};
+    std::vector<std::string> lines(kOlderConfigLines + 1);
+    if (!reader.next(lines[1]) || lines[1].substr(0, 14) != kOlderMagic) return std::nullopt;
+    for (int n = 2; n <= kOlderConfigLines; ++n)
+        if (!reader.next(lines[static_cast<std::size_t>(n)])) return std::nullopt;
+    return lines;
+}
+
 std::string encodeConfig(const TestRecord& t, ConfigKind kind, ApplicationType type, bool metric) {
     const SpecLayout& layout = t.specs.layout();
     const std::string metricWord = metric ? "-METRIC" : "";

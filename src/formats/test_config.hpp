@@ -7,6 +7,7 @@
 #include "formats/test_record.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,12 @@ struct ConfigFile {
 // Reads a file of `kind`; the layout gives the spec range of the kind. Never fails: damaged or
 // foreign bytes give a file that is not of the current format, or fields cut short.
 ConfigFile parseConfig(std::string_view bytes, ConfigKind kind, const SpecLayout& layout);
+
+// The older "KVL1100CFG-ORV" test format: the magic and 36 fixed lines. Lines 1 to 37 (index n is
+// line n, index 0 empty) when the file starts with the older magic and holds every line; nothing
+// otherwise, since the fixed lines of a file cut short would be taken for other fields.
+inline constexpr int kOlderConfigLines = 37;
+std::optional<std::vector<std::string>> parseOlderConfig(std::string_view bytes);
 
 // The file's bytes for the test (its specs, channel rows, blocks and paths), written under the
 // magic of `type` with "-METRIC" when `metric`.

@@ -208,10 +208,7 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, ReadPurpose purp
             reportNotOurFile(ws, purpose);
             return result;
         }
-        LineReader reader(std::move(bytes));
-        std::string first;
-        reader.next(first);
-        return readOlderConfig(ws, purpose, reader, first, path);
+        return readOlderConfig(ws, purpose, bytes, file.firstLine, path);
     }
 
     bool intoCurrent = !isComparisonPurpose(purpose);

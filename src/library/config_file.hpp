@@ -63,8 +63,8 @@ std::string configFileText(const Workspace& ws, ConfigKind kind);
 // The conversion question for a test of another kind (or an older file of another data type).
 std::string conversionQuestion(const std::string& firstLine);
 
-// Reading of an older "KVL1100CFG-ORV" test whose magic line `reader` has just read.
-ConfigReadResult readOlderConfig(Workspace& ws, ReadPurpose purpose, class LineReader& reader,
+// Reading of an older "KVL1100CFG-ORV" test, whose first line is `magicLine`, from its bytes.
+ConfigReadResult readOlderConfig(Workspace& ws, ReadPurpose purpose, std::string_view bytes,
                                  const std::string& magicLine, const std::string& path);
 
 } // namespace kvl

@@ -10,7 +10,6 @@
 namespace kvl {
 namespace {
 
-constexpr int kOlderLines = 37; // the magic and lines 2..37
 constexpr int kOlderSpecs = 286;
 constexpr int kGearCount = 6;
 
@@ -42,7 +41,7 @@ std::string gearCount(const SpecStore& lines) {
 
 } // namespace
 
-ConfigReadResult readOlderConfig(Workspace& ws, ReadPurpose purpose, LineReader& reader,
+ConfigReadResult readOlderConfig(Workspace& ws, ReadPurpose purpose, std::string_view bytes,
                                  const std::string& magicLine, const std::string& path) {
     ConfigReadResult result;
     result.magic = magicLine;
@@ -51,17 +50,15 @@ ConfigReadResult readOlderConfig(Workspace& ws, ReadPurpose purpose, LineReader&
         ws.dialogs.inform(kNotOurFileMessage);
         return result;
     }
-    SpecStore lines = ws.comparison.specs;
-    std::string line;
-    for (int n = 2; n <= kOlderLines; ++n) {
-        if (!reader.next(line)) {
-            // A file cut short is not used: its fixed lines would be taken for other fields.
-            result.validFile = kNotOurFile;
-            ws.dialogs.inform(kNotOurFileMessage);
-            return result;
-        }
-        lines.setAt(n, line);
+    const std::optional<std::vector<std::string>> read = parseOlderConfig(bytes);
+    if (!read) {
+        result.validFile = kNotOurFile;
+        ws.dialogs.inform(kNotOurFileMessage);
+        return result;
     }
+    SpecStore lines = ws.comparison.specs;
+    for (int n = 2; n <= kOlderConfigLines; ++n)
+        lines.setAt(n, (*read)[static_cast<std::size_t>(n)]);
     ws.comparison.specs = lines;
     const int v = (lines.at(30) == "Y" || lines.at(30) == "N") ? 1 : 2;
 

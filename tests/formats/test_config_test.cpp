@@ -81,5 +81,18 @@ TEST(TestConfig, ForeignBytesAreNotOfTheCurrentFormat) {
     EXPECT_EQ("KVL-ORV*2.01DR", metric.magic);
 }
 
+TEST(TestConfig, AnOlderFileIsTakenOnlyWhole) {
+    std::string bytes = std::string(kOlderMagic) + "\r\n";
+    for (int n = 2; n <= kOlderConfigLines; ++n)
+        bytes += "line " + std::to_string(n) + "\r\n";
+    const auto whole = parseOlderConfig(bytes);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ("line 37", (*whole)[37]);
+    // Cut before its last line, or not of the older format: nothing.
+    EXPECT_FALSE(parseOlderConfig(bytes.substr(0, bytes.size() - 9)));
+    EXPECT_FALSE(parseOlderConfig("KVL-ORV*2.01DR\r\n" + bytes.substr(16)));
+    EXPECT_FALSE(parseOlderConfig(""));
+}
+
 } // namespace
 } // namespace kvl
