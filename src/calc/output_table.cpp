@@ -173,15 +173,10 @@ bool checkFiles(Workspace& ws) {
     // What the file holds, not what its header claims.
     int64_t samples = 0;
     const RawData data = rawDataOf(test);
-    if (!readable) {
-        samples = 0;
-    } else if (!test.rawHeader.secondGeneration) {
-        samples = data.sampleCount(1);
-    } else {
-        for (int row = 1; row < kFirstTimerRow; ++row)
-            if (test.channels[static_cast<std::size_t>(row)].used != 0)
-                samples += data.sampleCount(row);
-    }
+    if (readable && !test.rawHeader.secondGeneration) samples = data.sampleCount(1);
+    for (int row = 1; readable && test.rawHeader.secondGeneration && row < kFirstTimerRow; ++row)
+        if (test.channels[static_cast<std::size_t>(row)].used != 0)
+            samples += data.sampleCount(row);
     if (samples < kMinimumSamples) {
         ws.dialogs.inform("File:\n\n    " + dat + "\nAppears to be empty.  Results not available.");
         return false;

@@ -52,13 +52,11 @@ class RawData {
     RawData(const RawHeader& header, const std::string& path);
 
     const RawHeader& header() const { return header_; }
-    const std::string& path() const { return path_; }
     bool usable() const { return usable_; }
     const Notices& notices() const { return notices_; }
 
     int rate(int row) const { return channelRate(header_, row); }
-    // The samples the header declares for a row, and those the file really holds (at most as many).
-    int64_t declaredCount(int row) const { return channelSampleCount(header_, row); }
+    // The samples of a row the file really holds: at most what the header declares.
     int64_t sampleCount(int row) const;
 
     // Output i is the row's sample first + i × step (a step below 1 counts as 1); at most `count`

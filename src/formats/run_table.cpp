@@ -54,8 +54,7 @@ bool cannotCreate(int error) {
            error == EROFS || error == ENAMETOOLONG || error == EISDIR;
 }
 
-} // namespace
-
+// The rates and block counts of the recording that go with its run index (see RunTable).
 void takeRecordingShape(RunTable& table, const RawHeader& h) {
     if (!loggerLayout(h).runColumnPerBlock) {
         table.channelRates = {channelRate(h, 1)};
@@ -66,6 +65,8 @@ void takeRecordingShape(RunTable& table, const RawHeader& h) {
                              std::max(h.v1.WheelPts, 0)};
     }
 }
+
+} // namespace
 
 std::size_t runColumns(const RawHeader& h) {
     if (!loggerLayout(h).runColumnPerBlock) return 1;

@@ -34,10 +34,8 @@ struct RunTable {
 // that far.
 inline constexpr int kMaxRuns = 100;
 
-// The rates and block counts of a recording that go with its run index (see RunTable), and the
-// number of sample columns each run line holds: one for a second-generation recording, `Channels`
-// for a first-generation one.
-void takeRecordingShape(RunTable& table, const RawHeader& header);
+// The number of sample columns each run line holds: one for a second-generation recording,
+// `Channels` for a first-generation one.
 std::size_t runColumns(const RawHeader& header);
 
 // Reads a run index for the recording `header` describes. Commas and blanks separate numbers

@@ -73,9 +73,8 @@ bool extractRawSpan(TestRecord& test, Notices& notices, const std::string& newPa
     const RawHeader& h = test.rawHeader;
     std::string sourcePath = rawDataPath(test);
     std::string source;
-    std::error_code ec;
-    if (sourcePath.empty() || !std::filesystem::is_regular_file(sourcePath, ec) ||
-        !readFileBytes(sourcePath, source)) {
+    // readFileBytes refuses a folder as well as a missing file.
+    if (sourcePath.empty() || !readFileBytes(sourcePath, source)) {
         notices.emplace_back("Error reading from file " + test.testBaseName());
         return false;
     }
@@ -88,6 +87,7 @@ bool extractRawSpan(TestRecord& test, Notices& notices, const std::string& newPa
     std::string out = extractSpan(h, source, roundHalfUp(begin), roundHalfUp(end), result);
     if (out.empty()) return false;
 
+    std::error_code ec;
     std::string work = joinPath(test.testFolder(), "TEMP$$$$");
     SaveResult saved = saveFileAtomically(work, out);
     if (!saved) {

@@ -3,13 +3,17 @@
 #include "platform/show_notices.hpp"
 
 namespace kvl {
+namespace {
 
+// A warning the user has seen for this test is not shown again.
 void showFileNotices(TestRecord& test, UserDialogs& dialogs, const Notices& notices) {
     for (const Notice& n : notices) {
         if (n.kind == NoticeKind::Warning && !test.warningsShown.insert(n.text).second) continue;
         showNotices(dialogs, {n});
     }
 }
+
+} // namespace
 
 bool openRawHeader(TestRecord& test, UserDialogs& dialogs, const std::string& path) {
     Notices notices;

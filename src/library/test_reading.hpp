@@ -9,10 +9,6 @@
 
 namespace kvl {
 
-// Shows the notices of a reading of the test's files; a warning the user has seen for this test
-// is not shown again.
-void showFileNotices(TestRecord& test, UserDialogs& dialogs, const Notices& notices);
-
 bool openRawHeader(TestRecord& test, UserDialogs& dialogs, const std::string& path);
 bool readRunTable(TestRecord& test, UserDialogs& dialogs);
 

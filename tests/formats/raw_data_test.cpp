@@ -232,7 +232,7 @@ TEST(RawData, HeaderClaimingMoreThanTheFileYieldsOnlyWhatExists) {
     EXPECT_EQ(slice(kFirstGenBlocks[0], 0, 5), t.read(1, 0, 7));
     EXPECT_TRUE(t.read(2, 0, 7).empty());
     EXPECT_EQ(5, rawDataOf(t.test).sampleCount(1));
-    EXPECT_EQ(8, rawDataOf(t.test).declaredCount(1));
+    EXPECT_EQ(8, channelSampleCount(t.test.rawHeader, 1));
     openRawHeader(t.test, t.dialogs, t.dat);
     EXPECT_TRUE(t.dialogs.done());
 }
