@@ -3,7 +3,7 @@
 
 #include "base/paths.hpp"
 #include "base/text.hpp"
-#include "calc/quantity_codes.hpp"
+#include "calc/quantity_list.hpp"
 #include "calc/torque_power_units.hpp"
 #include "formats/raw_data.hpp"
 #include "formats/run_table.hpp"

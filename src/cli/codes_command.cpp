@@ -1,7 +1,7 @@
 #include "cli/codes_command.hpp"
 
 #include "base/json_writer.hpp"
-#include "calc/quantity_codes.hpp"
+#include "calc/quantity_list.hpp"
 #include "cli/read_test.hpp"
 #include "graphs/plot_types.hpp"
 

@@ -3,7 +3,7 @@
 #include "base/json_writer.hpp"
 #include "base/text.hpp"
 #include "calc/calculation.hpp"
-#include "calc/quantity_codes.hpp"
+#include "calc/quantity_list.hpp"
 #include "cli/arguments.hpp"
 #include "cli/options.hpp"
 #include "cli/read_test.hpp"

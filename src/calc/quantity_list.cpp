@@ -1,5 +1,6 @@
-#include "calc/quantity_codes.hpp"
+#include "calc/quantity_list.hpp"
 
+#include "calc/quantity_codes.hpp"
 #include "calc/torque_power_units.hpp"
 
 namespace kvl {
