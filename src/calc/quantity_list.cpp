@@ -24,7 +24,7 @@ std::vector<QuantityCode> quantityCodes(ApplicationType type, int torqueUnitsPre
         {MeasuredRatio, "Measured overall ratio", ""},
         {WheelSlip, "Wheel slip", "%"},
         {RatioSlip, "Drivetrain slip", "%"},
-        {NegativeSlip, "Wheel slip (negative form)", "%"},
+        {NegativeSlip, "Negative wheel slip", "%"},
         {Distance, "Distance", "ft"},
         {RunNumber, dyno ? "Pull number" : "Run or lap number", ""},
         {Gear, "Gear number", ""},

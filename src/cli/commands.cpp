@@ -131,16 +131,14 @@ std::string globalUsage(ApplicationType type) {
     text += "quantity codes (table --code):\n" + quantityCodesText(type, torque_units::FtLbsHp);
     text +=
         "Torque and power are in the units of the Torque/HP Output preference (lb-ft and HP\n"
-        "unless it is changed). Data types by position (table --data) are those of the test's "
-        "plot-type list: position 1,\n"
-        "then the test's logger channels, then the rest of the list; kvl codes TEST.cfg lists "
-        "them.\n"
+        "unless it is changed). Data types by position (table --data) are those of the test's\n"
+        "plot-type list: position 1, the test's logger channels, then the rest of the list;\n"
+        "kvl codes TEST.cfg lists them.\n"
         "`kvl COMMAND --help` lists a command's options.\n"
         "Messages go to standard error. A command that only reads (info, channel, library,\n"
         "find, table, codes, runs without --redetermine, despike --check) changes no file: it\n"
-        "answers No to every question unless --yes is given. Writing commands take each "
-        "question's\n"
-        "default answer unless --yes or --no is given.\n"
+        "answers No to every question unless --yes is given. Writing commands take each\n"
+        "question's default answer unless --yes or --no is given.\n"
         "Exit status: 0 done, 1 not done (the reason on standard error), 2 wrong command line.\n";
     return text;
 }
