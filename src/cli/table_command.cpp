@@ -100,6 +100,8 @@ void dropRowsBeforeMotion(OutputTable& t) {
     for (std::vector<double>& column : t.values)
         if (column.size() > resting) column.erase(column.begin(), column.begin() + from);
     t.rowCount -= static_cast<int>(resting);
+    // The time grid the distances were taken on moves with the rows.
+    t.xStart += static_cast<double>(resting) * t.xIncrement;
 }
 
 } // namespace

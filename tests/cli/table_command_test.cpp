@@ -128,6 +128,10 @@ TEST(TableCommand, ADistanceTableStartsWhenTheCarLeaves) {
     // JSON tells the same rows.
     ASSERT_EQ(0, run(f, {cfg, "--run", "1", "--x", "distance", "--code", "1"}, out, err)) << err;
     EXPECT_NE(std::string::npos, out.find("\"x\": [\n    0,\n    0.")) << out.substr(0, 600);
+    // Its time grid starts at the launch, two seconds into the run.
+    const std::size_t at = out.find("\"xStart\": ");
+    ASSERT_NE(std::string::npos, at) << out.substr(0, 600);
+    EXPECT_NEAR(0, std::atof(out.c_str() + at + 10), 0.1) << out.substr(at, 30);
 }
 
 TEST(TableCommand, GraphOfARunAsJsonAndCsv) {
