@@ -210,6 +210,7 @@ TimeSlipResult matchRunToTimeSlip(Workspace& ws, int runNumber, TimeSlipFactor& 
     held.factor = result.factor;
     if (!result.matched || runNumber < 1 || runNumber > test.runs.runCount()) return result;
     shiftRun(test.runs.runs[static_cast<std::size_t>(runNumber - 1)], result.sampleShift);
+    if (refuseSuppliedTest(test, ws.dialogs)) return result;
     if (writeRunTable(test.runs, runTablePath(test)) != 0)
         ws.dialogs.inform("Problem writing the run file:\n\n    " + runTablePath(test));
     writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath);

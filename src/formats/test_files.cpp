@@ -27,6 +27,19 @@ std::string rawDataPath(const TestRecord& test) {
     return siblingPath(test.testPath, ".DAT").string();
 }
 
+std::string suppliedDataRefusal(const std::string& target) {
+    return "The data supplied with the program is never changed, so nothing can be saved in\n\n"
+           "    " +
+           splitPath(target).folder + "\n\nChoose another folder.";
+}
+
+bool refuseSuppliedTest(const TestRecord& test, Notices& notices) {
+    if (!test.supplied) return false;
+    notices.emplace_back(suppliedDataRefusal(test.testPath), kSuppliedDataTitle,
+                         NoticeKind::Information);
+    return true;
+}
+
 std::string runTablePath(const TestRecord& test) {
     if (test.testPath.empty()) return {};
     return siblingPath(test.testPath, ".LAP").string();
@@ -63,6 +76,7 @@ bool extractRawSpan(TestRecord& test, Notices& notices, const std::string& newPa
                     double end, int mode) {
     if (mode < extract_mode::Seconds || mode > extract_mode::ReplaceOwn) return false;
     if (mode == extract_mode::ToNewFile && newPath.empty()) return false;
+    if (mode != extract_mode::ToNewFile && refuseSuppliedTest(test, notices)) return false;
     const RawHeader& h = test.rawHeader;
     std::string sourcePath = rawDataPath(test);
     std::string source;
@@ -104,6 +118,7 @@ std::string CheckANDModifyDAT(TestRecord& test, Notices& notices, const PulseSet
     RawHeader probe = h;
     std::string none;
     if (rescaleRpmSamples(probe, none, newSetup).empty()) return {};
+    if (refuseSuppliedTest(test, notices)) return {};
 
     std::string bytes;
     if (!readFileBytes(path, bytes)) return failure(std::strerror(errno != 0 ? errno : EIO));

@@ -13,6 +13,13 @@ namespace kvl {
 // The test's raw data file and run index: the siblings ".DAT" and ".LAP" of its configuration
 // file, found in any case.
 std::string rawDataPath(const TestRecord& test);
+
+inline constexpr const char* kSuppliedDataTitle = "Supplied Data";
+// Why nothing is written into the folder of `target`, a file of the supplied data.
+std::string suppliedDataRefusal(const std::string& target);
+// True, with the refusal in `notices`, when `test` lies in the supplied data: every flow that
+// would change its files asks this first.
+bool refuseSuppliedTest(const TestRecord& test, Notices& notices);
 std::string runTablePath(const TestRecord& test);
 
 // The samples of the test's raw data file, as its header in memory describes them.

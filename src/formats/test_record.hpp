@@ -70,6 +70,8 @@ struct TestRecord {
     RawHeader rawHeader;
     RunTable runs;
     bool testChanged = false, engineChanged = false, vehicleChanged = false;
+    // The test lies in the data supplied with the program, whose files are never written.
+    bool supplied = false;
     // Warnings about the test's files the user has already seen, so each is shown once.
     std::set<std::string> warningsShown;
 

@@ -90,12 +90,6 @@ std::string suppliedDataQuestion(const std::string& target) {
            "new name?";
 }
 
-std::string suppliedDataRefusal(const std::string& target) {
-    return "The data supplied with the program is never changed, so nothing can be saved in\n\n"
-           "    " +
-           splitPath(target).folder + "\n\nChoose another folder.";
-}
-
 std::string conversionQuestion(const std::string& firstLine) {
     return firstLine +
            "\n\nThe Test/Race type will be converted to:\n\n    Custom\n\n"
@@ -359,6 +353,7 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, ReadPurpose purp
     }
     ws.current = std::move(next);
     TestRecord& t = ws.current;
+    if (kind == ConfigKind::Test) t.supplied = isSuppliedData(ws, t.testPath);
 
     if (wantMetric != result.metric) convertUnits(ws, wantMetric, static_cast<int>(kind), path);
 

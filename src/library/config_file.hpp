@@ -4,6 +4,7 @@
 // "KVL1100CFG-ORV" test format and tests saved by another application type.
 
 #include "formats/test_config.hpp"
+#include "formats/test_files.hpp"
 #include "library/workspace.hpp"
 
 #include <string>
@@ -61,10 +62,8 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, WriteMode mode,
 std::string configFileText(const Workspace& ws, ConfigKind kind);
 
 // The question when a test that lies in the supplied data is saved under its own name (Yes: save
-// it under a new name), and the refusal of any other save there.
-inline constexpr const char* kSuppliedDataTitle = "Supplied Data";
+// it under a new name); any other save there gets the refusal of formats/test_files.hpp.
 std::string suppliedDataQuestion(const std::string& target);
-std::string suppliedDataRefusal(const std::string& target);
 
 // The file's bytes are what a save of the current test would write: nothing to save.
 bool testFileUpToDate(const Workspace& ws);

@@ -29,4 +29,11 @@ bool readRunTable(TestRecord& test, UserDialogs& dialogs) {
     return read;
 }
 
+bool refuseSuppliedTest(const TestRecord& test, UserDialogs& dialogs) {
+    Notices notices;
+    if (!refuseSuppliedTest(test, notices)) return false;
+    showNotices(dialogs, notices);
+    return true;
+}
+
 } // namespace kvl

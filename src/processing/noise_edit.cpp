@@ -85,6 +85,7 @@ std::string spikeReportText(const SpikeReport& report) {
 }
 
 std::optional<SpikeReport> editNoiseSpikes(const TestRecord& test, UserDialogs& dialogs) {
+    if (refuseSuppliedTest(test, dialogs)) return std::nullopt;
     const std::string warning =
         "The process of editing out 'noise' spikes can be useful if occasional 'spikes' or drops "
         "in engine or wheel RPM data are recorded.  If many spikes or drops occur, you must find "
@@ -120,6 +121,7 @@ bool checkNoiseAfterDownload(const TestRecord& test, UserDialogs& dialogs) {
 
 bool keepSection(Workspace& ws, double beginSeconds, double endSeconds) {
     TestRecord& t = ws.current;
+    if (refuseSuppliedTest(t, ws.dialogs)) return false;
     if (!writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath)) return false;
     if (!(endSeconds > beginSeconds)) return false;
     Notices notices;

@@ -714,7 +714,7 @@ DetectResult determineRuns(TestRecord& test, const Preferences& preferences, App
     test.runs.shortestRun = 1e9;
     test.runs.longestRun = 0;
     result.runCount = test.runs.runCount();
-    if (options.writeFile) {
+    if (options.writeFile && !refuseSuppliedTest(test, dialogs)) {
         std::string path = runTablePath(test);
         if (!path.empty()) result.written = writeRunTable(test.runs, path) == 0;
     }

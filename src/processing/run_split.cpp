@@ -177,6 +177,7 @@ SplitResult breakUpTest(Workspace& ws) {
     TestRecord& t = ws.current;
     const int count = t.runs.runCount();
     if (ws.appType != ApplicationType::DragRacing || count < 2 || t.testPath.empty()) return result;
+    if (refuseSuppliedTest(t, ws.dialogs)) return result;
     const std::string n = signedText(count);
     if (!askYes(ws,
                 "The Korvalog program is easier to run and understand if you download each "
