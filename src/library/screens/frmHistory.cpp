@@ -31,7 +31,7 @@ frmHistory::frmHistory(Workspace& ws, HistoryScreen::Purpose purpose, const std:
     });
     QMenu* print = menus->addMenu("Print");
     connect(print->addAction("Print History"), &QAction::triggered, this, notYet);
-    connect(print->addAction("Windows Printer Setup"), &QAction::triggered, this, notYet);
+    connect(print->addAction("Printer Setup"), &QAction::triggered, this, notYet);
     connect(menus->addAction("Help"), &QAction::triggered, this, notYet);
 
     grid_ = new QTableWidget(this);
@@ -69,20 +69,7 @@ void frmHistory::refresh() {
 }
 
 void frmHistory::clickCell(int row, int column) {
-    switch (column) {
-    case HistoryScreen::Title:
-        logic_.clickTitle(row);
-        break;
-    case HistoryScreen::Select:
-        logic_.clickSelect(row);
-        break;
-    case HistoryScreen::Save:
-        logic_.clickSave(row);
-        break;
-    default:
-        return;
-    }
-    refresh();
+    if (logic_.click(row, column)) refresh();
 }
 
 void frmHistory::openRow(int row) {
