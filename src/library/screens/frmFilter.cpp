@@ -4,6 +4,7 @@
 
 #include "library/workspace.hpp"
 #include "platform/qt/qt_text.hpp"
+#include "platform/qt/window_fit.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,7 @@ frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), logic_(w
             auto* joinRow = new QHBoxLayout;
             joinRow->addWidget(joins_[r]);
             joinRow->addWidget(include_[r]);
+            joinRow->addStretch();
             grid->addLayout(joinRow, 2 * row, 1, 1, 3);
         }
         auto* field = new QComboBox(this);
@@ -120,6 +122,7 @@ frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), logic_(w
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(lower, 1);
+    fitToScreen(*this);
 }
 
 void frmFilter::fillRelations(int row) {
