@@ -355,6 +355,12 @@ void FilterScreen::chooseRelation(int row, int relation) {
         c.relation = relation;
 }
 
+bool FilterScreen::takesSecondValue(int row) const {
+    if (row < 0 || row > 2) return false;
+    const FilterCondition& c = filter_.conditions[static_cast<std::size_t>(row)];
+    return (c.kind == FieldKind::Number || c.kind == FieldKind::Date) && c.relation == 4;
+}
+
 void FilterScreen::setValues(int row, const std::string& value1, const std::string& value2) {
     if (row < 0 || row > 2) return;
     filter_.conditions[static_cast<std::size_t>(row)].value1 = value1;

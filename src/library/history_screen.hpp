@@ -93,6 +93,8 @@ class FilterScreen {
     void setValues(int row, const std::string& value1, const std::string& value2 = {});
     void include(int row, bool on, Join join);
     int fieldOf(int row) const { return fieldIndex_[static_cast<std::size_t>(row)]; }
+    // Whether the row's relation uses the second box ("Between").
+    bool takesSecondValue(int row) const;
 
     // "Search All Customers": the customer folders and which are chosen.
     const std::vector<std::string>& customers() const { return customers_; }

@@ -413,6 +413,13 @@ TEST(FilterScreen, BuildsTheConditionsAndChecksDates) {
             dateField = static_cast<int>(i);
     ASSERT_GE(dateField, 0);
     screen.chooseField(0, dateField);
+    EXPECT_FALSE(screen.takesSecondValue(0)); // "Equal to"
+    screen.chooseRelation(0, 4);
+    EXPECT_TRUE(screen.takesSecondValue(0)); // "Between"
+    screen.chooseField(0, 0);                // a text field: no "Between"
+    screen.chooseRelation(0, 3);
+    EXPECT_FALSE(screen.takesSecondValue(0));
+    screen.chooseField(0, dateField);
     screen.chooseRelation(0, 4);
     screen.setValues(0, "7/1/02+2/30/02");
     TestFilter filter;

@@ -58,8 +58,10 @@ frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), logic_(w
             logic_.chooseField(row, index);
             fillRelations(row);
         });
-        connect(relations_[r], &QComboBox::currentIndexChanged, this,
-                [this, row](int index) { logic_.chooseRelation(row, index); });
+        connect(relations_[r], &QComboBox::currentIndexChanged, this, [this, row, r](int index) {
+            logic_.chooseRelation(row, index);
+            second_[r]->setEnabled(logic_.takesSecondValue(row));
+        });
         auto values = [this, row, r] {
             logic_.setValues(row, first_[r]->text().toStdString(),
                              second_[r]->text().toStdString());
@@ -134,6 +136,7 @@ void frmFilter::fillRelations(int row) {
     for (const auto& text : FilterScreen::relations(kind))
         relations_[r]->addItem(q(text));
     relations_[r]->setCurrentIndex(0);
+    second_[r]->setEnabled(logic_.takesSecondValue(row));
 }
 
 void frmFilter::pressShow() {
