@@ -7,7 +7,6 @@
 #include "calc/weather.hpp"
 #include "formats/spec_numbers.hpp"
 #include "library/library.hpp"
-#include "library/preferences.hpp"
 #include "library/spec_lists.hpp"
 
 #include <algorithm>
@@ -16,12 +15,6 @@
 
 namespace kvl {
 namespace {
-
-std::string removableCaption(const Program& program, bool open) {
-    std::string root = removableDriveRoot(program.workspace.preferences[pref::FloppyDrive]);
-    return (open ? "Open from Floppy/CD Drive   (" : "Save to Floppy/CD Drive   (") + root +
-           " Drive)";
-}
 
 std::string runLine(int index, const RunSpan& run) {
     return "Run " + std::to_string(index + 1) + ":   " + formatNumber(run.startTime, "####0.00") +
@@ -72,8 +65,8 @@ std::vector<MenuEntry> MainScreen::menus() const {
         {file, "", "Open from History Log", "", Command::OpenHistory},
         {file, "", "&Save", "Ctrl+S", Command::Save},
         {file, "", "Save &As", "Ctrl+A", Command::SaveAs},
-        {file, "", removableCaption(program_, true), "", Command::OpenRemovable},
-        {file, "", removableCaption(program_, false), "", Command::SaveRemovable},
+        {file, "", removableCaption(program_.workspace, true), "", Command::OpenRemovable},
+        {file, "", removableCaption(program_.workspace, false), "", Command::SaveRemovable},
         {file, "", "Make Track Map", "", Command::TrackMap},
         {file, "", "Friction Circle", "", Command::FrictionCircle},
         {file, "", "Search For (find) Runs", "", Command::SearchRuns},
@@ -128,17 +121,20 @@ ViewAction MainScreen::run(Command command) {
     case Command::Exit:
         return ViewAction::Close;
     case Command::Save:
-        if (ws.library.testOpen) saveTest(ws);
+        if (ws.library.testOpen) reportSave(saveTest(ws));
         return ViewAction::Refresh;
     case Command::SaveAs:
-        saveTestAs(ws);
+        if (saveTestAs(ws)) reportSave(SaveOutcome::Saved);
         return ViewAction::Refresh;
     case Command::OpenRemovable:
-        openFromRemovable(ws);
+        if (openFromRemovable(ws)) status("Opened " + ws.current.testFileName());
         selectedRun_ = 0;
         return ViewAction::Refresh;
     case Command::SaveRemovable:
-        saveToRemovable(ws);
+        if (!ws.library.testOpen) return ViewAction::None;
+        if (auto folder = saveToRemovable(ws))
+            status("Saved " + ws.current.testFileName() + " in " + folder->string());
+        // The captions name the folder now kept for the drive.
         return ViewAction::Refresh;
     case Command::SearchRuns:
         ws.dialogs.inform("The 'Open (from all saved tests)' screen will be shown to you now.\n\n"
@@ -269,6 +265,16 @@ bool MainScreen::deleteNumberedTests(int proposed) {
         return false;
     }
     return true;
+}
+
+void MainScreen::status(const std::string& text) const {
+    if (statusSink_) statusSink_(text);
+}
+
+void MainScreen::reportSave(SaveOutcome outcome) const {
+    const std::string name = program_.workspace.current.testFileName();
+    if (outcome == SaveOutcome::Saved) status("Saved " + name);
+    if (outcome == SaveOutcome::Unchanged) status("No changes to save in " + name);
 }
 
 bool MainScreen::requestClose() {

@@ -3,8 +3,10 @@
 // of the open test with its runs, and the comment box. The Qt view frmMain shows and binds it.
 
 #include "app/startup.hpp"
+#include "library/library.hpp"
 #include "library/run_numbers.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,10 @@ class MainScreen {
     // Starts the viewer and the mail program; without one those commands are not available.
     void setLauncher(Launcher* launcher) { launcher_ = launcher; }
     Launcher* launcher() const { return launcher_; }
+    // Where short reports of what a command did go ("Saved T1.CFG"); the view's status bar.
+    void setStatusSink(std::function<void(const std::string&)> sink) {
+        statusSink_ = std::move(sink);
+    }
 
     // The start-up without windows: settings, the test, the captions. The introduction tip and the
     // beginner's message are shown by showStartMessages() once the window is up, once per run.
@@ -137,8 +143,12 @@ class MainScreen {
     bool requestClose();
 
   private:
+    void status(const std::string& text) const;
+    void reportSave(SaveOutcome outcome) const;
+
     Program& program_;
     Launcher* launcher_ = nullptr;
+    std::function<void(const std::string&)> statusSink_;
     StartResult started_;
     CriticalProblemScreen criticalProblem_;
     bool summaryShown_ = true;

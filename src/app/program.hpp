@@ -2,6 +2,7 @@
 // The program-wide state and services, passed by reference instead of globals.
 
 #include "app/program_config.hpp"
+#include "app/program_folder.hpp"
 #include "library/workspace.hpp"
 #include "platform/clock.hpp"
 #include "platform/event_pump.hpp"
@@ -24,6 +25,7 @@ class Program {
         : workspace(type, std::move(folder), dialogs), dialogs(dialogs), pump(pump), clock(clock) {
         // Every open or save of a test rewrites the program configuration.
         workspace.saveProgramSettings = [this] { kvl::saveProgramSettings(*this); };
+        workspace.suppliedData = suppliedDataFolder();
     }
     // The workspace calls back into this object.
     Program(const Program&) = delete;

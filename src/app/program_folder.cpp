@@ -1,5 +1,7 @@
 #include "app/program_folder.hpp"
 
+#include "base/paths.hpp"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -32,6 +34,13 @@ bool seedProgramFolder(const std::filesystem::path& folder, const std::filesyste
                        std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    // The user's settings and tests would be written into what every new folder is seeded from.
+    if (liesWithin(folder, supplied)) {
+        error = "The program folder " + folder.string() + " lies in the supplied data " +
+                supplied.string() +
+                ", which the program never changes: choose another with --home or KORVALOG_HOME";
+        return false;
+    }
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
         error = "Can't make the program folder " + folder.string() + ": " + ec.message();

@@ -15,7 +15,8 @@ std::filesystem::path chooseProgramFolder(const std::optional<std::string>& home
 std::filesystem::path suppliedDataFolder();
 
 // Copies every supplied file that the program folder does not have yet; the user's own files are
-// never overwritten. False with a reason when the folder cannot be made.
+// never overwritten. False with a reason when the folder cannot be made or lies in the supplied
+// data itself.
 bool seedProgramFolder(const std::filesystem::path& folder, const std::filesystem::path& supplied,
                        std::string& error);
 

@@ -59,6 +59,9 @@ void loadProgramSettings(Program& program) {
 std::string chooseStartTest(Program& program) {
     Workspace& ws = program.workspace;
     HistoryIndex& h = ws.history;
+    // A test once opened from the supplied data is opened from the program folder's copy.
+    for (HistoryEntry& entry : h)
+        entry.path = programCopyOf(ws, entry.path);
     std::string chosen;
     const std::string& last = h[0].path;
     if (available(ws, last)) {
@@ -101,8 +104,8 @@ RemovableCaptions setRemovableDrive(Program& program) {
     if (drive < 0 || drive > 25) p.values[pref::FloppyDrive] = 0;
     RemovableCaptions captions;
     captions.root = removableDriveRoot(p.values[pref::FloppyDrive]);
-    captions.open = "Open from Floppy/CD Drive   (" + captions.root + " Drive)";
-    captions.save = "Save to Floppy/CD Drive   (" + captions.root + " Drive)";
+    captions.open = removableCaption(program.workspace, true);
+    captions.save = removableCaption(program.workspace, false);
     return captions;
 }
 
@@ -179,7 +182,8 @@ bool exitApplication(Program& program, const std::string& commentBoxText) {
     Answer answer =
         ws.dialogs.ask({kQuitQuestion, "", Buttons::YesNoCancel, Icon::Question, Answer::Yes});
     if (answer != Answer::Yes) return false;
-    if (ws.library.testOpen && !ws.current.testPath.empty())
+    // Only a change is written: a test merely looked at keeps its file as it was.
+    if (ws.library.testOpen && !ws.current.testPath.empty() && !testFileUpToDate(ws))
         writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath);
     saveProgramSettings(program);
     return true;

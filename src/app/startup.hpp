@@ -32,7 +32,7 @@ void loadProgramSettings(Program& program);
 std::string chooseStartTest(Program& program);
 
 // The floppy/CD drive from the preferences: a drive number outside A-Z is reset to A. The
-// captions of the two commands.
+// captions of the two commands, which name the drive's folder.
 struct RemovableCaptions {
     std::string root;
     std::string open, save;
@@ -92,7 +92,8 @@ class CriticalProblemScreen {
 };
 
 // The quit question and what follows Yes: the comment box's text kept in the test, the test saved
-// under its own path, the settings and the marker written. False: the user stays.
+// under its own path when its file does not hold it yet, the settings and the marker written.
+// False: the user stays.
 bool exitApplication(Program& program, const std::string& commentBoxText);
 
 } // namespace kvl

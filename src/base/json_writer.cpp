@@ -102,7 +102,7 @@ JsonWriter& JsonWriter::value(std::string_view text) {
 
 JsonWriter& JsonWriter::value(double number) {
     separate();
-    out_ += std::isfinite(number) ? plainNumber(number) : "null";
+    out_ += std::isfinite(number) ? roundedNumber(number) : "null";
     return *this;
 }
 

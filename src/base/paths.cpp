@@ -2,6 +2,7 @@
 
 #include "base/text.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 namespace kvl {
@@ -61,6 +62,20 @@ std::filesystem::path siblingPath(std::string_view testPath, std::string_view ex
 bool pathExists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
+}
+
+bool liesWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    if (folder.empty() || path.empty()) return false;
+    auto resolved = [](const std::filesystem::path& p) {
+        std::error_code ec;
+        std::filesystem::path r = std::filesystem::weakly_canonical(p, ec);
+        if (ec) r = std::filesystem::absolute(p, ec).lexically_normal();
+        // "a/b/" names the same folder as "a/b".
+        return r.has_filename() ? r : r.parent_path();
+    };
+    const std::filesystem::path inner = resolved(path), outer = resolved(folder);
+    auto [o, i] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return o == outer.end();
 }
 
 } // namespace kvl

@@ -35,4 +35,8 @@ std::filesystem::path resolveNoCase(const std::filesystem::path& folder, std::st
 // (".DAT", ".LAP"), found without regard to case.
 std::filesystem::path siblingPath(std::string_view testPath, std::string_view extension);
 
+// Whether `path` is `folder` or lies anywhere below it, links and ".." resolved; an empty folder
+// holds nothing.
+bool liesWithin(const std::filesystem::path& path, const std::filesystem::path& folder);
+
 } // namespace kvl

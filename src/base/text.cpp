@@ -150,6 +150,29 @@ std::string plainNumber(double value) {
     return std::string(buf.data(), end);
 }
 
+namespace {
+
+// The value as `format` writes it at `precision`, read back.
+double roundedTo(double value, std::chars_format format, int precision) {
+    std::array<char, 512> buf{};
+    const auto written =
+        std::to_chars(buf.data(), buf.data() + buf.size(), value, format, precision);
+    if (written.ec != std::errc()) return value;
+    double back = value;
+    std::from_chars(buf.data(), written.ptr, back);
+    return back;
+}
+
+} // namespace
+
+std::string roundedNumber(double value, int decimals) {
+    if (!std::isfinite(value)) return plainNumber(value);
+    // A double carries about 16 digits; its last few are noise after a few thousand operations.
+    double shown = roundedTo(value, std::chars_format::general, 12);
+    if (decimals >= 0) shown = roundedTo(shown, std::chars_format::fixed, decimals);
+    return plainNumber(shown);
+}
+
 std::string signedText(double value) {
     std::string text = plainNumber(value);
     return text.front() == '-' ? text : " " + text;

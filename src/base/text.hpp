@@ -27,6 +27,11 @@ bool isNumberText(std::string_view text);
 // The shortest decimal text that reads back as the same value, always with a period.
 std::string plainNumber(double value);
 
+// A computed value without the noise its arithmetic leaves in the last bits of a double: rounded to
+// 12 significant digits and, when `decimals` is not negative, to that many decimal places, then
+// written as plainNumber writes it ("-1.9960000000000022" is "-1.996").
+std::string roundedNumber(double value, int decimals = -1);
+
 // The sign-position text: one leading blank when the value is not negative (" 5", "-5").
 std::string signedText(double value);
 

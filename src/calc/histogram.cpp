@@ -21,7 +21,7 @@ bool accelsOnly(int kind) {
 } // namespace
 
 double histogramBandWidth(int kind, int widthIndex) {
-    if (kind >= 5) {
+    if (!countsEngineRpm(kind)) {
         static const double shock[] = {1, 2, 4, 6, 12, 24};
         return widthIndex >= 1 && widthIndex <= 5 ? shock[widthIndex] : 1.0;
     }
@@ -34,7 +34,7 @@ Histogram computeHistogram(const std::vector<double>& values, const std::vector<
                            const std::string& trackName) {
     Histogram h;
     const bool percent = isPercent(s.kind);
-    h.title = s.kind >= 5 ? "Time at Shock Velocities " : "Time at Engine RPMs";
+    h.title = !countsEngineRpm(s.kind) ? "Time at Shock Velocities " : "Time at Engine RPMs";
     if (percent) h.title += "% ";
     if (accelsOnly(s.kind)) h.title += "  (Accels only)";
     if (!trackName.empty()) h.title += ", at Track " + trackName;
@@ -56,7 +56,7 @@ Histogram computeHistogram(const std::vector<double>& values, const std::vector<
     for (std::size_t i = 1; i < n; ++i) {
         const double v = values[i];
         if (!std::isfinite(v) || v < first) continue;
-        if (s.kind < 5 && v == -99) continue; // no pulse: a missing sample
+        if (countsEngineRpm(s.kind) && v == -99) continue; // no pulse: a missing sample
         if (accelsOnly(s.kind)) {
             if (i + 1 >= engineRpm.size()) continue;
             if (engineRpm[i + 1] < engineRpm[i - 1]) continue;

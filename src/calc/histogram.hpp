@@ -13,6 +13,11 @@ struct HistogramSettings {
     double start = 0, end = 0;
 };
 
+// Kinds 1 to 4 count time at engine RPM, the others at a shock velocity.
+inline bool countsEngineRpm(int kind) {
+    return kind < 5;
+}
+
 double histogramBandWidth(int kind, int widthIndex);
 
 struct Histogram {

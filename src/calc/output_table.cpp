@@ -3,6 +3,7 @@
 
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "calc/quantity_list.hpp"
 #include "calc/torque_power_units.hpp"
 #include "formats/raw_data.hpp"
 #include "formats/run_table.hpp"
@@ -54,6 +55,26 @@ std::string xLabel(const Workspace& ws, const OutputRequest& r) {
     default:
         if (dyno && r.kind == RequestKind::Graph) return r.xAxis == XAxis::Kph ? "KPH" : "MPH";
         return "Feet";
+    }
+}
+
+// The units of a column; the x column of a graph or report has those of its axis, whatever code it
+// carries.
+std::string unitOf(const Workspace& ws, const OutputRequest& r, std::size_t column, int code) {
+    const bool dyno = ws.appType == ApplicationType::Dyno;
+    if (column == 0 && r.kind == RequestKind::FixedFive) return "s";
+    if (column > 0 || (r.kind != RequestKind::Graph && r.kind != RequestKind::Report)) {
+        const auto quantity = quantityCode(code, ws.appType, ws.preferences[pref::TorqueOutput]);
+        return quantity ? quantity->unit : "";
+    }
+    switch (r.xAxis) {
+    case XAxis::Rpm:
+        return "RPM";
+    case XAxis::Time:
+        return "s";
+    default:
+        if (dyno && r.kind == RequestKind::Graph) return r.xAxis == XAxis::Kph ? "km/h" : "mph";
+        return "ft";
     }
 }
 
@@ -231,6 +252,7 @@ bool prepare(Workspace& ws, OutputRequest& request, OutputTable& table) {
 
     const int units = ws.preferences[pref::TorqueOutput];
     for (const Column& c : cols) {
+        table.unit.push_back(unitOf(ws, request, table.code.size(), c.code));
         table.code.push_back(c.code);
         table.label.push_back(unitsLabel(c.label, units));
         table.multiplier.push_back(c.multiplier);
@@ -241,6 +263,7 @@ bool prepare(Workspace& ws, OutputRequest& request, OutputTable& table) {
         // An empty request still draws an axis: two columns of 51 rows.
         table.code.push_back(0);
         table.label.emplace_back();
+        table.unit.emplace_back();
         table.multiplier.push_back(1);
         table.rowCount = 51;
     }

@@ -55,6 +55,7 @@ struct OutputTable {
     // Per column, column 0 the x quantity.
     std::vector<int> code;
     std::vector<std::string> label;
+    std::vector<std::string> unit; // empty for a count, a ratio or a logger channel
     std::vector<double> multiplier;
     std::vector<std::vector<double>> values; // [column][row]; -99 marks a row with no reading
     std::vector<double> x;                   // per row; empty when x = xStart + row × xIncrement

@@ -36,6 +36,17 @@ inline double torquePowerUnitFactor(int code, int unitsPreference) {
     return 1;
 }
 
+// The units a column of `code` is shown in; empty for a column that is neither torque nor power.
+inline std::string torquePowerUnit(int code, int unitsPreference) {
+    if (torque_units::torqueColumn(code)) {
+        if (unitsPreference == torque_units::NmKw || unitsPreference == torque_units::NmHp)
+            return "Nm";
+        return unitsPreference == torque_units::OzInHp ? "oz-in" : "lb-ft";
+    }
+    if (torque_units::powerColumn(code)) return unitsPreference == torque_units::NmKw ? "kW" : "HP";
+    return "";
+}
+
 // The label with its first "Tq" and (for kW) its first "HP" replaced by the chosen units' words.
 inline std::string unitsLabel(std::string label, int unitsPreference) {
     auto replaceFirst = [&label](const char* from, const char* to) {

@@ -1,11 +1,14 @@
 #include "cli/commands.hpp"
 
 #include "cli/channel_command.hpp"
+#include "cli/codes_command.hpp"
 #include "cli/info_command.hpp"
 #include "cli/library_command.hpp"
 #include "cli/runs_command.hpp"
 #include "cli/table_command.hpp"
 #include "cli/weather_command.hpp"
+
+#include "calc/torque_power_units.hpp"
 
 #include <algorithm>
 
@@ -88,6 +91,7 @@ const std::vector<Command>& commands() {
          [](const std::vector<std::string>& args) { return !given(args, "--check"); }},
         {"table", entryOf<TableQuery, tableSyntax>, runTableCommand, neverWrites},
         {"weather", entryOf<WeatherQuery, weatherSyntax>, runWeather, neverWrites},
+        {"codes", entryOf<CodesQuery, codesSyntax>, runCodesCommand, neverWrites},
     };
     return kCommands;
 }
@@ -116,7 +120,7 @@ Parsed parseGlobalOptions(const std::vector<std::string>& args, GlobalOptions& o
     return Parsed::Run;
 }
 
-std::string globalUsage() {
+std::string globalUsage(ApplicationType type) {
     GlobalOptions unused;
     const CommandSyntax syntax = globalSyntax(unused);
     std::string text = "usage: kvl [GLOBAL OPTIONS] COMMAND [TEST.cfg] [OPTIONS]\n";
@@ -124,12 +128,17 @@ std::string globalUsage() {
     text += "commands:\n";
     for (const Command& c : commands())
         text += c.entry();
+    text += "quantity codes (table --code):\n" + quantityCodesText(type, torque_units::FtLbsHp);
     text +=
+        "Torque and power are in the units of the Torque/HP Output preference (lb-ft and HP\n"
+        "unless it is changed). Data types by position (table --data) are those of the test's\n"
+        "plot-type list: position 1, the test's logger channels, then the rest of the list;\n"
+        "kvl codes TEST.cfg lists them.\n"
         "`kvl COMMAND --help` lists a command's options.\n"
         "Messages go to standard error. A command that only reads (info, channel, library,\n"
-        "find, table, runs without --redetermine, despike --check) changes no file: it answers\n"
-        "No to every question unless --yes is given. Writing commands take each question's\n"
-        "default answer unless --yes or --no is given.\n"
+        "find, table, codes, runs without --redetermine, despike --check) changes no file: it\n"
+        "answers No to every question unless --yes is given. Writing commands take each\n"
+        "question's default answer unless --yes or --no is given.\n"
         "Exit status: 0 done, 1 not done (the reason on standard error), 2 wrong command line.\n";
     return text;
 }

@@ -37,7 +37,7 @@ struct GlobalOptions {
 Parsed parseGlobalOptions(const std::vector<std::string>& args, GlobalOptions& options,
                           std::string& error);
 
-// `kvl --help`: the global options and every command.
-std::string globalUsage();
+// `kvl --help`: the global options, every command and the quantity codes of the application type.
+std::string globalUsage(ApplicationType type = ApplicationType::DragRacing);
 
 } // namespace kvl

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::string error;
     switch (kvl::parseGlobalOptions(args, options, error)) {
     case kvl::Parsed::Help:
-        std::cout << kvl::globalUsage();
+        std::cout << kvl::globalUsage(options.start.applicationType);
         return 0;
     case kvl::Parsed::Wrong:
         std::cerr << "kvl: " << error << " (kvl --help lists the commands and options)\n";
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         break;
     }
     if (options.command.empty()) {
-        std::cerr << kvl::globalUsage();
+        std::cerr << kvl::globalUsage(options.start.applicationType);
         return 2;
     }
     const kvl::Command* command = kvl::findCommand(options.command[0]);

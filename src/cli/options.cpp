@@ -78,7 +78,7 @@ Parsed parseArguments(const CommandSyntax& syntax, const std::vector<std::string
         }
     }
     std::string needs;
-    if (syntax.into && !haveOperand) needs = syntax.operand;
+    if (syntax.into && !haveOperand && !syntax.optionalOperand) needs = syntax.operand;
     for (std::size_t k = 0; k < syntax.options.size(); ++k)
         if (syntax.options[k].required && !given[k])
             needs += (needs.empty() ? "" : " and ") + optionWords(syntax.options[k]);

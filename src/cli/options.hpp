@@ -38,6 +38,7 @@ struct CommandSyntax {
     std::string summary;         // what the command does, for both usage texts
     std::string notes;           // more text for the command's own usage (may be empty)
     std::string* into = nullptr; // where the operand goes
+    bool optionalOperand = false;
     // When set, the first operand ends the options: it and everything after it go here (nothing
     // when there is none).
     std::vector<std::string>* rest = nullptr;

@@ -3,12 +3,14 @@
 #include "base/json_writer.hpp"
 #include "base/text.hpp"
 #include "calc/calculation.hpp"
+#include "calc/quantity_list.hpp"
 #include "cli/arguments.hpp"
 #include "cli/options.hpp"
 #include "cli/read_test.hpp"
 #include "formats/spec_numbers.hpp"
 #include "graphs/output_requests.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <ostream>
@@ -43,25 +45,63 @@ std::optional<XAxis> xAxisOf(const std::string& word) {
     return std::nullopt;
 }
 
-// The chosen data types from the plot-type list of the mode.
-bool chooseDataTypes(Workspace& ws, TableQuery& q, std::ostream& err) {
+// The data type a code names when no entry of the plot-type list has it: a calculated quantity
+// or the data of a channel row in use; the error when it is neither.
+std::optional<DataTypeChoice> dataTypeOfCode(const Workspace& ws, int code, std::string& error) {
+    if (code > 0) {
+        if (const auto q = quantityCode(code, ws.appType, ws.preferences[pref::TorqueOutput]))
+            return DataTypeChoice{q->name, 0, code};
+        error = "no quantity has the code " + std::to_string(code) + " (kvl codes lists them)";
+        return std::nullopt;
+    }
+    const int row = 1 - code;
+    if (row <= kChannelRows && ws.current.channels[static_cast<std::size_t>(row)].used != 0)
+        return DataTypeChoice{ws.current.channels[static_cast<std::size_t>(row)].dataName, 0, code};
+    error = "code " + std::to_string(code) + " names channel row " + std::to_string(row) +
+            ", which the test does not use";
+    return std::nullopt;
+}
+
+// The chosen data types from the plot-type list of the mode; the error when one names none.
+std::string chooseDataTypes(Workspace& ws, TableQuery& q) {
     const PlotTypeTable types = PLOTTYPES(
         ws, q.request.kind == RequestKind::Graph ? PlotListKind::Graph : PlotListKind::Report);
     for (int p : q.positions) {
-        if (p < 1 || p > kPlotTypePositions || !types.entries[static_cast<std::size_t>(p)]) {
-            err << "kvl table: plot-type position " << p << " holds no data type\n";
-            return false;
-        }
+        if (p < 1 || p > kPlotTypePositions || !types.entries[static_cast<std::size_t>(p)])
+            return "plot-type position " + std::to_string(p) +
+                   " holds no data type (kvl codes TEST.cfg lists them)";
         q.request.dataTypes.push_back(dataTypeOf(*types.entries[static_cast<std::size_t>(p)]));
     }
     for (int code : q.codes) {
-        const PlotTypeEntry* found = nullptr;
-        for (const auto& e : types.entries)
-            if (e && e->code == code && !found) found = &*e;
-        q.request.dataTypes.push_back(
-            found ? dataTypeOf(*found) : DataTypeChoice{"Code " + std::to_string(code), 0, code});
+        const auto entry = std::find_if(types.entries.begin(), types.entries.end(),
+                                        [code](const auto& e) { return e && e->code == code; });
+        if (entry != types.entries.end()) {
+            q.request.dataTypes.push_back(dataTypeOf(**entry));
+            continue;
+        }
+        std::string error;
+        const std::optional<DataTypeChoice> choice = dataTypeOfCode(ws, code, error);
+        if (!choice) return error;
+        q.request.dataTypes.push_back(*choice);
     }
-    return true;
+    return {};
+}
+
+// A distance table repeats 0 ft while the car waits on the line; a racer reads the pass from the
+// moment it leaves, so only the last of those rows stays.
+void dropRowsBeforeMotion(OutputTable& t) {
+    if (t.x.empty() || t.unit.empty() || t.unit[0] != "ft") return;
+    std::size_t resting = 0;
+    while (resting + 1 < t.x.size() && t.x[resting + 1] == t.x[0])
+        ++resting;
+    if (resting == 0) return;
+    const auto from = static_cast<std::ptrdiff_t>(resting);
+    t.x.erase(t.x.begin(), t.x.begin() + from);
+    for (std::vector<double>& column : t.values)
+        if (column.size() > resting) column.erase(column.begin(), column.begin() + from);
+    t.rowCount -= static_cast<int>(resting);
+    // The time grid the distances were taken on moves with the rows.
+    t.xStart += static_cast<double>(resting) * t.xIncrement;
 }
 
 } // namespace
@@ -89,8 +129,10 @@ CommandSyntax tableSyntax(TableQuery& q) {
     s.into = &q.path;
     s.summary = "a graph or report table computed from the test, as JSON or CSV (CSV in real "
                 "units)";
-    s.notes = "Data types by plot-type list position (--type) or quantity code (--code); segment "
-              "times at\n--segments or the test's segment list.";
+    s.notes =
+        "Data types by plot-type list position (--data) or quantity code (--code): kvl codes\n"
+        "lists the codes, kvl codes TEST.cfg the test's positions too. Segment times at\n"
+        "--segments or the test's segment list.";
     s.options = {
         switchOption("--report", "a report table (needs --increment) instead of a graph's",
                      q.reportMode),
@@ -111,7 +153,7 @@ CommandSyntax tableSyntax(TableQuery& q) {
                         return true;
                     }),
         valueOption(
-            "--type", "P,...", "data types by position in the plot-type list",
+            "--data", "P,...", "data types by position in the plot-type list",
             "whole numbers separated by commas",
             [&q](const std::string& v) { return numberList(v, -32767, 32767, q.positions); }),
         valueOption("--code", "C,...", "data types by calculated-quantity code",
@@ -162,6 +204,11 @@ CommandSyntax tableSyntax(TableQuery& q) {
         }
         if (r.kind == RequestKind::Report && !(r.increment > 0))
             return "a report needs --increment above 0";
+        // Segment times and the RPM histograms bring their own columns.
+        const bool ownColumns = r.kind == RequestKind::SegmentTimes ||
+                                (q.histogram && countsEngineRpm(q.histogram->kind));
+        if (q.positions.empty() && q.codes.empty() && !ownColumns)
+            return "table needs data types: --data P,... or --code C,... (kvl codes lists them)";
         return {};
     };
     return s;
@@ -179,6 +226,7 @@ std::string tableJson(const OutputTable& t, const std::optional<Histogram>& hist
         j.beginObject()
             .field("code", t.code[k])
             .field("label", t.label[k])
+            .field("unit", t.unit[k])
             .field("multiplier", t.multiplier[k])
             .endObject();
     }
@@ -228,13 +276,17 @@ std::string tableCsv(const OutputTable& t) {
             q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
         return q + "\"";
     };
-    for (int c = 0; c < t.columnCount(); ++c)
-        out += (c ? "," : "") + quoted(t.label[static_cast<std::size_t>(c)]);
+    for (std::size_t c = 0; c < t.code.size(); ++c) {
+        const std::string& unit = t.unit[c];
+        out += (c ? "," : "") + quoted(unit.empty() ? t.label[c] : t.label[c] + " (" + unit + ")");
+    }
     out += "\n";
+    // A spreadsheet's cells: six decimals hold every unit the table is in.
+    constexpr int kDecimals = 6;
     for (int r = 0; r < t.rowCount; ++r) {
-        out += formatNumber(t.xAt(r), "0.######");
+        out += roundedNumber(t.xAt(r), kDecimals);
         for (std::size_t c = 1; c < t.values.size(); ++c)
-            out += "," + formatNumber(t.values[c][static_cast<std::size_t>(r)], "0.######");
+            out += "," + roundedNumber(t.values[c][static_cast<std::size_t>(r)], kDecimals);
         out += "\n";
     }
     return out;
@@ -247,12 +299,15 @@ int runTableCommand(Workspace& ws, const std::vector<std::string>& args, std::os
     // A spreadsheet gets real units: display multipliers only serve the graph's scales.
     if (q.csv) q.request.multipliersOff = true;
     if (readTestAndHeader(ws, "table", q.path, err) != TestFiles::Ready) return 1;
-    if (!chooseDataTypes(ws, q, err)) return 2;
+    if (const std::string error = chooseDataTypes(ws, q); !error.empty()) {
+        err << "kvl table: " << error << "\n";
+        return 2;
+    }
     if (q.histogram) {
         // A histogram counts time at the engine RPM, or at the chosen shock velocity.
         q.request.kind = RequestKind::Graph;
         q.request.xAxis = XAxis::Time;
-        if (q.histogram->kind < 5)
+        if (countsEngineRpm(q.histogram->kind))
             q.request.dataTypes.insert(q.request.dataTypes.begin(), {"Engine RPM", 0, 1});
         q.request.multipliersOff = true;
     }
@@ -261,6 +316,7 @@ int runTableCommand(Workspace& ws, const std::vector<std::string>& args, std::os
         err << "kvl table: no table was computed for " << q.path << "\n";
         return 1;
     }
+    dropRowsBeforeMotion(table);
     std::optional<Histogram> histogram;
     if (q.histogram && table.values.size() > 1) {
         const std::vector<double>& values = table.values[1];

@@ -9,16 +9,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 namespace kvl {
 namespace {
-
-bool moveFile(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    std::filesystem::rename(from, to, ec);
-    return !ec;
-}
 
 // A number of seconds or samples rounded halves upward; NaN counts as 0.
 int64_t roundHalfUp(double value) {
@@ -87,27 +80,12 @@ bool extractRawSpan(TestRecord& test, Notices& notices, const std::string& newPa
     std::string out = extractSpan(h, source, roundHalfUp(begin), roundHalfUp(end), result);
     if (out.empty()) return false;
 
-    std::error_code ec;
-    std::string work = joinPath(test.testFolder(), "TEMP$$$$");
-    SaveResult saved = saveFileAtomically(work, out);
-    if (!saved) {
-        notices.emplace_back("Error writing to file " + work + "\n\n" + saved.errorText);
-        return false;
-    }
+    // The atomic save writes beside the target and renames, so the old file stays whole until
+    // the new one is complete, on whatever file system the target lies.
     std::string target = mode == extract_mode::ToNewFile ? newPath : sourcePath;
-    bool moved = moveFile(work, target);
-    if (!moved && mode == extract_mode::ToNewFile) {
-        std::filesystem::remove(target, ec);
-        moved = moveFile(work, target);
-        // Another file system: copy through a temporary file there instead.
-        if (!moved && saveFileAtomically(target, out)) {
-            std::filesystem::remove(work, ec);
-            moved = true;
-        }
-    }
-    if (!moved) {
-        std::filesystem::remove(work, ec);
-        notices.emplace_back("Error writing to file " + target);
+    SaveResult saved = saveFileAtomically(target, out);
+    if (!saved) {
+        notices.emplace_back("Error writing to file " + target + "\n\n" + saved.errorText);
         return false;
     }
     if (mode != extract_mode::ToNewFile) test.rawHeader = result;

@@ -55,6 +55,23 @@ fs::path ownFileFolder(const Workspace& ws, ConfigKind kind) {
     return ws.programFile(kind == ConfigKind::Engine ? "Engine" : "Vehicle");
 }
 
+// The file's bytes for `stored` as the writer writes them.
+std::string encodeStored(const Workspace& ws, TestRecord stored, ConfigKind kind) {
+    if (kind == ConfigKind::Test) {
+        stored.setSpecValue(section::TestConditions, test_spec::TestTime, stored.testTime);
+        stored.setSpecValue(section::TestConditions, test_spec::TestDate, stored.testDate);
+    }
+    // A reference to an engine or vehicle file that is not there would only mislead; the file
+    // being written names itself.
+    auto keepWhenThere = [](std::string& path, bool itself) {
+        std::error_code ec;
+        if (!itself && !fs::is_regular_file(path, ec)) path.clear();
+    };
+    keepWhenThere(stored.enginePath, kind == ConfigKind::Engine);
+    keepWhenThere(stored.vehiclePath, kind == ConfigKind::Vehicle);
+    return encodeConfig(stored, kind, ws.appType, ws.preferences.metric());
+}
+
 // Where the reading puts what it reads.
 struct ReadTarget {
     SpecStore* specs;
@@ -65,6 +82,20 @@ struct ReadTarget {
 
 } // namespace
 
+std::string suppliedDataQuestion(const std::string& target) {
+    PathParts parts = splitPath(target);
+    return parts.fileName + " is part of the data supplied with the program, in\n\n    " +
+           parts.folder +
+           "\n\nThe supplied data is never changed.  Do you want to save your changes under a "
+           "new name?";
+}
+
+std::string suppliedDataRefusal(const std::string& target) {
+    return "The data supplied with the program is never changed, so nothing can be saved in\n\n"
+           "    " +
+           splitPath(target).folder + "\n\nChoose another folder.";
+}
+
 std::string conversionQuestion(const std::string& firstLine) {
     return firstLine +
            "\n\nThe Test/Race type will be converted to:\n\n    Custom\n\n"
@@ -74,7 +105,18 @@ std::string conversionQuestion(const std::string& firstLine) {
 }
 
 std::string configFileText(const Workspace& ws, ConfigKind kind) {
-    return encodeConfig(ws.current, kind, ws.appType, ws.preferences.metric());
+    return encodeStored(ws, ws.current, kind);
+}
+
+bool testFileUpToDate(const Workspace& ws) {
+    std::string bytes;
+    const std::string& path = ws.current.testPath;
+    if (path.empty() || !readFileBytes(path, bytes)) return false;
+    // Where the file says it lies changes nothing of the test: a copied or moved test that is
+    // otherwise the same needs no save.
+    TestRecord stored = ws.current;
+    stored.testPath = parseConfig(bytes, ConfigKind::Test, stored.specs.layout()).paths[0];
+    return bytes == encodeStored(ws, std::move(stored), ConfigKind::Test);
 }
 
 bool writeConfigFile(Workspace& ws, ConfigKind kind, WriteMode mode,
@@ -116,6 +158,14 @@ bool writeConfigFile(Workspace& ws, ConfigKind kind, WriteMode mode,
     }
     if (trim(splitPath(target).fileName).empty())
         return mode == WriteMode::OwnPath && writeConfigFile(ws, kind, WriteMode::AskName);
+    if (mode != WriteMode::CurrentData && isSuppliedData(ws, target)) {
+        if (mode == WriteMode::OwnPath && kind == ConfigKind::Test &&
+            ws.dialogs.askYesNo(suppliedDataQuestion(target), kSuppliedDataTitle, Answer::Yes))
+            return writeConfigFile(ws, kind, WriteMode::AskName);
+        if (mode != WriteMode::OwnPath || kind != ConfigKind::Test)
+            ws.dialogs.inform(suppliedDataRefusal(target), kSuppliedDataTitle, Icon::Information);
+        return false;
+    }
 
     if (kind == ConfigKind::Test) {
         t.setSpecValue(section::TestConditions, test_spec::TestTime, t.testTime);
@@ -306,8 +356,6 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, ReadPurpose purp
         next.vehiclePath = stored[1];
         next.enginePath = stored[2];
         if (next.testPath.empty()) next.testPath = joinPath(folder, "kvldata/Untitled");
-        if (next.vehiclePath.empty()) next.vehiclePath = joinPath(folder, "Vehicle/Untitled");
-        if (next.enginePath.empty()) next.enginePath = joinPath(folder, "Engine/Untitled");
     }
     ws.current = std::move(next);
     TestRecord& t = ws.current;

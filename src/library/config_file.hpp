@@ -57,8 +57,17 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, ReadPurpose purp
 bool writeConfigFile(Workspace& ws, ConfigKind kind, WriteMode mode,
                      const std::string& chosenPath = {});
 
-// The file's text as written, for a path (used by the writer and by tests).
+// The file's text as a save writes it (used by the writer and by tests).
 std::string configFileText(const Workspace& ws, ConfigKind kind);
+
+// The question when a test that lies in the supplied data is saved under its own name (Yes: save
+// it under a new name), and the refusal of any other save there.
+inline constexpr const char* kSuppliedDataTitle = "Supplied Data";
+std::string suppliedDataQuestion(const std::string& target);
+std::string suppliedDataRefusal(const std::string& target);
+
+// The file's bytes are what a save of the current test would write: nothing to save.
+bool testFileUpToDate(const Workspace& ws);
 
 // The conversion question for a test of another kind (or an older file of another data type).
 std::string conversionQuestion(const std::string& firstLine);

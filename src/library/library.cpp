@@ -211,9 +211,13 @@ bool hasRawData(const std::string& testPath) {
     return fs::is_regular_file(siblingPath(testPath, ".DAT"), ec);
 }
 
+bool hasUnsavedChanges(const Workspace& ws) {
+    return ws.library.testOpen && (ws.current.testChanged || !testFileUpToDate(ws));
+}
+
 Answer askToSaveChanges(Workspace& ws, const std::string& title) {
     const TestRecord& t = ws.current;
-    if (!ws.library.testOpen || !t.testChanged) return Answer::No;
+    if (!hasUnsavedChanges(ws)) return Answer::No;
     std::string name = t.testFileName();
     return ws.dialogs.ask({"Save your changes to " + name + " ?\n\nChanges you have made to " +
                                name +
@@ -248,10 +252,15 @@ void afterOpen(Workspace& ws, bool justSaved) {
     updateHistory(ws, justSaved);
 }
 
-bool saveTest(Workspace& ws) {
-    if (!writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath)) return false;
+SaveOutcome saveTest(Workspace& ws) {
+    if (testFileUpToDate(ws)) {
+        // An edit that the file does not show (or one undone) leaves nothing to save.
+        ws.current.testChanged = false;
+        return SaveOutcome::Unchanged;
+    }
+    if (!writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath)) return SaveOutcome::NotSaved;
     afterOpen(ws, true);
-    return true;
+    return SaveOutcome::Saved;
 }
 
 bool saveTestAs(Workspace& ws) {
@@ -442,45 +451,47 @@ fs::path removableDriveFolder(const Workspace& ws, char letter) {
     return folder.empty() ? defaultRemovableFolder() : fs::path(folder);
 }
 
-bool saveToRemovable(Workspace& ws) {
-    char letter = removableDriveLetter(ws);
-    if (letter > 'B')
-        ws.dialogs.inform("Saving to a CD drive is not possible unless you have a Writable CD "
-                          "drive and have formatted the CD correctly using the Writable CD "
-                          "drive's software.");
-    TestRecord& t = ws.current;
-    // A changed drive letter repeats the save on the new drive; 26 letters bound the tries.
-    for (int attempt = 0; attempt < 26; ++attempt) {
-        fs::path folder = removableDriveFolder(ws, letter);
-        std::string target = (folder / t.testFileName()).string();
-        if (checkFileAccess(ws, target, false, letter) == 1) {
-            char now = removableDriveLetter(ws);
-            if (now == letter) return false;
-            letter = now;
-            continue;
-        }
-        if (pathExists(target) &&
-            !ws.dialogs.askYesNo("This file already exists.  Do you want to replace it?",
-                                 "File Already Exists", Answer::No))
-            return false;
-        t.setSpecValue(section::TestConditions, test_spec::TestTime, t.testTime);
-        t.setSpecValue(section::TestConditions, test_spec::TestDate, t.testDate);
-        SaveResult saved = saveFileAtomically(target, configFileText(ws, ConfigKind::Test));
-        if (!saved) {
-            ws.dialogs.inform("Problem writing to Floppy Disk.  Be sure a formatted disk with "
-                              "plenty of unused space is installed and the disk drive door is "
-                              "closed.");
-            ws.dialogs.inform(saved.errorText +
-                              "\n\nError number: " + std::to_string(saved.errorNumber));
-            return false;
-        }
-        if (!copyTestCompanions(t.testPath, target)) {
-            ws.dialogs.inform("Problem copying either the '.DAT' and '.LAP' file for this file.");
-            return false;
-        }
-        return true;
+std::string removableCaption(const Workspace& ws, bool open) {
+    return std::string(open ? "Open from Removable Drive   (" : "Save to Removable Drive   (") +
+           removableDriveFolder(ws, removableDriveLetter(ws)).string() + ")";
+}
+
+std::optional<fs::path> saveToRemovable(Workspace& ws) {
+    const TestRecord& t = ws.current;
+    if (t.testPath.empty()) return std::nullopt;
+    const char letter = removableDriveLetter(ws);
+    auto chosen = ws.dialogs.chooseFolder(removableCaption(ws, false),
+                                          removableDriveFolder(ws, letter).string());
+    if (!chosen) return std::nullopt;
+    const fs::path folder = *chosen;
+    const std::string target = (folder / t.testFileName()).string();
+    if (isSuppliedData(ws, target)) {
+        ws.dialogs.inform(suppliedDataRefusal(target), kSuppliedDataTitle, Icon::Information);
+        return std::nullopt;
     }
-    return false;
+    bool there = false;
+    for (const char* extension : {".CFG", ".DAT", ".LAP"})
+        there = there || pathExists(resolveNoCase(folder, t.testBaseName() + extension));
+    if (there && !ws.dialogs.askYesNo("This file already exists.  Do you want to replace it?",
+                                      "File Already Exists", Answer::No))
+        return std::nullopt;
+    WholeTestCopy copy = writeWholeTest(configFileText(ws, ConfigKind::Test), t.testPath, target);
+    if (!copy.ok) {
+        ws.dialogs.inform("Problem writing to the removable drive folder:\n\n    " +
+                              folder.string() + "\n\n" + copy.error +
+                              "\n\nNothing was changed there.  Be sure the drive is mounted, "
+                              "can be written to and has room for the test.",
+                          "Save to Removable Drive", Icon::Warning);
+        return std::nullopt;
+    }
+    std::string names;
+    for (const std::string& name : copy.written)
+        names += "\n    " + name;
+    ws.dialogs.inform("Saved these files in\n\n    " + folder.string() + "\n" + names,
+                      "Save to Removable Drive", Icon::Information);
+    // The drive's folder is offered first next time, and the captions name it.
+    ws.library.driveFolders[static_cast<std::size_t>(letter - 'A')] = folder.string();
+    return folder;
 }
 
 bool openFromRemovable(Workspace& ws) {
@@ -514,8 +525,8 @@ bool openFromRemovable(Workspace& ws) {
     if (!target) return false;
     std::error_code ec;
     fs::create_directories(splitPath(*target).folder, ec);
-    fs::copy_file(*chosen, *target, fs::copy_options::overwrite_existing, ec);
-    if (ec || !copyTestCompanions(*chosen, *target)) {
+    std::string bytes;
+    if (!readFileBytes(*chosen, bytes) || !writeWholeTest(bytes, *chosen, *target).ok) {
         ws.dialogs.inform("Problem copying either the '.DAT' and '.LAP' file for this file.");
         return false;
     }

@@ -56,6 +56,10 @@ std::vector<LibraryTest> testsOf(Workspace& ws, const std::string& customer, boo
 // The raw data file of the test exists beside its configuration file.
 bool hasRawData(const std::string& testPath);
 
+// The open test has changes its file does not hold: an edit not saved yet, or a file that a save
+// would change (a conversion on opening, an edit that did not say so).
+bool hasUnsavedChanges(const Workspace& ws);
+
 // The unsaved-changes question for the open test: Yes, No or Cancel; No without asking when
 // nothing changed.
 Answer askToSaveChanges(Workspace& ws, const std::string& title);
@@ -73,8 +77,10 @@ OpenOutcome openTestFile(Workspace& ws, const std::string& path, const std::stri
 // Marks a test open, refreshes the history and writes the program settings.
 void afterOpen(Workspace& ws, bool justSaved);
 
-// File > Save: the test under its own path. File > Save As: under a new name.
-bool saveTest(Workspace& ws);
+// File > Save: the test under its own path, written only when that changes the file.
+enum class SaveOutcome { Saved, Unchanged, NotSaved };
+SaveOutcome saveTest(Workspace& ws);
+// File > Save As: under a new name.
 bool saveTestAs(Workspace& ws);
 
 // Deletes a test's files (".CFG", ".DAT", ".LAP", ".RAW") after the question; false when refused
@@ -89,12 +95,19 @@ std::optional<std::string> renameCustomer(Workspace& ws, const std::string& cust
 bool deleteCustomer(Workspace& ws, const std::string& customer);
 
 // The floppy/CD drive of the preferences: its letter (a preference outside A-Z reads as A), the
-// folder that letter stands for, and the captions of the two commands.
+// folder that letter stands for on this system, and the captions of the two commands, which name
+// that folder.
 char removableDriveLetter(const Workspace& ws);
 std::filesystem::path removableDriveFolder(const Workspace& ws, char letter);
 std::filesystem::path defaultRemovableFolder();
 std::string removableDriveRoot(int driveNumber);
-bool saveToRemovable(Workspace& ws);
+std::string removableCaption(const Workspace& ws, bool open);
+
+// Save to the removable drive: asks for the folder (starting at the drive's), asks before
+// replacing a test there, writes the test's files whole or not at all and says which were
+// written. The folder written to, which the drive keeps for next time; nothing when not saved.
+std::optional<std::filesystem::path> saveToRemovable(Workspace& ws);
+// Open from the removable drive: a test chosen there is copied into the library, then opened.
 bool openFromRemovable(Workspace& ws);
 
 // A stored path (perhaps written in lower case, as the run-number registry keeps it) found on

@@ -2,7 +2,6 @@
 // comparison specs and converted into the current test.
 
 #include "base/lines.hpp"
-#include "base/paths.hpp"
 #include "base/text.hpp"
 #include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
@@ -87,8 +86,6 @@ ConfigReadResult readOlderConfig(Workspace& ws, ReadPurpose purpose, std::string
     // The older file holds the whole test: nothing of the test open before stays with it.
     TestRecord t(ws.appType);
     t.testPath = purpose == ReadPurpose::CurrentData ? ws.current.testPath : path;
-    t.enginePath = joinPath(ws.programFolder.string(), "Engine/Untitled");
-    t.vehiclePath = joinPath(ws.programFolder.string(), "Vehicle/Untitled");
     t.texts.testComments = commentsOf(lines);
     const SpecLayout& layout = t.specs.layout();
     for (int i = 0; i < kOlderSpecs; ++i)

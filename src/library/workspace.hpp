@@ -25,6 +25,8 @@ struct Workspace {
 
     ApplicationType appType;
     std::filesystem::path programFolder;
+    // The supplied data the program folder was seeded from; never written to (empty: none).
+    std::filesystem::path suppliedData;
     UserDialogs& dialogs;
     TestRecord current;
     ComparisonSpecs comparison;

@@ -52,4 +52,10 @@ std::optional<std::string> ConsoleDialogs::chooseFile(const std::string& title, 
     return std::nullopt;
 }
 
+std::optional<std::string> ConsoleDialogs::chooseFolder(const std::string& title,
+                                                        const std::string&) {
+    err_ << title << "\n  -> cancelled (no folder choice on the command line)\n";
+    return std::nullopt;
+}
+
 } // namespace kvl

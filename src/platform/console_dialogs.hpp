@@ -23,6 +23,8 @@ class ConsoleDialogs final : public UserDialogs {
     std::optional<std::string> chooseFile(const std::string& title, const std::string& folder,
                                           const std::vector<std::string>& filters,
                                           bool forSaving) override;
+    std::optional<std::string> chooseFolder(const std::string& title,
+                                            const std::string& startFolder) override;
 
   private:
     std::ostream& err_;

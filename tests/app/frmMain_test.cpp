@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -87,7 +88,9 @@ TEST(frmMain, StartsOnAnExampleAndOpensAnotherTestFromTheLibrary) {
     ASSERT_NE(nullptr, runs);
     EXPECT_EQ(1, runs->count());
     ASSERT_NE(nullptr, window.action(Command::OpenRemovable));
-    EXPECT_EQ("Open from Floppy/CD Drive   (A:\\ Drive)",
+    h.program.workspace.library.driveFolders[0] = "/media/racer/USB";
+    window.refresh();
+    EXPECT_EQ("Open from Removable Drive   (/media/racer/USB)",
               window.action(Command::OpenRemovable)->text().toStdString());
     EXPECT_EQ(QKeySequence("Ctrl+O"), window.action(Command::TestLibrary)->shortcut());
 
@@ -115,6 +118,21 @@ TEST(frmMain, StartsOnAnExampleAndOpensAnotherTestFromTheLibrary) {
     EXPECT_EQ(other, h.program.workspace.history[0].path);
     EXPECT_EQ(example, h.program.workspace.history[1].path);
     EXPECT_TRUE(fs::exists(h.home.path() / kConfigFileName));
+}
+
+TEST(frmMain, SaveSaysInTheStatusBarWhetherItWroteTheTest) {
+    MainWindowHome h;
+    std::string example = h.makeTest("EXAMPLES", "Ex");
+    frmMain window(h.program);
+    window.start();
+    const std::string before = testing::readBytes(example);
+    window.action(Command::Save)->trigger();
+    EXPECT_EQ("No changes to save in Ex.CFG", window.statusBar()->currentMessage().toStdString());
+    EXPECT_EQ(before, testing::readBytes(example));
+    window.findChild<QPlainTextEdit*>("comments")->setPlainText("Hot track");
+    window.action(Command::Save)->trigger();
+    EXPECT_EQ("Saved Ex.CFG", window.statusBar()->currentMessage().toStdString());
+    EXPECT_NE(std::string::npos, testing::readBytes(example).find("\r\nHot track\r\n-9999"));
 }
 
 TEST(frmMain, CancelToTheQuitQuestionKeepsTheWindowOpen) {

@@ -46,9 +46,10 @@ TEST(MainScreen, MenusCarryTheirShortcutsAndTheDriveCaptions) {
         EXPECT_EQ(c.command, e->command);
     }
     m.program.workspace.preferences.values[0] = 27;
+    m.program.workspace.library.driveFolders[0] = "/media/racer/USB";
     m.screen.start();
-    EXPECT_NE(nullptr, m.entry("Open from Floppy/CD Drive   (A:\\ Drive)"));
-    EXPECT_NE(nullptr, m.entry("Save to Floppy/CD Drive   (A:\\ Drive)"));
+    EXPECT_NE(nullptr, m.entry("Open from Removable Drive   (/media/racer/USB)"));
+    EXPECT_NE(nullptr, m.entry("Save to Removable Drive   (/media/racer/USB)"));
     EXPECT_EQ(0, m.program.workspace.preferences[0]);
 }
 

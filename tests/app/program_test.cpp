@@ -41,6 +41,13 @@ TEST(ProgramFolder, SeedingCopiesMissingFilesAndKeepsTheUsersOwn) {
     ASSERT_TRUE(seedProgramFolder(home.path(), supplied.path(), error)) << error;
     EXPECT_EQ("a\r\n", testing::readBytes(home.path() / "COMBO" / "CMB1-0"));
     EXPECT_EQ("mine\r\n", testing::readBytes(home.path() / "pref"));
+
+    // The supplied data itself, or a folder in it, is never made the program folder.
+    for (const std::filesystem::path& inside : {supplied.path(), supplied.path() / "kvldata"}) {
+        EXPECT_FALSE(seedProgramFolder(inside, supplied.path(), error)) << inside;
+        EXPECT_NE(std::string::npos, error.find("never changes")) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(supplied.path() / "kvldata"));
 }
 
 TEST(StartOptions, TakesTheSharedOptionsAndKeepsTheRest) {

@@ -1,4 +1,5 @@
 #include "app/program.hpp"
+#include "app/program_folder.hpp"
 #include "app/startup.hpp"
 #include "base/text.hpp"
 #include "library/config_file.hpp"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace kvl {
@@ -117,11 +119,16 @@ TEST(setRemovableDrive, ADriveOutsideTheListIsResetToA) {
                    Case{26, 0, "A:\\"}, Case{27, 0, "A:\\"}, Case{-4, 0, "A:\\"}}) {
         Start s;
         s.ws.preferences.values[0] = c.drive;
+        // Each letter stands for a folder of its own here; the captions name the folder.
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            s.ws.library.driveFolders[static_cast<std::size_t>(letter - 'A')] =
+                std::string("/mnt/drive-") + letter;
         RemovableCaptions captions = setRemovableDrive(s.program);
         EXPECT_EQ(c.root, captions.root);
         EXPECT_EQ(c.stored, s.ws.preferences[0]);
-        EXPECT_EQ(std::string("Open from Floppy/CD Drive   (") + c.root + " Drive)", captions.open);
-        EXPECT_EQ(std::string("Save to Floppy/CD Drive   (") + c.root + " Drive)", captions.save);
+        const std::string folder = std::string("/mnt/drive-") + c.root[0];
+        EXPECT_EQ("Open from Removable Drive   (" + folder + ")", captions.open);
+        EXPECT_EQ("Save to Removable Drive   (" + folder + ")", captions.save);
     }
 }
 
@@ -155,6 +162,44 @@ TEST(exitApplication, CancelStaysAndYesSavesTheTestAndTheSettings) {
     fs::remove(mine);
     EXPECT_EQ(fs::path(next.home.path() / "kvldata/My-Tests/Mine.CFG"),
               fs::path(startApplication(next.program).testPath));
+}
+
+// Looking at a test changes nothing: every supplied example, opened and quit, keeps its file.
+TEST(exitApplication, ATestOnlyLookedAtIsNotRewritten) {
+    Start s;
+    std::string error;
+    ASSERT_TRUE(seedProgramFolder(s.home.path(), suppliedDataFolder(), error)) << error;
+    int examples = 0;
+    for (const auto& e : fs::directory_iterator(s.home.path() / "kvldata/EXAMPLES")) {
+        if (e.path().extension() != ".CFG") continue;
+        ++examples;
+        const std::string path = e.path().string();
+        const auto aged = fs::file_time_type::clock::now() - std::chrono::hours(48);
+        fs::last_write_time(path, aged);
+        const std::string before = readBytes(path);
+        s.dialogs.allowAny(); // the examples' own notices are not what is tested here
+        ASSERT_TRUE(openStartTest(s.program, path)) << path;
+        s.dialogs.expectExactly(kQuitQuestion, Answer::Yes);
+        EXPECT_TRUE(exitApplication(s.program, s.ws.current.texts.testComments));
+        EXPECT_EQ(before, readBytes(path)) << path;
+        EXPECT_EQ(fs::last_write_time(path), aged) << path;
+    }
+    EXPECT_GT(examples, 0);
+}
+
+TEST(chooseStartTest, ATestOfTheSuppliedDataOpensAsTheProgramFoldersCopy) {
+    Start s;
+    std::string copy = s.makeTest("EXAMPLES", "Ex");
+    testing::TempFolder data;
+    fs::create_directories(data.path() / "kvldata");
+    fs::copy(s.home.path() / "kvldata/EXAMPLES", data.path() / "kvldata/EXAMPLES");
+    s.ws.suppliedData = data.path();
+    s.ws.history[0].path = (data.path() / "kvldata/EXAMPLES/Ex.CFG").string();
+    s.ws.history[1].path = (data.path() / "kvldata/EXAMPLES/Gone.CFG").string();
+    EXPECT_EQ(copy, chooseStartTest(s.program));
+    EXPECT_EQ(copy, s.ws.history[0].path);
+    // Without a copy the entry is left as it was: the start goes on down the list.
+    EXPECT_EQ((data.path() / "kvldata/EXAMPLES/Gone.CFG").string(), s.ws.history[1].path);
 }
 
 TEST(decimalSeparator, NumbersAreWrittenWithAPeriod) {

@@ -46,6 +46,34 @@ TEST(SiblingPath, FindsTheDataFileWhateverItsLetterCase) {
     EXPECT_EQ(dir.path() / "RUN1.LAP", siblingPath(dir.file("RUN1.CFG"), ".LAP"));
 }
 
+// A sibling whose name starts like the folder's ("data2" beside "data") is not inside it; a link
+// into the folder is, and ".." leads out.
+TEST(LiesWithin, FollowsLinksAndDotDotButNotNamePrefixes) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir.path() / "data/kvldata/EXAMPLES");
+    std::filesystem::create_directories(dir.path() / "data2");
+    std::filesystem::create_directory_symlink(dir.path() / "data/kvldata", dir.path() / "link");
+    const std::filesystem::path data = dir.path() / "data";
+    struct Case {
+        std::filesystem::path path;
+        bool inside;
+    };
+    const Case cases[] = {
+        {data, true},
+        {data / "kvldata/EXAMPLES/T1.CFG", true},
+        {data / "kvldata/New folder/T2.CFG", true}, // not there yet
+        {dir.path() / "link/EXAMPLES/T1.CFG", true},
+        {data / "kvldata/../../data2/T1.CFG", false},
+        {dir.path() / "data2/T1.CFG", false},
+        {dir.path(), false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.inside, liesWithin(c.path, data)) << c.path;
+    EXPECT_TRUE(liesWithin(data / "kvldata", dir.file("data/")));
+    EXPECT_FALSE(liesWithin(data / "kvldata", ""));
+}
+
 TEST(SaveFileAtomically, ReplacesTheFileAndLeavesNoTemporaryBehind) {
     TempFolder dir;
     std::string path = dir.file("t.cfg");

@@ -71,6 +71,30 @@ TEST(FormatNumber, FollowsTheDigitPlaceholders) {
         EXPECT_EQ(c.text, formatNumber(c.value, c.format)) << c.value << " " << c.format;
 }
 
+TEST(RoundedNumber, DropsArithmeticNoiseButKeepsMeaningfulDigits) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-1.9960000000000022, -1, "-1.996"},
+        {-2.0020000000000095, 3, "-2.002"},
+        {0.1 + 0.2, -1, "0.3"},
+        {50.410000000000004, -1, "50.41"},
+        {1.0 / 3.0, -1, "0.333333333333"},
+        {1234567.891234567, -1, "1234567.89123"},
+        // A difference of nearby values loses significant digits; known decimals mend it.
+        {1000.002 - 1000.0, 3, "0.002"},
+        {13.7850000001, 4, "13.785"},
+        {-0.0000001, 3, "0"},
+        {1e20, -1, "1e+20"},
+        {42, 2, "42"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, roundedNumber(c.value, c.decimals)) << c.value << " " << c.decimals;
+}
+
 TEST(Cp1252, RoundTripsEveryDefinedByte) {
     std::string bytes;
     for (int b = 1; b < 256; ++b)

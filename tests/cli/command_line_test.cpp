@@ -70,6 +70,8 @@ TEST(CommandLine, AWrongCommandLineSaysWhatIsWrongAndExitsWith2) {
         {"weather", {"--barometer", "29", "--barometer", "30"}, "--barometer given twice"},
         {"weather", {"--standard", "moist"}, "--standard needs dry or wet"},
         {"weather", {"T.cfg"}, "unexpected argument T.cfg"},
+        {"codes", {"T.cfg", "U.cfg"}, "unexpected argument U.cfg"},
+        {"codes", {"--csv"}, "unexpected argument --csv"},
     };
     for (const Case& c : cases) {
         const Outcome o = run(c.command, c.args);
@@ -92,10 +94,10 @@ TEST(CommandLine, GlobalOptionsComeBeforeTheCommandAndAnswersCountAnywhere) {
     };
     const auto drag = ApplicationType::DragRacing;
     const std::vector<Case> cases = {
-        // --type after the command is the table's own option, not the application type.
-        {{"--home", "H", "table", "T", "--type", "5,7", "--yes"},
+        // Options after the command are the command's own.
+        {{"--home", "H", "table", "T", "--data", "5,7", "--yes"},
          Parsed::Run,
-         {"table", "T", "--type", "5,7"},
+         {"table", "T", "--data", "5,7"},
          P::Yes,
          drag},
         {{"--type", "road", "--no", "info", "T"},
@@ -141,6 +143,7 @@ TEST(CommandLine, OnlyRedeterminingAndEditingSpikesWrite) {
         {"library", {}, false},
         {"find", {"--comments", "blank"}, false},
         {"weather", {}, false},
+        {"codes", {"T.cfg"}, false},
         {"runs", {"T.cfg"}, false},
         {"runs", {"T.cfg", "--redetermine"}, true},
         {"despike", {"T.cfg", "--check"}, false},

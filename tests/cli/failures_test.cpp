@@ -104,13 +104,14 @@ TEST(CommandFailures, EveryFailureSaysWhyOnStandardError) {
 }
 
 TEST(CommandFailures, AMissingTestIsNamed) {
-    for (const char* command : {"info", "channel", "table", "runs", "despike"}) {
+    for (const char* command : {"info", "channel", "table", "runs", "despike", "codes"}) {
         testing::ScriptedDialogs dialogs;
         dialogs.allowAny();
         Copy copy(dialogs);
         const std::string missing = (copy.home.path() / "none.CFG").string();
         std::vector<std::string> args = {missing};
         if (std::string(command) == "channel") args.insert(args.end(), {"--row", "1"});
+        if (std::string(command) == "table") args.insert(args.end(), {"--code", "1"});
         const Outcome o = copy.run(command, args);
         EXPECT_EQ(1, o.status) << command;
         EXPECT_EQ("", o.out) << command;

@@ -1,5 +1,7 @@
 #include "cli/runs_command.hpp"
 
+#include "cli/commands.hpp"
+
 #include "formats/run_table.hpp"
 #include "support/examples.hpp"
 #include "support/workspace_fixture.hpp"
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace kvl {
@@ -64,6 +68,43 @@ TEST(RunsCommand, PrintsTheStoredTableAndRedeterminesOnRequest) {
     const double threeLaps = std::stod(out.substr(at + 11, 20));
     EXPECT_GT(threeLaps, 3 * 70.0);
     EXPECT_LT(threeLaps, 3 * 75.0);
+}
+
+TEST(KvlOutput, NumbersCarryNoArithmeticNoise) {
+    WorkspaceFixture f;
+    f.dialogs.allowAny();
+    const std::string cfg = testing::copyExample(f.home.path(), "KV2 Quarter Mile");
+    // A start time as a sum of sample periods stores it; the file keeps it as it is.
+    const std::string lap = " 1 \r\n-1.9960000000000022 , 13.785 , 201 , 2958  \r\n";
+    std::ofstream(f.home.path() / "KV2 Quarter Mile.LAP", std::ios::binary) << lap;
+    struct Call {
+        const char* command;
+        std::vector<std::string> args;
+    };
+    const Call calls[] = {
+        {"runs", {cfg}},
+        {"info", {cfg}},
+        {"table", {cfg, "--run", "1", "--code", "1,4,5,6"}},
+        {"table", {cfg, "--run", "1", "--x", "distance", "--code", "4", "--csv"}},
+    };
+    // More than 12 significant digits is noise: no logger measures to that precision.
+    const std::regex number(R"((?:^|[\s:,\[])-?0*(\d*)\.(\d+))");
+    for (const Call& call : calls) {
+        std::ostringstream out, err;
+        ASSERT_EQ(0, findCommand(call.command)->run(f.ws, call.args, out, err))
+            << call.command << err.str();
+        const std::string text = out.str();
+        if (std::string(call.command) != "table") {
+            EXPECT_NE(std::string::npos, text.find("\"startTime\": -1.996,")) << call.command;
+        }
+        for (std::sregex_iterator it(text.begin(), text.end(), number), end; it != end; ++it) {
+            const std::string digits = (*it)[1].str() + (*it)[2].str();
+            const std::size_t significant =
+                digits.size() - std::min(digits.find_first_not_of('0'), digits.size());
+            EXPECT_LE(significant, 12u) << call.command << ": " << it->str();
+        }
+    }
+    EXPECT_EQ(lap, testing::readBytes(f.home.path() / "KV2 Quarter Mile.LAP"));
 }
 
 TEST(RunsCommand, SplitPrintsTheOriginalAndEveryNewTest) {

@@ -35,7 +35,11 @@ TEST(TableCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {
         {{}, "table needs TEST.cfg"},
         {{"T.cfg", "--x", "speed"}, "--x needs rpm, time, distance, mph or kph"},
         {{"T.cfg", "--run", "0"}, "--run needs a run number or All"},
-        {{"T.cfg", "--type", "3,x"}, "--type needs whole numbers"},
+        {{"T.cfg", "--data", "3,x"}, "--data needs whole numbers"},
+        // The application type is a global option, given before the command.
+        {{"T.cfg", "--type", "5,7"}, "unexpected argument --type"},
+        {{"T.cfg", "--run", "1"}, "table needs data types: --data P,... or --code C,..."},
+        {{"T.cfg", "--histogram", "5"}, "table needs data types"},
         {{"T.cfg", "--report"}, "a report needs --increment above 0"},
         {{"T.cfg", "--averaging", "mean"}, "--averaging needs avg, max or min"},
         {{"T.cfg", "--filtering", "4"}, "--filtering needs a number from 0 to 3"},
@@ -51,6 +55,85 @@ TEST(TableCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {
     }
 }
 
+TEST(TableCommand, DataTypesTheTestCannotServeAreACommandLineError) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{"--code", "1,99"}, "no quantity has the code 99 (kvl codes lists them)"},
+        {{"--code", "22"}, "no quantity has the code 22"},
+        {{"--code", "-140"}, "code -140 names channel row 141, which the test does not use"},
+        {{"--data", "0"}, "plot-type position 0 holds no data type"},
+        {{"--data", "61"}, "plot-type position 61 holds no data type"},
+    };
+    WorkspaceFixture f;
+    f.dialogs.allowAny();
+    const std::string cfg = testing::copyExample(f.home.path(), "KV2 Quarter Mile");
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {cfg, "--run", "1", "--csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string out, err;
+        EXPECT_EQ(2, run(f, args, out, err)) << c.error;
+        EXPECT_EQ("", out) << c.error;
+        EXPECT_EQ(0u, err.find(std::string("kvl table: ") + c.error)) << err;
+    }
+}
+
+TEST(TableCommand, CsvHeadersCarryUnits) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* header;
+    };
+    const std::vector<Case> cases = {
+        {{"--code", "1,4"}, "\"Time (s)\",\"Engine RPM (RPM)\",\"Vehicle MPH (mph)\""},
+        // The time column carries code 12 like distance; its units are the axis's.
+        {{"--x", "distance", "--code", "5,12"}, "\"Feet (ft)\",\"Accel Gs (g)\",\"Feet (ft)\""},
+        {{"--x", "rpm", "--code", "6,7,15"},
+         "\"Engine RPM (RPM)\",\"Tq (lb-ft)\",\"HP (HP)\",\"Run Time (s)\""},
+        {{"--report", "--x", "distance", "--increment", "60", "--code", "4"},
+         "\"Feet (ft)\",\"Vehicle MPH, Avg (mph)\""},
+        // A quantity outside the plot-type list is named by the code list; a ratio has no units.
+        {{"--code", "23,8"},
+         "\"Time (s)\",\"Brake specific fuel consumption (lb/HP/h)\",\"Trans Ratio\""},
+    };
+    WorkspaceFixture f;
+    f.dialogs.allowAny();
+    const std::string cfg = testing::copyExample(f.home.path(), "KV2 Quarter Mile");
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {cfg, "--run", "1", "--csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string out, err;
+        ASSERT_EQ(0, run(f, args, out, err)) << c.header << "\n" << err;
+        EXPECT_EQ(std::string(c.header) + "\n", out.substr(0, out.find('\n') + 1));
+    }
+}
+
+TEST(TableCommand, ADistanceTableStartsWhenTheCarLeaves) {
+    WorkspaceFixture f;
+    f.dialogs.allowAny();
+    const std::string cfg = testing::copyExample(f.home.path(), "KV2 Quarter Mile");
+    std::string out, err;
+    ASSERT_EQ(0, run(f, {cfg, "--run", "1", "--x", "distance", "--code", "1", "--csv"}, out, err))
+        << err;
+    std::istringstream lines(out);
+    std::string header, first, second;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    std::getline(lines, second);
+    // One 0-ft row, at the launch RPM rather than the idle the car waited at, then motion.
+    ASSERT_EQ(0u, first.find("0,")) << out.substr(0, 300);
+    EXPECT_GT(std::atof(first.c_str() + 2), 2000) << first;
+    EXPECT_GT(std::atof(second.c_str()), 0) << second;
+    // JSON tells the same rows.
+    ASSERT_EQ(0, run(f, {cfg, "--run", "1", "--x", "distance", "--code", "1"}, out, err)) << err;
+    EXPECT_NE(std::string::npos, out.find("\"x\": [\n    0,\n    0.")) << out.substr(0, 600);
+    // Its time grid starts at the launch, two seconds into the run.
+    const std::size_t at = out.find("\"xStart\": ");
+    ASSERT_NE(std::string::npos, at) << out.substr(0, 600);
+    EXPECT_NEAR(0, std::atof(out.c_str() + at + 10), 0.1) << out.substr(at, 30);
+}
+
 TEST(TableCommand, GraphOfARunAsJsonAndCsv) {
     WorkspaceFixture f;
     f.dialogs.allowAny();
@@ -60,7 +143,8 @@ TEST(TableCommand, GraphOfARunAsJsonAndCsv) {
     EXPECT_NE(std::string::npos, out.find("\"label\": \"Vehicle MPH\"")) << out.substr(0, 400);
     EXPECT_NE(std::string::npos, out.find("\"xStart\": -2")); // two seconds before the launch
     ASSERT_EQ(0, run(f, {cfg, "--run", "1", "--code", "1,4", "--csv"}, out, err)) << err;
-    EXPECT_EQ(0u, out.find("\"Time\",\"Engine RPM\",\"Vehicle MPH\"\n")) << out.substr(0, 200);
+    EXPECT_EQ(0u, out.find("\"Time (s)\",\"Engine RPM (RPM)\",\"Vehicle MPH (mph)\"\n"))
+        << out.substr(0, 200);
     EXPECT_NE(std::string::npos, out.find("\n-2,")) << out.substr(0, 200);
 }
 
@@ -89,7 +173,7 @@ TEST(TableCommand, SegmentTimesAtTheGivenDistancesInRealUnits) {
                       "60,330,660,1000,1320", "--csv"},
                      out, err))
         << err;
-    EXPECT_EQ(0u, out.find("\"Feet\",\"Obs Time Dif\",\"Obs Total Time\"")) << out;
+    EXPECT_EQ(0u, out.find("\"Feet (ft)\",\"Obs Time Dif (s)\",\"Obs Total Time (s)\"")) << out;
     EXPECT_NE(std::string::npos, out.find("\n1320,")) << out;
     // A spreadsheet reads engine RPM as RPM, not scaled for a graph's axis.
     ASSERT_EQ(0, run(f, {cfg, "--run", "1", "--code", "1", "--csv"}, out, err)) << err;
@@ -122,7 +206,7 @@ TEST(TableCommand, ALapSummaryByReportType) {
     ASSERT_EQ(0, run(f, {cfg, "--report-type", "Lap Summary, Averages", "--code", "1", "--csv"},
                      out, err))
         << err;
-    EXPECT_EQ(0u, out.find("\"Lap\",\"Lap Time\",\"Engine RPM, avg\"")) << out;
+    EXPECT_EQ(0u, out.find("\"Lap\",\"Lap Time (s)\",\"Engine RPM, avg (RPM)\"")) << out;
     EXPECT_NE(std::string::npos, out.find("\n3,")) << out;
 }
 

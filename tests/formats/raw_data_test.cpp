@@ -68,7 +68,12 @@ struct RawTest {
     std::vector<int16_t> read(int row, int64_t sample, int32_t last, int step = 1) const {
         return rawDataOf(test).samples(row, sample, int64_t{last} + 1, step);
     }
-    bool workFileLeft() const { return std::filesystem::exists(folder.path() / "TEMP$$$$"); }
+    // Anything in the test's folder besides its raw data file and the "sub" folder of new files.
+    bool workFileLeft() const {
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            if (entry.path() != dat && entry.path().filename() != "sub") return true;
+        return false;
+    }
 };
 
 Samples slice(const Samples& s, std::size_t from, std::size_t to) {

@@ -44,6 +44,11 @@ std::string lineOf(const std::string& text, int number) {
 TEST(ConfigFile, ATestWrittenAndReadBackIsTheSame) {
     WorkspaceFixture f;
     fillTest(f.ws.current);
+    // Paths are kept for files that are there.
+    f.ws.current.enginePath = f.home.file("Engine/E1");
+    f.ws.current.vehiclePath = f.home.file("Vehicle/Car 1");
+    writeBytes(f.ws.current.enginePath, "engine");
+    writeBytes(f.ws.current.vehiclePath, "vehicle");
     std::string path = f.home.file("T1.CFG");
     ASSERT_TRUE(writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, path));
     EXPECT_EQ(path, f.ws.current.testPath);
@@ -299,7 +304,7 @@ TEST(ConfigFile, EngineAndVehicleFilesCarryTheirSectionOnly) {
     EXPECT_TRUE(g.ws.current.testChanged);
 }
 
-TEST(ConfigFile, EmptyPathsBecomeUntitledUnderTheProgramFolder) {
+TEST(ConfigFile, EmptyPathsStayEmptyButAnUntitledTestLiesInTheLibrary) {
     WorkspaceFixture f;
     std::string path = f.home.file("T.CFG");
     LineWriter w;
@@ -307,8 +312,46 @@ TEST(ConfigFile, EmptyPathsBecomeUntitledUnderTheProgramFolder) {
     writeBytes(path, w.bytes());
     ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::CurrentData, path).ok());
     EXPECT_EQ(joinPath(f.home.path().string(), "kvldata/Untitled"), f.ws.current.testPath);
-    EXPECT_EQ(joinPath(f.home.path().string(), "Engine/Untitled"), f.ws.current.enginePath);
-    EXPECT_EQ(joinPath(f.home.path().string(), "Vehicle/Untitled"), f.ws.current.vehiclePath);
+    EXPECT_EQ("", f.ws.current.enginePath);
+    EXPECT_EQ("", f.ws.current.vehiclePath);
+}
+
+// A test names its engine and vehicle files only while they are there; the file being written
+// names itself. Old files that name missing ones are still read as they are.
+TEST(ConfigFile, EngineAndVehiclePathsAreStoredOnlyForFilesThatExist) {
+    WorkspaceFixture f;
+    const std::string engine = f.home.file("Engine/Big.CFG");
+    const std::string vehicle = f.home.file("Vehicle/Car.CFG");
+    writeBytes(engine, "engine");
+    f.ws.current.testPath = f.home.file("kvldata/A/T1.CFG");
+    struct Case {
+        ConfigKind kind;
+        const char* engineStored;
+        const char* vehicleStored;
+    };
+    const Case cases[] = {
+        {ConfigKind::Test, "Big.CFG", ""},
+        {ConfigKind::Engine, "Big.CFG", ""},
+        {ConfigKind::Vehicle, "Big.CFG", "Car.CFG"},
+    };
+    for (const Case& c : cases) {
+        f.ws.current.enginePath = engine;
+        f.ws.current.vehiclePath = vehicle; // not written yet
+        const ConfigFile file =
+            parseConfig(configFileText(f.ws, c.kind), c.kind, f.ws.current.specs.layout());
+        EXPECT_EQ(f.ws.current.testPath, file.paths[0]);
+        EXPECT_EQ(c.vehicleStored, splitPath(file.paths[1]).fileName) << static_cast<int>(c.kind);
+        EXPECT_EQ(c.engineStored, splitPath(file.paths[2]).fileName) << static_cast<int>(c.kind);
+    }
+
+    // Read back, a missing file's path is what the file held: nothing is made up for it.
+    std::string old = f.home.file("kvldata/A/Old.CFG");
+    f.ws.current.vehiclePath = "C:\\KV\\Vehicle\\Gone";
+    writeBytes(old, encodeConfig(f.ws.current, ConfigKind::Test, f.ws.appType, false));
+    WorkspaceFixture g;
+    ASSERT_TRUE(readConfigFile(g.ws, ConfigKind::Test, ReadPurpose::Open, old).ok());
+    EXPECT_EQ("C:\\KV\\Vehicle\\Gone", g.ws.current.vehiclePath);
+    EXPECT_EQ(engine, g.ws.current.enginePath);
 }
 
 TEST(ConfigFile, SavingUnderANewNameTakesTheDataAndLapFilesAlong) {

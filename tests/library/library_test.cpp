@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace kvl {
@@ -244,7 +246,140 @@ TEST(saveTestAs, CopiesTheDataFilesAndExplainsOnce) {
     EXPECT_EQ(target, f.ws.history[0].path);
 }
 
-TEST(removableDrive, RootsAndTheSaveToTheDriveFolder) {
+// The names in a folder, hidden ones too, sorted.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The file's time pushed into the past, so that any rewrite shows.
+fs::file_time_type agedFile(const std::string& path) {
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    fs::last_write_time(path, old);
+    return fs::last_write_time(path);
+}
+
+TEST(saveTest, WritesOnlyWhenTheFileWouldChange) {
+    Library f;
+    std::string mine = f.makeTest("My-Tests", "Mine");
+    f.open(mine);
+    const std::string before = readBytes(mine);
+    const auto time = agedFile(mine);
+    EXPECT_FALSE(hasUnsavedChanges(f.ws));
+    EXPECT_EQ(SaveOutcome::Unchanged, saveTest(f.ws));
+    // An edit that the file does not show leaves nothing to save either.
+    f.ws.current.testChanged = true;
+    EXPECT_TRUE(hasUnsavedChanges(f.ws));
+    EXPECT_EQ(SaveOutcome::Unchanged, saveTest(f.ws));
+    EXPECT_FALSE(f.ws.current.testChanged);
+    EXPECT_EQ(before, readBytes(mine));
+    EXPECT_EQ(time, fs::last_write_time(mine));
+
+    // A change the flag does not know of still counts.
+    f.ws.current.setSpecValue(section::Vehicle, 0, "3150");
+    EXPECT_TRUE(hasUnsavedChanges(f.ws));
+    EXPECT_EQ(SaveOutcome::Saved, saveTest(f.ws));
+    EXPECT_EQ(configFileText(f.ws, ConfigKind::Test), readBytes(mine));
+    EXPECT_FALSE(hasUnsavedChanges(f.ws));
+
+    // A test copied elsewhere names its old place inside; that alone is no change.
+    fs::create_directories(f.home.path() / "kvldata/Shop");
+    for (const char* ext : {".CFG", ".DAT", ".LAP"})
+        fs::copy_file(f.home.path() / "kvldata/My-Tests" / (std::string("Mine") + ext),
+                      f.home.path() / "kvldata/Shop" / (std::string("Mine") + ext));
+    f.open(f.home.file("kvldata/Shop/Mine.CFG"));
+    EXPECT_FALSE(hasUnsavedChanges(f.ws));
+    EXPECT_EQ(SaveOutcome::Unchanged, saveTest(f.ws));
+}
+
+// A program folder seeded from `supplied`, whose example lies in both.
+struct Supplied : Library {
+    Supplied() {
+        example = makeTest("EXAMPLES", "Ex");
+        fs::create_directories(supplied / "kvldata");
+        fs::copy(home.path() / "kvldata/EXAMPLES", supplied / "kvldata/EXAMPLES");
+        ws.suppliedData = supplied;
+        original = (supplied / "kvldata/EXAMPLES/Ex.CFG").string();
+    }
+    testing::TempFolder data;
+    fs::path supplied = data.path() / "data";
+    std::string example, original;
+};
+
+TEST(saveTest, TheSuppliedDataIsNeverWrittenAndSaveAsIsOffered) {
+    Supplied f;
+    EXPECT_EQ(f.example, programCopyOf(f.ws, f.original));
+    EXPECT_EQ("/elsewhere/T.CFG", programCopyOf(f.ws, "/elsewhere/T.CFG"));
+    f.open(f.original);
+    f.ws.current.texts.testComments = "Mine now\r\n";
+    const std::string before = readBytes(f.original);
+    const std::string question =
+        "Ex.CFG is part of the data supplied with the program, in\n\n    " +
+        (f.supplied / "kvldata/EXAMPLES").string() +
+        "\n\nThe supplied data is never changed.  Do you want to save your changes under a new "
+        "name?";
+    f.dialogs.expectExactly(question, Answer::No, kSuppliedDataTitle);
+    EXPECT_EQ(SaveOutcome::NotSaved, saveTest(f.ws));
+
+    // Yes: the save screen, into the program's own library.
+    const std::string mine = f.home.file("kvldata/My-Tests/Ex mine.CFG");
+    f.dialogs.expectExactly(question, Answer::Yes, kSuppliedDataTitle)
+        .expectFile("Save a Test File", mine);
+    EXPECT_EQ(SaveOutcome::Saved, saveTest(f.ws));
+    EXPECT_EQ(mine, f.ws.current.testPath);
+    EXPECT_NE(std::string::npos, readBytes(mine).find("Mine now"));
+    EXPECT_TRUE(fs::exists(f.home.path() / "kvldata/My-Tests/Ex mine.DAT"));
+
+    // Any other way in is refused outright, a link to the folder as well.
+    fs::create_directory_symlink(f.supplied / "kvldata", f.data.path() / "link");
+    for (const fs::path& target :
+         {f.supplied / "kvldata/EXAMPLES/New.CFG", f.data.path() / "link/EXAMPLES/Ex.CFG"}) {
+        f.dialogs.expectExactly(suppliedDataRefusal(target.string()), Answer::Ok,
+                                kSuppliedDataTitle);
+        EXPECT_FALSE(
+            writeConfigFile(f.ws, ConfigKind::Test, WriteMode::ChosenPath, target.string()));
+    }
+    f.dialogs.expectFile("Save to Removable Drive", (f.supplied / "kvldata").string())
+        .expect("The data supplied with the program is never changed");
+    EXPECT_FALSE(saveToRemovable(f.ws));
+    EXPECT_EQ(before, readBytes(f.original));
+    EXPECT_EQ((std::vector<std::string>{"Ex.CFG", "Ex.DAT", "Ex.LAP"}),
+              namesIn(f.supplied / "kvldata/EXAMPLES"));
+    EXPECT_EQ(std::vector<std::string>{"EXAMPLES"}, namesIn(f.supplied / "kvldata"));
+}
+
+// A failure while the old files are being replaced puts every one of them back.
+TEST(writeWholeTest, AFailureWhileReplacingPutsTheOldFilesBack) {
+    Library f;
+    std::string mine = f.makeTest("My-Tests", "Mine");
+    const fs::path stick = f.home.path() / "stick";
+    for (const char* ext : {".CFG", ".DAT", ".LAP"})
+        writeBytes(stick / (std::string("Mine") + ext), std::string("old") + ext);
+    // The data file cannot step aside: a folder holds the name it would take.
+    writeBytes(stick / ".Mine.DAT.kvl-old" / "x", "");
+    const std::string target = (stick / "Mine.CFG").string();
+    WholeTestCopy failed = writeWholeTest("new", mine, target);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.empty());
+    for (const char* ext : {".CFG", ".DAT", ".LAP"})
+        EXPECT_EQ(std::string("old") + ext, readBytes(stick / (std::string("Mine") + ext)));
+    EXPECT_EQ((std::vector<std::string>{".Mine.DAT.kvl-old", "Mine.CFG", "Mine.DAT", "Mine.LAP"}),
+              namesIn(stick));
+
+    fs::remove_all(stick / ".Mine.DAT.kvl-old");
+    WholeTestCopy copied = writeWholeTest("new", mine, target);
+    ASSERT_TRUE(copied.ok) << copied.error;
+    EXPECT_EQ((std::vector<std::string>{"Mine.CFG", "Mine.DAT", "Mine.LAP"}), copied.written);
+    EXPECT_EQ("new", readBytes(target));
+    EXPECT_EQ(readBytes(f.home.path() / "kvldata/My-Tests/Mine.LAP"),
+              readBytes(stick / "Mine.LAP"));
+    EXPECT_EQ((std::vector<std::string>{"Mine.CFG", "Mine.DAT", "Mine.LAP"}), namesIn(stick));
+}
+
+TEST(removableDrive, TheSaveAsksForTheFolderAndBeforeReplacingAndSaysWhatItWrote) {
     EXPECT_EQ("A:\\", removableDriveRoot(0));
     EXPECT_EQ("Z:\\", removableDriveRoot(25));
     EXPECT_EQ("A:\\", removableDriveRoot(26));
@@ -252,16 +387,53 @@ TEST(removableDrive, RootsAndTheSaveToTheDriveFolder) {
 
     Library f;
     std::string mine = f.makeTest("My-Tests", "Mine");
+    writeBytes(f.home.path() / "kvldata/My-Tests/Mine.RAW", "raw");
     f.open(mine);
-    fs::create_directories(f.home.path() / "stick");
-    f.ws.library.driveFolders[0] = f.home.file("stick");
-    ASSERT_TRUE(saveToRemovable(f.ws));
-    EXPECT_TRUE(fs::exists(f.home.path() / "stick/Mine.CFG"));
-    EXPECT_TRUE(fs::exists(f.home.path() / "stick/Mine.DAT"));
-    f.dialogs.expectExactly("This file already exists.  Do you want to replace it?", Answer::No,
-                            "File Already Exists");
+    f.ws.current.texts.testComments = "Not saved yet\r\n";
+    const fs::path stick = f.home.path() / "stick";
+    fs::create_directories(stick);
+    f.ws.library.driveFolders[0] = f.home.file("usb");
+    EXPECT_EQ("Save to Removable Drive   (" + f.home.file("usb") + ")",
+              removableCaption(f.ws, false));
+
+    // Cancelled: nothing written, nothing asked.
+    f.dialogs.expectFile("Save to Removable Drive", std::nullopt);
     EXPECT_FALSE(saveToRemovable(f.ws));
+    EXPECT_TRUE(namesIn(stick).empty());
+
+    f.dialogs.expectFile("Save to Removable Drive", stick.string())
+        .expectExactly("Saved these files in\n\n    " + stick.string() +
+                           "\n\n    Mine.CFG\n    Mine.DAT\n    Mine.LAP\n    Mine.RAW",
+                       Answer::Ok, "Save to Removable Drive");
+    EXPECT_EQ(stick, saveToRemovable(f.ws).value_or(""));
+    EXPECT_EQ((std::vector<std::string>{"Mine.CFG", "Mine.DAT", "Mine.LAP", "Mine.RAW"}),
+              namesIn(stick));
+    EXPECT_NE(std::string::npos, readBytes(stick / "Mine.CFG").find("Not saved yet"));
+    EXPECT_EQ(readBytes(f.home.path() / "kvldata/My-Tests/Mine.DAT"),
+              readBytes(stick / "Mine.DAT"));
+    // The drive keeps the folder; the test stays where it was.
+    EXPECT_EQ("Open from Removable Drive   (" + stick.string() + ")", removableCaption(f.ws, true));
     EXPECT_EQ(mine, f.ws.current.testPath);
+
+    // Replacing is asked; No leaves the drive's files as they were.
+    writeBytes(stick / "Mine.LAP", "theirs");
+    f.dialogs.expectFile("Save to Removable Drive", stick.string())
+        .expectExactly("This file already exists.  Do you want to replace it?", Answer::No,
+                       "File Already Exists");
+    EXPECT_FALSE(saveToRemovable(f.ws));
+    EXPECT_EQ("theirs", readBytes(stick / "Mine.LAP"));
+
+    // A failure part way leaves every file on the drive as it was, and no half-copies.
+    fs::remove(f.home.path() / "kvldata/My-Tests/Mine.LAP");
+    f.ws.current.texts.testComments = "Changed again\r\n";
+    f.dialogs.expectFile("Save to Removable Drive", stick.string())
+        .expect("This file already exists.", Answer::Yes)
+        .expect("Problem writing to the removable drive folder:\n\n    " + stick.string());
+    EXPECT_FALSE(saveToRemovable(f.ws));
+    EXPECT_EQ("theirs", readBytes(stick / "Mine.LAP"));
+    EXPECT_EQ(std::string::npos, readBytes(stick / "Mine.CFG").find("Changed again"));
+    EXPECT_EQ((std::vector<std::string>{"Mine.CFG", "Mine.DAT", "Mine.LAP", "Mine.RAW"}),
+              namesIn(stick));
 }
 
 // A fixture of registry records numbered 1 to `count`, newest first.

@@ -38,5 +38,16 @@ TEST(ConsoleDialogs, AnswersQuestionsByPolicyAndSaysWhyAReadingCommandSaidNo) {
     EXPECT_EQ("[Note] Just so you know\n", err.str());
 }
 
+// Nobody can pick a file or folder at a command line: the choice is cancelled, and said so.
+TEST(ConsoleDialogs, FileAndFolderChoicesAreCancelledAndSaid) {
+    std::ostringstream err;
+    ConsoleDialogs dialogs(err, ConsoleDialogs::Policy::Yes);
+    EXPECT_FALSE(dialogs.chooseFile("Open a File", "/tmp", {"Config Files (*.cfg)"}, false));
+    EXPECT_FALSE(dialogs.chooseFolder("Save to Removable Drive", "/media"));
+    EXPECT_EQ("Open a File\n  -> cancelled (no file choice on the command line)\n"
+              "Save to Removable Drive\n  -> cancelled (no folder choice on the command line)\n",
+              err.str());
+}
+
 } // namespace
 } // namespace kvl

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -113,6 +114,13 @@ frmMain::frmMain(Program& program, QWidget* parent)
     column->addWidget(help);
     setCentralWidget(central);
 
+    // What a command did (a save, or that there was nothing to save) is told here, not in a box;
+    // the bar is there from the start so that the first report does not shift the window.
+    statusBar()->setObjectName("statusBar");
+    logic_.setStatusSink([this](const std::string& text) {
+        statusBar()->showMessage(q(text), kStatusMilliseconds);
+    });
+
     buildMenus();
     resize(900, 600);
     refresh();
@@ -181,6 +189,10 @@ void frmMain::refresh() {
     updateTitle();
     for (const MainButton& b : logic_.buttons())
         if (auto* button = buttons_[b.command]) button->setText(q(b.caption));
+    // Some captions follow the state (the removable drive's folder).
+    for (const MenuEntry& e : logic_.menus())
+        if (QAction* entry = action(e.command); entry && !e.caption.empty())
+            entry->setText(q(e.caption));
     std::string lines;
     for (const auto& line : logic_.summary())
         lines += line + "\n";

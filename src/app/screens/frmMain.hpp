@@ -41,6 +41,7 @@ class frmMain : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    static constexpr int kStatusMilliseconds = 10000;
     void buildMenus();
     void showLibrary();
     void showHistory();

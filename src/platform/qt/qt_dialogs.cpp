@@ -2,8 +2,12 @@
 #include "platform/qt/qt_text.hpp"
 
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStringList>
 
 namespace kvl {
@@ -53,12 +57,23 @@ QMessageBox::Icon standardIcon(Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Window managers cut a title wider than its window, and many of the program's titles are the
+// question itself ("Update Current File before Opening New Test"), so a box is made at least as
+// wide as its title plus room for the title bar's icon and buttons.
+int widthForTitle(const QWidget& dialog, const QString& title) {
+    return QFontMetrics(dialog.font()).horizontalAdvance(title) + 8 * dialog.fontMetrics().height();
+}
+
 } // namespace
 
 Answer QtDialogs::ask(const Message& message) {
     QMessageBox box(standardIcon(message.icon), q(message.title), q(message.text),
                     standardButtons(message.buttons), parent_);
     box.setDefaultButton(standardButton(message.defaultAnswer));
+    // A message box sizes itself when shown; a spacer across its grid is the width it keeps.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(box, box.windowTitle()), 0), grid->rowCount(),
+                      0, 1, grid->columnCount());
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -77,11 +92,15 @@ Answer QtDialogs::ask(const Message& message) {
 
 std::optional<std::string> QtDialogs::input(const std::string& prompt, const std::string& title,
                                             const std::string& defaultText) {
-    bool ok = false;
-    QString text =
-        QInputDialog::getText(parent_, q(title), q(prompt), QLineEdit::Normal, q(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(q(title));
+    dialog.setLabelText(q(prompt));
+    dialog.setTextValue(q(defaultText));
+    // The dialog's layout fixes its own minimum size, so the width goes to the prompt's label.
+    if (auto* label = dialog.findChild<QLabel*>())
+        label->setMinimumWidth(widthForTitle(dialog, dialog.windowTitle()));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
 }
 
 std::optional<std::string> QtDialogs::chooseFile(const std::string& title,
