@@ -24,14 +24,14 @@ QMargins frameOf(const QWidget& window) {
 
 } // namespace
 
+int widthForTitle(const QWidget& window, const QString& title) {
+    return QFontMetrics(window.font()).horizontalAdvance(title) + 8 * window.fontMetrics().height();
+}
+
 void fitToScreen(QWidget& window, QSize preferred) {
     window.ensurePolished();
     QSize wanted = window.sizeHint().expandedTo(window.minimumSizeHint()).expandedTo(preferred);
-    // The title bar's buttons and icon take about as much as six capital letters.
-    const QFontMetrics metrics(window.font());
-    wanted.setWidth(
-        std::max(wanted.width(), metrics.horizontalAdvance(window.windowTitle()) +
-                                     metrics.horizontalAdvance(QStringLiteral("MMMMMM"))));
+    wanted.setWidth(std::max(wanted.width(), widthForTitle(window, window.windowTitle())));
 
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {
