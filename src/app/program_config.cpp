@@ -27,8 +27,8 @@ template <typename Visitor> void visitValues(Visitor& v, Workspace& ws, ProgramC
     v.integer(c.afterBeginner);
     for (HistoryEntry& e : ws.history) {
         for (std::string* text : {&e.path, &e.title, &e.date, &e.time, &e.runCount, &e.runSelection,
-                                  &e.logRun, &e.win, &e.trackEvent, &e.dataType, &e.trackLength,
-                                  &e.densityAlt, &e.averageMph, &e.etAtMph, &e.sixtyFeet})
+                                  &e.logRun, &e.win, &e.trackEvent, &e.dataType, &e.densityAlt,
+                                  &e.trackLength, &e.averageMph, &e.etAtMph, &e.sixtyFeet})
             v.text(*text);
         v.integer(e.keep);
         v.integer(e.marked);

@@ -79,8 +79,8 @@ HistoryEntry historyEntryOf(const Workspace& ws) {
     top.win = t.specValue(section::RaceDetails, race_spec::Win);
     top.trackEvent = t.specValue(section::RaceDetails, race_spec::TrackAndEvent);
     top.dataType = t.specValue(section::TestConditions, test_spec::DataType);
-    top.trackLength = t.specValue(section::TestConditions, test_spec::DensityAltitude);
-    top.densityAlt = t.specValue(section::TestConditions, test_spec::TrackLength);
+    top.densityAlt = t.specValue(section::TestConditions, test_spec::DensityAltitude);
+    top.trackLength = t.specValue(section::TestConditions, test_spec::TrackLength);
     top.averageMph = t.specValue(section::TestConditions, test_spec::AverageMph);
     top.etAtMph = t.specValue(section::TestConditions, test_spec::SlipEt);
     top.sixtyFeet = t.specValue(section::TestConditions, test_spec::SlipSixtyFoot);

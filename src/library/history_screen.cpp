@@ -77,6 +77,73 @@ std::vector<std::string> HistoryScreen::row(int index) const {
             e.marked ? "Yes" : ""};
 }
 
+std::string HistoryScreen::definition(int column) {
+    // The copied values are those of the test when it was last opened or saved.
+    constexpr const char* kCopied = "  Copied when the test was last opened or saved.";
+    switch (column) {
+    case Path:
+        return "Test File and Path: the test's configuration file (.CFG) and the folder it is in.  "
+               "Its raw data (.DAT) and run/lap (.LAP) files are beside it.";
+    case Date:
+        return std::string("Test Date: the date the test was recorded, from Track/Race "
+                           "Conditions.") +
+               kCopied;
+    case RunNumber:
+        return std::string("Run #: the run number entered in the Log Book.") + kCopied;
+    case RunType:
+        return std::string("Type of Run: the type of data recorded (Drag Race, Acceleration, "
+                           "Custom Run, ...), from Track/Race Conditions.  It decides how the "
+                           "test is divided into runs or laps.") +
+               kCopied;
+    case Position:
+        return "Position/Lap Time: the finish position of a race, or the lap time of a lap test, "
+               "from the test's lap summary.";
+    case Win:
+        return std::string("Win?: whether the run was won, as entered in the Log Book.") + kCopied;
+    case TrackLength:
+        return std::string("Trk Len: the length of the track in feet (1320 for a 1/4 mile, 660 "
+                           "for an 1/8 mile), from Track/Race Conditions.") +
+               kCopied;
+    case DensityAlt:
+        return std::string("Dens Alt: the density altitude in feet: the elevation of a standard "
+                           "day with the same air density, computed from the weather in "
+                           "Track/Race Conditions.") +
+               kCopied;
+    case AverageMph:
+        return std::string("AvgMPH: the trap speed in MPH from the time slip, as entered in "
+                           "Track/Race Conditions.") +
+               kCopied;
+    case EtAtMph:
+        return std::string("ET @ MPH: the elapsed time in seconds from the time slip, as entered "
+                           "in Track/Race Conditions.") +
+               kCopied;
+    case SixtyFeet:
+        return std::string("60 ft: the 60 foot time in seconds from the time slip, as entered in "
+                           "Track/Race Conditions.") +
+               kCopied;
+    default:
+        return {};
+    }
+}
+
+bool HistoryScreen::click(int row, int column) {
+    switch (column) {
+    case Title:
+        clickTitle(row);
+        return true;
+    case Select:
+        clickSelect(row);
+        return true;
+    case Save:
+        clickSave(row);
+        return true;
+    default:
+        if (std::string text = definition(column); !text.empty())
+            ws_.dialogs.inform(text, headings()[static_cast<std::size_t>(column)]);
+        return false;
+    }
+}
+
 std::string HistoryScreen::markedCaption() const {
     return purpose_ == Purpose::Graph ? "Graph Tests Marked 'Yes'" : "Report Tests Marked 'Yes'";
 }
@@ -236,9 +303,9 @@ const std::vector<FilterScreen::Field>& FilterScreen::fields() {
                  FieldKind::Number),
             spec("Type of Run", section::TestConditions, test_spec::DataType,
                  FieldKind::ListChoice),
-            spec("Track Length", section::TestConditions, test_spec::DensityAltitude,
+            spec("Track Length", section::TestConditions, test_spec::TrackLength,
                  FieldKind::Number),
-            spec("Density Altitude", section::TestConditions, test_spec::TrackLength,
+            spec("Density Altitude", section::TestConditions, test_spec::DensityAltitude,
                  FieldKind::Number),
             spec("Average MPH", section::TestConditions, test_spec::AverageMph, FieldKind::Number),
             spec("60 ft Time", section::TestConditions, test_spec::SlipSixtyFoot,
@@ -286,6 +353,12 @@ void FilterScreen::chooseRelation(int row, int relation) {
     FilterCondition& c = filter_.conditions[static_cast<std::size_t>(row)];
     if (relation >= 0 && relation < static_cast<int>(relations(c.kind).size()))
         c.relation = relation;
+}
+
+bool FilterScreen::takesSecondValue(int row) const {
+    if (row < 0 || row > 2) return false;
+    const FilterCondition& c = filter_.conditions[static_cast<std::size_t>(row)];
+    return (c.kind == FieldKind::Number || c.kind == FieldKind::Date) && c.relation == 4;
 }
 
 void FilterScreen::setValues(int row, const std::string& value1, const std::string& value2) {

@@ -14,7 +14,7 @@ class HistoryScreen {
   public:
     static constexpr const char* kTitle = "Test History";
     static constexpr const char* kNote =
-        "Click on Test Title (1st column) to change it or to retrieve specs which produced those "
+        "Click on Test Title (2nd column) to change it or to retrieve specs which produced those "
         "results.  Click in other columns for definitions.";
     static constexpr int kMostMarked = 6, kMostKept = 10;
     enum class Purpose { Graph, Report };
@@ -48,7 +48,12 @@ class HistoryScreen {
     std::string markedCaption() const;
     std::string currentOnlyCaption() const;
 
-    // Clicks in the grid.
+    // What a column's values mean and where they come from; empty for the columns a click acts on.
+    static std::string definition(int column);
+
+    // A click in the grid: the title, "Save?" and selection columns act on the row, the others
+    // explain themselves. True when the row may have changed.
+    bool click(int row, int column);
     void clickTitle(int row);
     void clickSelect(int row);
     void clickSave(int row);
@@ -88,6 +93,8 @@ class FilterScreen {
     void setValues(int row, const std::string& value1, const std::string& value2 = {});
     void include(int row, bool on, Join join);
     int fieldOf(int row) const { return fieldIndex_[static_cast<std::size_t>(row)]; }
+    // Whether the row's relation uses the second box ("Between").
+    bool takesSecondValue(int row) const;
 
     // "Search All Customers": the customer folders and which are chosen.
     const std::vector<std::string>& customers() const { return customers_; }

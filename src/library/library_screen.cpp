@@ -92,8 +92,8 @@ void LibraryScreen::selectTest(int index) {
     addLine(preview_, "Test Time:  ", tc(test_spec::TestTime));
     addLine(preview_, "Test Date:  ", tc(test_spec::TestDate));
     addLine(preview_, "Run/Laps:  ", std::to_string(test.runCount));
-    addLine(preview_, "Track Length:  ", tc(test_spec::DensityAltitude));
-    addLine(preview_, "Density Alt:  ", tc(test_spec::TrackLength));
+    addLine(preview_, "Track Length:  ", tc(test_spec::TrackLength));
+    addLine(preview_, "Density Alt:  ", tc(test_spec::DensityAltitude));
     addLine(preview_, "Avg MPH:  ", tc(test_spec::AverageMph));
     addLine(preview_, "ET @ MPH:  ", tc(test_spec::SlipEt));
     addLine(preview_, "60 ft:  ", tc(test_spec::SlipSixtyFoot));

@@ -26,8 +26,8 @@ struct HistoryEntry {
     std::string win;         // race details 4, "Win ?"
     std::string trackEvent;  // race details 0
     std::string dataType;    // test conditions 7
-    std::string trackLength; // test conditions 5, "Trk Len"
-    std::string densityAlt;  // test conditions 8, "Dens Alt"
+    std::string densityAlt;  // test conditions 5, "Dens Alt"
+    std::string trackLength; // test conditions 8, "Trk Len"
     std::string averageMph;  // test conditions 9, "AvgMPH"
     std::string etAtMph;     // test conditions 10, "ET @ MPH"
     std::string sixtyFeet;   // test conditions 11, "60 ft"

@@ -1,5 +1,8 @@
 #include "app/program.hpp"
 #include "app/program_config.hpp"
+#include "formats/spec_numbers.hpp"
+#include "library/history.hpp"
+#include "library/history_screen.hpp"
 
 #include "support/program_fixture.hpp"
 #include "support/scripted_dialogs.hpp"
@@ -64,6 +67,38 @@ TEST(programConfig, RoundTripKeepsEveryValue) {
     // The block keeps its lines; a line "-9999" inside it does not end it early.
     EXPECT_EQ("Line one\r\n-9999 \r\nLine three\r\n", b.program.config.printedComments);
     EXPECT_EQ(bytes, programConfigText(b.ws, b.program.config));
+}
+
+// The file keeps a history entry's copy of the density altitude before that of the track length;
+// files written by earlier versions hold them there too, so each must come back under its caption.
+TEST(programConfig, HistoryKeepsTrackLengthAndDensityAltitudeApart) {
+    Home a;
+    a.ws.current.testPath = (a.home.path() / "Pass.CFG").string();
+    a.ws.current.setSpecValue(section::TestConditions, test_spec::DensityAltitude, "2500");
+    a.ws.current.setSpecValue(section::TestConditions, test_spec::TrackLength, "1320");
+    updateHistory(a.ws, false);
+    ASSERT_TRUE(saveProgramSettings(a.program));
+    std::string bytes = readBytes(a.home.path() / kConfigFileName);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(bytes.substr(at, end - at));
+    // 12 settings, then the first entry's path, title, date, time, run count, run selection,
+    // log-book run, win, track and event, data type, density altitude, track length.
+    ASSERT_GT(lines.size(), 23u);
+    EXPECT_EQ(a.ws.current.testPath, lines[12]);
+    EXPECT_EQ("2500", lines[22]);
+    EXPECT_EQ("1320", lines[23]);
+
+    Home b;
+    writeBytes(b.home.path() / kConfigFileName, bytes);
+    ASSERT_TRUE(readProgramConfig(b.ws, b.program.config));
+    HistoryScreen screen(b.ws, HistoryScreen::Purpose::Graph, "Main");
+    const auto headings = HistoryScreen::headings();
+    const auto row = screen.row(0);
+    EXPECT_EQ("Trk Len", headings[HistoryScreen::TrackLength]);
+    EXPECT_EQ("1320", row[HistoryScreen::TrackLength]);
+    EXPECT_EQ("Dens Alt", headings[HistoryScreen::DensityAlt]);
+    EXPECT_EQ("2500", row[HistoryScreen::DensityAlt]);
 }
 
 TEST(programConfig, AFileEndingEarlyKeepsTheRestAtTheirDefaults) {

@@ -95,6 +95,17 @@ TEST(frmFilter, ShowBuildsTheFilterAndTurnOffSaysSo) {
     EXPECT_EQ(1, screen.filter().conditions[0].relation);
     EXPECT_EQ("clutch", screen.filter().conditions[0].value1);
 
+    // The second box is for "Between" only.
+    frmFilter between(f.ws);
+    auto* second = between.findChild<QLineEdit*>("secondValue0");
+    ASSERT_NE(nullptr, second);
+    EXPECT_FALSE(second->isEnabled());
+    between.findChild<QComboBox*>("field0")->setCurrentText("Track Length");
+    between.findChild<QComboBox*>("relation0")->setCurrentText("Between");
+    EXPECT_TRUE(second->isEnabled());
+    between.findChild<QComboBox*>("field0")->setCurrentText("Test Comments");
+    EXPECT_FALSE(second->isEnabled());
+
     frmFilter off(f.ws);
     off.findChild<QPushButton*>("off")->click();
     EXPECT_TRUE(off.turnedOff());

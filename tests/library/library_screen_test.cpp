@@ -1,6 +1,7 @@
 #include "library/history_screen.hpp"
 #include "library/library_screen.hpp"
 
+#include "support/examples.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/workspace_fixture.hpp"
 
@@ -129,6 +130,55 @@ TEST(LibraryScreen, FilterStatusLineCountsTheFittingTests) {
     EXPECT_EQ("Files Filtered (all files not listed)  Click on Filter to list all files.   2 "
               "tests fit the filter.",
               screen.filterStatusLine());
+}
+
+// The quarter-mile example stores its track length, 1320, in its own spec and no density
+// altitude: the filter and the preview must each look at their own spec.
+TEST(LibraryScreen, TrackLengthIsFilteredAndPreviewedFromItsOwnSpec) {
+    Screens f;
+    f.makeTest("Shop", "Blank");
+    testing::copyExample(f.home.path() / "kvldata" / "Shop", "KV1 Quarter Mile");
+    LibraryScreen screen(f.ws);
+    screen.selectCustomer("Shop");
+    ASSERT_EQ(2u, screen.testTexts().size());
+
+    auto fieldNamed = [](const std::string& label) {
+        const auto& fields = FilterScreen::fields();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].label == label) return static_cast<int>(i);
+        ADD_FAILURE() << label;
+        return 0;
+    };
+    struct Case {
+        const char* field;
+        const char* value;
+        std::vector<std::string> fitting;
+    };
+    const Case cases[] = {
+        {"Track Length", "1320", {"KV1 Quarter Mile.CFG"}},
+        {"Density Altitude", "1320", {}},
+        {"Track Length", "660", {}},
+    };
+    for (const Case& c : cases) {
+        FilterScreen filter(f.ws);
+        filter.chooseField(0, fieldNamed(c.field));
+        filter.chooseRelation(0, 0); // equal to
+        filter.setValues(0, c.value);
+        ASSERT_TRUE(filter.show());
+        screen.setFilter(filter.chosenFilter());
+        std::vector<std::string> names;
+        for (const LibraryTest& t : screen.tests())
+            names.push_back(t.fileName);
+        EXPECT_EQ(c.fitting, names) << c.field << " " << c.value;
+    }
+
+    screen.setFilter(TestFilter{});
+    screen.selectCustomer("Shop");
+    ASSERT_EQ("KV1 Quarter Mile.CFG", screen.tests()[1].fileName);
+    screen.selectTest(1);
+    EXPECT_NE(std::string::npos, screen.preview().find("\nTrack Length:  1320\n"))
+        << screen.preview();
+    EXPECT_NE(std::string::npos, screen.preview().find("\nDensity Alt:  \n")) << screen.preview();
 }
 
 // Choosing mode serves a flow that opens the test itself: "Open" only picks the selected test,
@@ -293,6 +343,56 @@ TEST(HistoryScreen, MarksAreLimitedAndOpeningOnlyFromTheMainScreen) {
     EXPECT_EQ(10, screen.rowCount());
 }
 
+// The note points at the title's column; a click elsewhere acts on the row (title, "Save?",
+// selection) or explains the column under the column's own heading.
+TEST(HistoryScreen, ClicksActOnTheRowOrDefineTheColumn) {
+    Screens f;
+    for (const char* base : {"A", "B"})
+        ASSERT_EQ(OpenOutcome::Opened, openTestFile(f.ws, f.makeTest("Shop", base), "x"));
+    HistoryScreen screen(f.ws, HistoryScreen::Purpose::Graph, "Main");
+    const auto headings = HistoryScreen::headings();
+    EXPECT_EQ("Test Title", headings[HistoryScreen::Title]);
+    EXPECT_EQ(0u, std::string(HistoryScreen::kNote).find("Click on Test Title (2nd column) "));
+
+    struct Case {
+        HistoryScreen::Column column;
+        const char* says;
+    };
+    const Case defined[] = {
+        {HistoryScreen::Path, "configuration file (.CFG)"},
+        {HistoryScreen::Date, "date the test was recorded"},
+        {HistoryScreen::RunNumber, "Log Book"},
+        {HistoryScreen::RunType, "type of data recorded"},
+        {HistoryScreen::Position, "finish position"},
+        {HistoryScreen::Win, "won"},
+        {HistoryScreen::TrackLength, "length of the track"},
+        {HistoryScreen::DensityAlt, "density altitude"},
+        {HistoryScreen::AverageMph, "trap speed"},
+        {HistoryScreen::EtAtMph, "elapsed time"},
+        {HistoryScreen::SixtyFeet, "60 foot time"},
+    };
+    const std::vector<HistoryEntry> before(f.ws.history.begin(), f.ws.history.end());
+    for (const Case& c : defined) {
+        const std::string& heading = headings[static_cast<std::size_t>(c.column)];
+        f.dialogs.expect(c.says);
+        EXPECT_FALSE(screen.click(1, c.column)) << heading;
+        ASSERT_FALSE(f.dialogs.shown().empty());
+        EXPECT_EQ(heading, f.dialogs.shown().back().title);
+        EXPECT_EQ(0u, f.dialogs.shown().back().text.find(heading + ": ")) << heading;
+    }
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), f.ws.history.begin()));
+
+    // The acting columns ask nothing here and change the row.
+    EXPECT_TRUE(HistoryScreen::definition(HistoryScreen::Save).empty());
+    EXPECT_TRUE(screen.click(1, HistoryScreen::Save));
+    EXPECT_EQ(1, f.ws.history[1].keep);
+    EXPECT_TRUE(screen.click(1, HistoryScreen::Select));
+    EXPECT_EQ(1, f.ws.history[1].marked);
+    f.dialogs.expectInput("Enter a Test Title.", "Renamed");
+    EXPECT_TRUE(screen.click(1, HistoryScreen::Title));
+    EXPECT_EQ("Renamed", f.ws.history[1].title);
+}
+
 TEST(HistoryScreen, ALongTitleIsCutAndConfirmed) {
     Screens f;
     ASSERT_EQ(OpenOutcome::Opened, openTestFile(f.ws, f.makeTest("Shop", "T"), "x"));
@@ -312,6 +412,13 @@ TEST(FilterScreen, BuildsTheConditionsAndChecksDates) {
         if (FilterScreen::fields()[i].condition.field == FilterField::TestDate)
             dateField = static_cast<int>(i);
     ASSERT_GE(dateField, 0);
+    screen.chooseField(0, dateField);
+    EXPECT_FALSE(screen.takesSecondValue(0)); // "Equal to"
+    screen.chooseRelation(0, 4);
+    EXPECT_TRUE(screen.takesSecondValue(0)); // "Between"
+    screen.chooseField(0, 0);                // a text field: no "Between"
+    screen.chooseRelation(0, 3);
+    EXPECT_FALSE(screen.takesSecondValue(0));
     screen.chooseField(0, dateField);
     screen.chooseRelation(0, 4);
     screen.setValues(0, "7/1/02+2/30/02");

@@ -4,6 +4,7 @@
 
 #include "library/workspace.hpp"
 #include "platform/qt/qt_text.hpp"
+#include "platform/qt/window_fit.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,7 @@ frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), logic_(w
             auto* joinRow = new QHBoxLayout;
             joinRow->addWidget(joins_[r]);
             joinRow->addWidget(include_[r]);
+            joinRow->addStretch();
             grid->addLayout(joinRow, 2 * row, 1, 1, 3);
         }
         auto* field = new QComboBox(this);
@@ -56,8 +58,10 @@ frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), logic_(w
             logic_.chooseField(row, index);
             fillRelations(row);
         });
-        connect(relations_[r], &QComboBox::currentIndexChanged, this,
-                [this, row](int index) { logic_.chooseRelation(row, index); });
+        connect(relations_[r], &QComboBox::currentIndexChanged, this, [this, row, r](int index) {
+            logic_.chooseRelation(row, index);
+            second_[r]->setEnabled(logic_.takesSecondValue(row));
+        });
         auto values = [this, row, r] {
             logic_.setValues(row, first_[r]->text().toStdString(),
                              second_[r]->text().toStdString());
@@ -120,6 +124,7 @@ frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), logic_(w
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(lower, 1);
+    fitToScreen(*this);
 }
 
 void frmFilter::fillRelations(int row) {
@@ -131,6 +136,7 @@ void frmFilter::fillRelations(int row) {
     for (const auto& text : FilterScreen::relations(kind))
         relations_[r]->addItem(q(text));
     relations_[r]->setCurrentIndex(0);
+    second_[r]->setEnabled(logic_.takesSecondValue(row));
 }
 
 void frmFilter::pressShow() {

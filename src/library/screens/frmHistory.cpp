@@ -3,12 +3,17 @@
 #include "library/library.hpp"
 #include "library/workspace.hpp"
 #include "platform/qt/qt_text.hpp"
+#include "platform/qt/window_fit.hpp"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvl {
 
@@ -31,13 +36,18 @@ frmHistory::frmHistory(Workspace& ws, HistoryScreen::Purpose purpose, const std:
     });
     QMenu* print = menus->addMenu("Print");
     connect(print->addAction("Print History"), &QAction::triggered, this, notYet);
-    connect(print->addAction("Windows Printer Setup"), &QAction::triggered, this, notYet);
+    connect(print->addAction("Printer Setup"), &QAction::triggered, this, notYet);
     connect(menus->addAction("Help"), &QAction::triggered, this, notYet);
 
     grid_ = new QTableWidget(this);
     grid_->setObjectName("grid");
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setWordWrap(false);
+    // Paths lose their folders first: the test's name is what tells the rows apart.
+    grid_->setTextElideMode(Qt::ElideLeft);
+    grid_->verticalHeader()->hide();
+    grid_->viewport()->installEventFilter(this);
     connect(grid_, &QTableWidget::cellClicked, this,
             [this](int row, int column) { clickCell(row, column); });
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { openRow(row); });
@@ -48,8 +58,30 @@ frmHistory::frmHistory(Workspace& ws, HistoryScreen::Purpose purpose, const std:
     layout->setMenuBar(menus);
     layout->addWidget(grid_, 1);
     layout->addWidget(note);
-    resize(1000, 500);
     refresh();
+    // Wide enough for every column and whole paths, where the screen has room.
+    grid_->resizeColumnToContents(HistoryScreen::Path);
+    int gridWidth = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < grid_->columnCount(); ++column)
+        gridWidth += grid_->horizontalHeader()->sectionSize(column);
+    const QMargins margins = layout->contentsMargins();
+    fitToScreen(*this, {gridWidth + margins.left() + margins.right(), 500});
+}
+
+bool frmHistory::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize) fitPathColumn();
+    return QDialog::eventFilter(watched, event);
+}
+
+// The path column takes the room the others leave, but never less than its heading.
+void frmHistory::fitPathColumn() {
+    QHeaderView* header = grid_->horizontalHeader();
+    int others = 0;
+    for (int column = 0; column < grid_->columnCount(); ++column)
+        if (column != HistoryScreen::Path) others += header->sectionSize(column);
+    const int room = grid_->viewport()->width() - others;
+    header->resizeSection(HistoryScreen::Path,
+                          std::max(header->sectionSizeHint(HistoryScreen::Path), room));
 }
 
 void frmHistory::refresh() {
@@ -62,27 +94,20 @@ void frmHistory::refresh() {
     grid_->setRowCount(logic_.rowCount());
     for (int row = 0; row < logic_.rowCount(); ++row) {
         auto cells = logic_.row(row);
-        for (int column = 0; column < static_cast<int>(cells.size()); ++column)
-            grid_->setItem(row, column,
-                           new QTableWidgetItem(q(cells[static_cast<std::size_t>(column)])));
+        for (int column = 0; column < static_cast<int>(cells.size()); ++column) {
+            auto* item = new QTableWidgetItem(q(cells[static_cast<std::size_t>(column)]));
+            if (column == HistoryScreen::Path) item->setToolTip(item->text());
+            grid_->setItem(row, column, item);
+        }
     }
+    for (int column = 0; column < grid_->columnCount(); ++column)
+        if (column != HistoryScreen::Path) grid_->resizeColumnToContents(column);
+    grid_->resizeRowsToContents();
+    fitPathColumn();
 }
 
 void frmHistory::clickCell(int row, int column) {
-    switch (column) {
-    case HistoryScreen::Title:
-        logic_.clickTitle(row);
-        break;
-    case HistoryScreen::Select:
-        logic_.clickSelect(row);
-        break;
-    case HistoryScreen::Save:
-        logic_.clickSave(row);
-        break;
-    default:
-        return;
-    }
-    refresh();
+    if (logic_.click(row, column)) refresh();
 }
 
 void frmHistory::openRow(int row) {

@@ -20,7 +20,12 @@ class frmHistory : public QDialog {
     void openRow(int row);
     void refresh();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void fitPathColumn();
+
     Workspace& ws_;
     HistoryScreen logic_;
     QTableWidget* grid_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/qt/buttons.hpp"
 #include "platform/qt/qt_text.hpp"
+#include "platform/qt/window_fit.hpp"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,6 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -35,8 +39,18 @@ frmPreferences::frmPreferences(Workspace& ws, QWidget* parent) : QDialog(parent)
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName("tabs");
-    for (int t = 0; t < static_cast<int>(logic_.tabs().size()); ++t)
-        tabs->addTab(buildTab(t), q(logic_.tabs()[static_cast<std::size_t>(t)]));
+    // Pages scroll on a screen too small for them; where there is room the window shows the
+    // largest page whole.
+    QSize largestPage;
+    for (int t = 0; t < static_cast<int>(logic_.tabs().size()); ++t) {
+        QWidget* page = buildTab(t);
+        largestPage = largestPage.expandedTo(page->sizeHint());
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(page);
+        tabs->addTab(scroll, q(logic_.tabs()[static_cast<std::size_t>(t)]));
+    }
     tabs->setCurrentIndex(0);
 
     auto* buttons = new QVBoxLayout;
@@ -52,9 +66,14 @@ frmPreferences::frmPreferences(Workspace& ws, QWidget* parent) : QDialog(parent)
     buttons->addStretch();
 
     auto* layout = new QHBoxLayout(this);
-    layout->addWidget(tabs);
+    layout->addWidget(tabs, 1);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const QMargins margins = layout->contentsMargins();
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    fitToScreen(*this, {largestPage.width() + scrollBar + buttons->sizeHint().width() +
+                            margins.left() + margins.right() + 3 * layout->spacing(),
+                        largestPage.height() + tabs->tabBar()->sizeHint().height() + margins.top() +
+                            margins.bottom() + 2 * layout->spacing()});
 }
 
 QComboBox* frmPreferences::buildList(const PreferenceEntry& entry) {

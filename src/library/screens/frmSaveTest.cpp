@@ -2,6 +2,7 @@
 
 #include "library/screens/frmOpenTest.hpp"
 #include "platform/qt/qt_text.hpp"
+#include "platform/qt/window_fit.hpp"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -47,6 +48,8 @@ frmSaveTest::frmSaveTest(Workspace& ws, ConfigKind kind, QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
     refreshCustomers();
+    // Room for a long test name without scrolling the text.
+    fitToScreen(*this, {name_->fontMetrics().averageCharWidth() * 48, 0});
 }
 
 void frmSaveTest::refreshCustomers() {

@@ -1,8 +1,8 @@
 #include "platform/qt/qt_dialogs.hpp"
 #include "platform/qt/qt_text.hpp"
+#include "platform/qt/window_fit.hpp"
 
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -55,13 +55,6 @@ QMessageBox::Icon standardIcon(Icon icon) {
         return QMessageBox::Critical;
     }
     return QMessageBox::NoIcon;
-}
-
-// Window managers cut a title wider than its window, and many of the program's titles are the
-// question itself ("Update Current File before Opening New Test"), so a box is made at least as
-// wide as its title plus room for the title bar's icon and buttons.
-int widthForTitle(const QWidget& dialog, const QString& title) {
-    return QFontMetrics(dialog.font()).horizontalAdvance(title) + 8 * dialog.fontMetrics().height();
 }
 
 } // namespace
