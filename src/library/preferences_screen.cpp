@@ -48,7 +48,7 @@ std::vector<Row> allRows(ApplicationType type) {
     const std::string suspension = PreferencesScreen::kSuspensionFrame;
 
     return {
-        {{pref::FloppyDrive, "Default Floppy Disk Drive", drives, General, {}}, true},
+        {{pref::FloppyDrive, "Default Removable Drive", drives, General, {}}, true},
         {{pref::GraphTitleSource,
           "Std Graph Title Created in History Log",
           {"Use Test File Name", "Use Engine # if Available, else Test File Name"},

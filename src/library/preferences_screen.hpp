@@ -32,7 +32,7 @@ class PreferencesScreen {
     static constexpr const char* kSuspensionFrame = "Paths to Suspension Analysis Programs";
     static constexpr const char* kCustomerLabel = "Test Folder Name in Program";
     // The floppy/CD "drive" letters are folders on this system, one per letter.
-    static constexpr const char* kDriveFolderLabel = "Folder Used as the Floppy/CD Drive";
+    static constexpr const char* kDriveFolderLabel = "Folder Used as this Removable Drive";
     static constexpr const char* kNotFound =
         "Unable to locate this Suspension Program on your system.";
     static constexpr const char* kNotYetAvailable = "Option not yet available";
