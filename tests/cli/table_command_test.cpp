@@ -101,7 +101,7 @@ TEST(TableCommand, SegmentTimesAtTheGivenDistancesInRealUnits) {
 }
 
 TEST(TableCommand, HistogramOfEngineRpm) {
-    WorkspaceFixture f;
+    WorkspaceFixture f(testing::exampleType("KV2 Road Course"));
     f.dialogs.allowAny();
     const std::string cfg = testing::copyExample(f.home.path(), "KV2 Road Course");
     std::string out, err;
@@ -115,7 +115,7 @@ TEST(TableCommand, HistogramOfEngineRpm) {
 }
 
 TEST(TableCommand, ALapSummaryByReportType) {
-    WorkspaceFixture f;
+    WorkspaceFixture f(testing::exampleType("KV2 Road Course"));
     f.dialogs.allowAny();
     const std::string cfg = testing::copyExample(f.home.path(), "KV2 Road Course");
     std::string out, err;
