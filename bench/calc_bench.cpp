@@ -8,6 +8,7 @@
 #include "calc/calculation.hpp"
 #include "formats/raw_data.hpp"
 #include "formats/run_table.hpp"
+#include "formats/test_config.hpp"
 #include "library/config_file.hpp"
 #include "library/test_reading.hpp"
 #include "library/workspace.hpp"
@@ -30,10 +31,17 @@ namespace fs = std::filesystem;
 
 std::ostringstream quiet; // the messages of the program are not what is timed
 
+// The test's own application type: another would convert it, and rewrite it, on opening.
+ApplicationType writerOf(const std::string& cfg) {
+    std::ifstream in(cfg, std::ios::binary);
+    std::string firstLine;
+    std::getline(in, firstLine);
+    return writerOfTest(firstLine).value_or(ApplicationType::DragRacing);
+}
+
 struct Session {
-    explicit Session(const fs::path& home)
-        : dialogs(quiet, ConsoleDialogs::Policy::Default),
-          ws(ApplicationType::DragRacing, home, dialogs) {}
+    Session(const fs::path& home, const std::string& cfg)
+        : dialogs(quiet, ConsoleDialogs::Policy::Default), ws(writerOf(cfg), home, dialogs) {}
     ConsoleDialogs dialogs;
     Workspace ws;
 };
@@ -66,13 +74,13 @@ void rawBytes(benchmark::State& state, const std::string& cfg) {
 
 void open(benchmark::State& state, const std::string& cfg) {
     for (auto _ : state) {
-        Session s(benchHome());
+        Session s(benchHome(), cfg);
         benchmark::DoNotOptimize(openTest(s, cfg));
     }
 }
 
 void detect(benchmark::State& state, const std::string& cfg) {
-    Session s(benchHome());
+    Session s(benchHome(), cfg);
     openTest(s, cfg);
     DetectOptions options;
     options.writeFile = false;
@@ -86,7 +94,7 @@ void detect(benchmark::State& state, const std::string& cfg) {
 
 // Eight data types: engine, both wheels, speed, distance, acceleration, slip and power.
 void graph(benchmark::State& state, const std::string& cfg, const std::string& run) {
-    Session s(benchHome());
+    Session s(benchHome(), cfg);
     openTest(s, cfg);
     OutputRequest request;
     request.run = run;

@@ -148,8 +148,7 @@ ViewAction MainScreen::run(Command command) {
                           Icon::Information);
         return ViewAction::None;
     case Command::RecentChanges:
-        if (!launcher_) break;
-        showRecentChanges(ws, *launcher_);
+        showRecentChanges(ws);
         return ViewAction::None;
     case Command::EmailTest:
         if (!launcher_) break;

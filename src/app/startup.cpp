@@ -6,6 +6,7 @@
 #include "base/paths.hpp"
 #include "base/text.hpp"
 #include "formats/run_table.hpp"
+#include "formats/test_config.hpp"
 #include "library/config_file.hpp"
 #include "library/history.hpp"
 #include "library/library.hpp"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace kvl {
@@ -26,7 +28,8 @@ bool available(Workspace& ws, const std::string& path) {
     return !path.empty() && checkFileAccess(ws, path, true) == 0;
 }
 
-std::string firstTestOf(const fs::path& folder) {
+// The tests of a library folder in the order the library lists them.
+std::vector<fs::path> testsOf(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
     for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
@@ -37,12 +40,31 @@ std::string firstTestOf(const fs::path& folder) {
             equalsNoCase(std::string_view(name).substr(name.size() - 4), ".cfg"))
             names.push_back(name);
     }
-    if (names.empty()) return {};
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         std::string ua = toUpper(a), ub = toUpper(b);
         return ua != ub ? ua < ub : a < b;
     });
-    return (folder / names.front()).string();
+    std::vector<fs::path> tests;
+    for (const std::string& name : names)
+        tests.push_back(folder / name);
+    return tests;
+}
+
+bool writtenBy(const fs::path& test, ApplicationType type) {
+    std::ifstream in(test, std::ios::binary);
+    std::string firstLine;
+    std::getline(in, firstLine);
+    return writerOfTest(firstLine) == type;
+}
+
+// The first test of the folder written by this application type, so a first start opens a
+// pull in the Dyno and a lap test in Road Racing without asking to convert it; else the first.
+std::string firstTestOf(const fs::path& folder, ApplicationType type) {
+    const std::vector<fs::path> tests = testsOf(folder);
+    if (tests.empty()) return {};
+    auto own = std::find_if(tests.begin(), tests.end(),
+                            [type](const fs::path& test) { return writtenBy(test, type); });
+    return (own != tests.end() ? *own : tests.front()).string();
 }
 
 } // namespace
@@ -87,8 +109,8 @@ std::string chooseStartTest(Program& program) {
             return found.path;
         }
     }
-    if (chosen.empty()) chosen = firstTestOf(customerFolder(ws, "examples"));
-    if (chosen.empty()) chosen = firstTestOf(customerFolder(ws, "my-tests"));
+    if (chosen.empty()) chosen = firstTestOf(customerFolder(ws, "examples"), ws.appType);
+    if (chosen.empty()) chosen = firstTestOf(customerFolder(ws, "my-tests"), ws.appType);
     if (chosen != h[0].path) {
         h[0] = HistoryEntry{};
         h[0].path = chosen;

@@ -27,8 +27,9 @@ void loadProgramSettings(Program& program);
 
 // The test to open at start-up: history entry 0; the same file name in the library folder of the
 // same last-folder name; history entries 1 to 24 (the first one found moves to the top); the first
-// test of the examples, then of "My-Tests". The chosen path becomes history entry 0 (empty when the
-// library holds no test).
+// test of the examples written by the running application type, else their first test; the same
+// in "My-Tests" when there are no examples. The chosen path becomes history entry 0 (empty when
+// the library holds no test).
 std::string chooseStartTest(Program& program);
 
 // The floppy/CD drive from the preferences: a drive number outside A-Z is reset to A. The

@@ -1,5 +1,6 @@
 #include "app/support_commands.hpp"
 
+#include "base/lines.hpp"
 #include "base/paths.hpp"
 #include "base/text.hpp"
 #include "library/workspace.hpp"
@@ -10,13 +11,10 @@
 #include <system_error>
 
 namespace kvl {
-namespace {
 
 namespace fs = std::filesystem;
 
-} // namespace
-
-bool showRecentChanges(Workspace& ws, Launcher& launcher) {
+bool showRecentChanges(Workspace& ws) {
     fs::path source = ws.programFile("readme.doc");
     fs::path copy = ws.programFolder / "readme1.doc";
     std::error_code ec;
@@ -29,12 +27,10 @@ bool showRecentChanges(Workspace& ws, Launcher& launcher) {
     ws.dialogs.inform("When you are finished viewing the " + toUpper("readme.doc") +
                       " document, click on the [X] box in the upper right corner to return to "
                       "the Korvalog Analyzer.");
-    for (const char* viewer : {"xdg-open", "gio"}) {
-        std::vector<std::string> arguments;
-        if (std::string_view(viewer) == "gio") arguments.push_back("open");
-        arguments.push_back(copy.string());
-        if (launcher.start(viewer, arguments)) return true;
-    }
+    std::string bytes;
+    if (readFileBytes(copy.string(), bytes) &&
+        ws.dialogs.showDocument(copy.filename().string(), cp1252ToUtf8(bytes)))
+        return true;
     ws.dialogs.inform(kNoViewer);
     return false;
 }

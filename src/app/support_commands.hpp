@@ -15,9 +15,11 @@ inline constexpr std::array<const char*, 2> kSupportAddresses = {"support@orvant
                                                                  "service@orvanta.example"};
 inline constexpr const char* kNoViewer = "An appropriate viewer was not found on your system.";
 
-// Copies "readme.doc" to "readme1.doc" in the program folder, says how to come back and opens
-// the copy in the system's viewer. False (after kNoViewer) when no viewer started.
-bool showRecentChanges(Workspace& ws, Launcher& launcher);
+// Copies "readme.doc" to "readme1.doc" in the program folder, says how to come back and shows
+// the copy in the program's own document window: the document is plain text, which the desktop
+// would hand to a word processor by its extension, if to anything. False (after kNoViewer) when
+// no window can show it.
+bool showRecentChanges(Workspace& ws);
 
 // The "Email To:" window's logic.
 class EmailScreen {

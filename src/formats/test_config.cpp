@@ -69,6 +69,16 @@ std::string pathField(std::string_view line) {
 
 } // namespace
 
+std::optional<ApplicationType> writerOfTest(std::string_view firstLine) {
+    // Any layout serves: nothing past the magic is read.
+    const SpecLayout& layout = SpecLayout::of(ApplicationType::DragRacing);
+    const std::string magic = parseConfig(firstLine, ConfigKind::Test, layout).magic;
+    for (ApplicationType type :
+         {ApplicationType::DragRacing, ApplicationType::RoadRacing, ApplicationType::Dyno})
+        if (magic == fileMagic(type)) return type;
+    return std::nullopt;
+}
+
 bool isShortFormat(std::string_view magic) {
     return magic.starts_with(kShortFormatMagic);
 }

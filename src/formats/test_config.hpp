@@ -24,6 +24,10 @@ inline constexpr const char* kOlderMagic = "KVL1100CFG-ORV";
 std::string engineMagic(ApplicationType type);
 std::string vehicleMagic(ApplicationType type);
 
+// The application type whose magic a test file's first line carries (metric or not); nothing for
+// a line no type writes.
+std::optional<ApplicationType> writerOfTest(std::string_view firstLine);
+
 // The short format (the Dyno's "KVL-ORV*2.00") holds 286 specs and 49 channel rows.
 bool isShortFormat(std::string_view magic);
 

@@ -12,7 +12,7 @@ class Launcher {
   public:
     virtual ~Launcher() = default;
     // Starts `program` (looked up on the PATH) with `arguments` and does not wait for it; false
-    // when it could not be started.
+    // when it could not be started. A started program is never left behind as a zombie.
     virtual bool start(const std::string& program, const std::vector<std::string>& arguments) = 0;
 };
 

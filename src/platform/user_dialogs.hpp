@@ -40,6 +40,13 @@ class UserDialogs {
         return std::nullopt;
     }
 
+    // A document's text in a read-only window that the user closes; false where no window can
+    // show it (the command line).
+    virtual bool showDocument(const std::string& title, const std::string& text) {
+        (void)title, (void)text;
+        return false;
+    }
+
     void inform(const std::string& text, const std::string& title = {}, Icon icon = Icon::None) {
         ask({text, title, Buttons::Ok, icon, Answer::Ok});
     }

@@ -2,6 +2,7 @@
 #include "app/program_folder.hpp"
 #include "app/startup.hpp"
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 #include "library/history.hpp"
 
@@ -23,12 +24,15 @@ using testing::readBytes;
 using testing::writeBytes;
 
 struct Start : testing::ProgramFixture {
+    using ProgramFixture::ProgramFixture;
 
-    std::string makeTest(const std::string& customer, const std::string& base) {
+    // A test written by an application type of `writer`.
+    std::string makeTest(const std::string& customer, const std::string& base,
+                         ApplicationType writer = ApplicationType::DragRacing) {
         fs::path dir = home.path() / "kvldata" / customer;
         fs::create_directories(dir);
         testing::ScriptedDialogs quiet;
-        Workspace other(ApplicationType::DragRacing, home.path(), quiet);
+        Workspace other(writer, home.path(), quiet);
         other.current.testDate = "07/04/02";
         std::string path = (dir / (base + ".CFG")).string();
         EXPECT_TRUE(writeConfigFile(other, ConfigKind::Test, WriteMode::ChosenPath, path));
@@ -98,6 +102,55 @@ TEST(chooseStartTest, FallsBackThroughTheLibraryTheHistoryAndTheExamples) {
     s.ws.history[0].path = "/gone/Lost.CFG";
     EXPECT_EQ(example, chooseStartTest(s.program));
     EXPECT_EQ(example, s.ws.history[0].path);
+}
+
+TEST(chooseStartTest, WithoutHistoryTheFirstTestOfTheRunningTypeElseTheFirstTest) {
+    using enum ApplicationType;
+    struct Case {
+        ApplicationType running;
+        const char* example; // in EXAMPLES
+        const char* mine;    // in My-Tests, when there are no examples
+    };
+    for (Case c : {Case{DragRacing, "B Pass", "Mine A"}, Case{Dyno, "A Pull", "Mine A"},
+                   Case{RoadRacing, "A Pull", "Mine B"}}) {
+        Start s(c.running);
+        s.makeTest("My-Tests", "Mine A", DragRacing);
+        s.makeTest("My-Tests", "Mine B", RoadRacing);
+        EXPECT_EQ(s.home.file(std::string("kvldata/My-Tests/") + c.mine + ".CFG"),
+                  chooseStartTest(s.program));
+        s.ws.history = {};
+        s.makeTest("EXAMPLES", "C Pass", DragRacing);
+        s.makeTest("EXAMPLES", "B Pass", DragRacing);
+        s.makeTest("EXAMPLES", "A Pull", Dyno);
+        EXPECT_EQ(s.home.file(std::string("kvldata/EXAMPLES/") + c.example + ".CFG"),
+                  chooseStartTest(s.program));
+    }
+}
+
+// The supplied examples, as a first start finds them: each type opens one of its own, and the
+// strict dialogs fail on any question (a conversion would ask one).
+TEST(startApplication, AFreshProgramFolderOpensAnExampleOfItsOwnTypeWithoutAQuestion) {
+    struct Case {
+        ApplicationType running;
+        const char* example;
+        int dataType;
+    };
+    for (Case c : {Case{ApplicationType::DragRacing, "KV1 Quarter Mile", data_type::DragRuns},
+                   Case{ApplicationType::RoadRacing, "KV1 Road Course", data_type::RoadCourse},
+                   Case{ApplicationType::Dyno, "EZ Pull", data_type::Accel}}) {
+        SCOPED_TRACE(c.example);
+        Start s(c.running);
+        std::string error;
+        ASSERT_TRUE(seedProgramFolder(s.home.path(), KORVALOG_DATA_DIR, error)) << error;
+        const std::string path = s.home.file(std::string("kvldata/EXAMPLES/") + c.example + ".CFG");
+        const std::string before = readBytes(path);
+        EXPECT_EQ(path, startApplication(s.program).testPath);
+        EXPECT_TRUE(s.dialogs.shown().empty());
+        EXPECT_EQ(std::to_string(c.dataType),
+                  s.ws.current.specValue(section::TestConditions, test_spec::DataType));
+        EXPECT_GT(s.ws.current.runs.runCount(), 0);
+        EXPECT_EQ(before, readBytes(path)); // not converted and rewritten
+    }
 }
 
 TEST(chooseStartTest, WithoutExamplesMyTestsAndWithoutTestsNothing) {

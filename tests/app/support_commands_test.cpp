@@ -27,22 +27,34 @@ struct RecordingLauncher final : Launcher {
     }
 };
 
-TEST(showRecentChanges, CopiesTheDocumentAndOpensTheCopy) {
+TEST(showRecentChanges, CopiesTheDocumentAndShowsTheCopyInTheProgramsOwnWindow) {
     testing::WorkspaceFixture f;
-    testing::writeBytes(f.home.path() / "ReadMe.doc", "changes");
-    RecordingLauncher launcher;
-    f.dialogs.expectExactly("When you are finished viewing the README.DOC document, click on the "
-                            "[X] box in the upper right corner to return to the Korvalog "
-                            "Analyzer.");
-    EXPECT_TRUE(showRecentChanges(f.ws, launcher));
-    EXPECT_EQ("changes", testing::readBytes(f.home.path() / "readme1.doc"));
-    ASSERT_EQ(1u, launcher.started.size());
-    EXPECT_EQ((std::vector<std::string>{"xdg-open", (f.home.path() / "readme1.doc").string()}),
-              launcher.started[0]);
+    // Written by an older system: Windows-1252 and CR LF.
+    testing::writeBytes(f.home.path() / "ReadMe.doc", "Changes\r\n- 5\xb0 of spark\r\n");
+    f.dialogs
+        .expectExactly("When you are finished viewing the README.DOC document, click on the "
+                       "[X] box in the upper right corner to return to the Korvalog "
+                       "Analyzer.")
+        .expectDocument("readme1.doc");
+    EXPECT_TRUE(showRecentChanges(f.ws));
+    EXPECT_TRUE(f.dialogs.done());
+    EXPECT_EQ("Changes\r\n- 5\xb0 of spark\r\n", testing::readBytes(f.home.path() / "readme1.doc"));
+    EXPECT_EQ(std::vector<std::string>{"Changes\r\n- 5\u00b0 of spark\r\n"}, f.dialogs.documents());
+}
 
-    launcher.missing = {"xdg-open", "gio"};
-    f.dialogs.expect("When you are finished viewing").expectExactly(kNoViewer);
-    EXPECT_FALSE(showRecentChanges(f.ws, launcher));
+TEST(showRecentChanges, SaysSoWhenNothingCanShowItOrThereIsNothingToShow) {
+    testing::WorkspaceFixture f;
+    testing::writeBytes(f.home.path() / "readme.doc", "changes");
+    f.dialogs.expect("When you are finished viewing")
+        .expectDocument("readme1.doc", false)
+        .expectExactly(kNoViewer);
+    EXPECT_FALSE(showRecentChanges(f.ws));
+    EXPECT_TRUE(f.dialogs.done());
+
+    testing::WorkspaceFixture empty;
+    empty.dialogs.expect("Can't find this file:");
+    EXPECT_FALSE(showRecentChanges(empty.ws));
+    EXPECT_FALSE(fs::exists(empty.home.path() / "readme1.doc"));
 }
 
 TEST(EmailScreen, AttachesTheThreeFilesOrShowsThemWhenNoMailProgramStarts) {

@@ -383,55 +383,60 @@ TEST(CalculationExamples, DistanceOfAPassMatchesTheTrueSegmentTimes) {
     }
 }
 
+// A car's acceleration run in Drag Racing and an engine on an inertia dyno in the Dyno type: each
+// opened in its own type gives the engine's true curve, and without a message (a dyno without its
+// inertia would say so).
 TEST(CalculationExamples, AccelerationRunPowerFollowsTheTrueFlywheelCurve) {
-    WorkspaceFixture f;
-    f.dialogs.allowAny();
-    const std::string cfg = testing::copyExample(f.home.path(), "KV2 Accel Pull");
-    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
-    OutputRequest request;
-    request.run = "1";
-    request.xAxis = XAxis::Rpm;
-    request.multipliersOff = true;
-    request.dataTypes = {{"Tq", 0, 6}, {"HP", 0, 7}};
-    OutputTable t;
-    ASSERT_TRUE(calculateOutput(f.ws, request, t));
-    ASSERT_GT(t.rowCount, 20);
-    // The truth lists [rpm, value] pairs every 250 RPM of the pull.
-    const std::string truth = testing::exampleTruth("KV2 Accel Pull");
-    const std::size_t torqueAt = truth.find("\"flywheelTorque\"");
-    const std::size_t powerAt = truth.find("\"flywheelPower\"");
-    ASSERT_NE(std::string::npos, torqueAt);
-    auto pairs = [&truth](std::size_t from) {
-        std::vector<std::pair<double, double>> out;
-        std::size_t at = truth.find('[', from) + 1;
-        const std::size_t end = truth.find("]\n", at);
-        while ((at = truth.find('[', at)) < end) {
-            double rpm = 0, value = 0;
-            std::sscanf(truth.c_str() + at, "[%lf, %lf]", &rpm, &value);
-            out.emplace_back(rpm, value);
-            ++at;
+    for (const char* example : {"KV2 Accel Pull", "EZ Pull"}) {
+        SCOPED_TRACE(example);
+        WorkspaceFixture f(testing::exampleType(example));
+        const std::string cfg = testing::copyExample(f.home.path(), example);
+        ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
+        OutputRequest request;
+        request.run = "1";
+        request.xAxis = XAxis::Rpm;
+        request.multipliersOff = true;
+        request.dataTypes = {{"Tq", 0, 6}, {"HP", 0, 7}};
+        OutputTable t;
+        ASSERT_TRUE(calculateOutput(f.ws, request, t));
+        ASSERT_GT(t.rowCount, 20);
+        // The truth lists [rpm, value] pairs every 250 RPM of the pull.
+        const std::string truth = testing::exampleTruth(example);
+        const std::size_t torqueAt = truth.find("\"flywheelTorque\"");
+        const std::size_t powerAt = truth.find("\"flywheelPower\"");
+        ASSERT_NE(std::string::npos, torqueAt);
+        auto pairs = [&truth](std::size_t from) {
+            std::vector<std::pair<double, double>> out;
+            std::size_t at = truth.find('[', from) + 1;
+            const std::size_t end = truth.find("]\n", at);
+            while ((at = truth.find('[', at)) < end) {
+                double rpm = 0, value = 0;
+                std::sscanf(truth.c_str() + at, "[%lf, %lf]", &rpm, &value);
+                out.emplace_back(rpm, value);
+                ++at;
+            }
+            return out;
+        };
+        const auto torque = pairs(torqueAt), power = pairs(powerAt);
+        ASSERT_GT(torque.size(), 8u);
+        const double low = torque.front().first, high = torque.back().first;
+        int compared = 0;
+        for (std::size_t k = 0; k < torque.size(); ++k) {
+            const double rpm = torque[k].first;
+            if (rpm < low + 0.2 * (high - low) || rpm > low + 0.95 * (high - low)) continue;
+            const int row = static_cast<int>(std::lround((rpm - t.xStart) / t.xIncrement));
+            ASSERT_GE(row, 0);
+            ASSERT_LT(row, t.rowCount);
+            EXPECT_NEAR(torque[k].second, t.values[1][row], 0.02 * torque[k].second) << rpm;
+            EXPECT_NEAR(power[k].second, t.values[2][row], 0.02 * power[k].second) << rpm;
+            ++compared;
         }
-        return out;
-    };
-    const auto torque = pairs(torqueAt), power = pairs(powerAt);
-    ASSERT_GT(torque.size(), 8u);
-    const double low = torque.front().first, high = torque.back().first;
-    int compared = 0;
-    for (std::size_t k = 0; k < torque.size(); ++k) {
-        const double rpm = torque[k].first;
-        if (rpm < low + 0.2 * (high - low) || rpm > low + 0.95 * (high - low)) continue;
-        const int row = static_cast<int>(std::lround((rpm - t.xStart) / t.xIncrement));
-        ASSERT_GE(row, 0);
-        ASSERT_LT(row, t.rowCount);
-        EXPECT_NEAR(torque[k].second, t.values[1][row], 0.02 * torque[k].second) << rpm;
-        EXPECT_NEAR(power[k].second, t.values[2][row], 0.02 * power[k].second) << rpm;
-        ++compared;
+        EXPECT_GT(compared, 8);
     }
-    EXPECT_GT(compared, 8);
 }
 
 TEST(CalculationExamples, LapSummaryHasARowPerLap) {
-    WorkspaceFixture f;
+    WorkspaceFixture f(testing::exampleType("KV2 Road Course"));
     f.dialogs.allowAny();
     const std::string cfg = testing::copyExample(f.home.path(), "KV2 Road Course");
     ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());

@@ -48,7 +48,7 @@ TEST(RunsCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {
 }
 
 TEST(RunsCommand, PrintsTheStoredTableAndRedeterminesOnRequest) {
-    WorkspaceFixture f;
+    WorkspaceFixture f(testing::exampleType("KV2 Road Course"));
     f.dialogs.allowAny();
     const std::string cfg = testing::copyExample(f.home.path(), "KV2 Road Course");
     std::string out;

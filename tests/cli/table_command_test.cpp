@@ -185,7 +185,7 @@ TEST(TableCommand, SegmentTimesAtTheGivenDistancesInRealUnits) {
 }
 
 TEST(TableCommand, HistogramOfEngineRpm) {
-    WorkspaceFixture f;
+    WorkspaceFixture f(testing::exampleType("KV2 Road Course"));
     f.dialogs.allowAny();
     const std::string cfg = testing::copyExample(f.home.path(), "KV2 Road Course");
     std::string out, err;
@@ -199,7 +199,7 @@ TEST(TableCommand, HistogramOfEngineRpm) {
 }
 
 TEST(TableCommand, ALapSummaryByReportType) {
-    WorkspaceFixture f;
+    WorkspaceFixture f(testing::exampleType("KV2 Road Course"));
     f.dialogs.allowAny();
     const std::string cfg = testing::copyExample(f.home.path(), "KV2 Road Course");
     std::string out, err;

@@ -30,16 +30,42 @@ TestRecord recordOf(const ConfigFile& file, ApplicationType type) {
 }
 
 TEST(TestConfig, EveryExampleReadsAndWritesBackByteForByte) {
-    for (const char* name : {"KV1 Quarter Mile", "KV2 Road Course", "KV2 Accel Pull", "EZ Pull"}) {
-        const std::string bytes = exampleBytes(name);
-        const TestRecord probe;
+    // Each example is written by the application type that records it; the Dyno's file is the
+    // short format.
+    struct Example {
+        const char* name;
+        ApplicationType type;
+        int rows;
+    };
+    for (Example e : {Example{"KV1 Quarter Mile", ApplicationType::DragRacing, kChannelRows},
+                      Example{"KV2 Road Course", ApplicationType::RoadRacing, kChannelRows},
+                      Example{"KV2 Accel Pull", ApplicationType::DragRacing, kChannelRows},
+                      Example{"EZ Pull", ApplicationType::Dyno, kOlderFormatRows}}) {
+        SCOPED_TRACE(e.name);
+        const std::string bytes = exampleBytes(e.name);
+        const TestRecord probe(e.type);
         ConfigFile file = parseConfig(bytes, ConfigKind::Test, probe.specs.layout());
-        ASSERT_TRUE(file.currentFormat) << name;
-        EXPECT_FALSE(file.metric) << name;
-        EXPECT_EQ(static_cast<std::size_t>(kChannelRows), file.rows.size()) << name;
-        const TestRecord t = recordOf(file, ApplicationType::DragRacing);
-        EXPECT_EQ(bytes, encodeConfig(t, ConfigKind::Test, ApplicationType::DragRacing, false))
-            << name;
+        ASSERT_TRUE(file.currentFormat);
+        EXPECT_EQ(fileMagic(e.type), file.magic);
+        EXPECT_FALSE(file.metric);
+        EXPECT_EQ(static_cast<std::size_t>(e.rows), file.rows.size());
+        const TestRecord t = recordOf(file, e.type);
+        EXPECT_EQ(bytes, encodeConfig(t, ConfigKind::Test, e.type, false));
+    }
+}
+
+TEST(TestConfig, TheWriterOfATestIsToldByItsFirstLine) {
+    using enum ApplicationType;
+    struct Case {
+        const char* line;
+        std::optional<ApplicationType> writer;
+    };
+    for (Case c : {Case{"KVL-ORV*2.01DR", DragRacing}, Case{"KVL-ORV*2.01DR\r", DragRacing},
+                   Case{"KVL-ORV*2.01CT-METRIC", RoadRacing}, Case{"KVL-ORV*2.00", Dyno},
+                   Case{"KVL-ORV*2.00-METRIC\r\n", Dyno}, Case{"KVL-ORV*2.01", std::nullopt},
+                   Case{"KVL-ORV*2.01DR-ENGINE", std::nullopt},
+                   Case{"KVL1100CFG-ORV", std::nullopt}, Case{"", std::nullopt}}) {
+        EXPECT_EQ(c.writer, writerOfTest(c.line)) << c.line;
     }
 }
 

@@ -35,7 +35,8 @@ class ExampleTruth : public ::testing::TestWithParam<Example> {};
 
 TEST_P(ExampleTruth, DetectedRunsHoldTheTruePassesPullsAndLaps) {
     const std::string name = GetParam().name;
-    WorkspaceFixture f;
+    const ApplicationType type = testing::exampleType(name);
+    WorkspaceFixture f(type);
     f.dialogs.allowAny();
     const std::string json = testing::exampleTruth(name);
     const std::string cfg = testing::copyExample(f.home.path(), name);
@@ -45,8 +46,7 @@ TEST_P(ExampleTruth, DetectedRunsHoldTheTruePassesPullsAndLaps) {
 
     DetectOptions options;
     options.typicalLap = 0; // every example has its beacons
-    DetectResult r =
-        determineRuns(test, f.ws.preferences, ApplicationType::DragRacing, f.dialogs, options);
+    DetectResult r = determineRuns(test, f.ws.preferences, type, f.dialogs, options);
     EXPECT_EQ(GetParam().source, r.source);
     EXPECT_TRUE(r.written);
     EXPECT_EQ(r.runCount, runCountOf(f.home.file(name + ".LAP")));
@@ -382,11 +382,12 @@ TEST(LapPattern, PeaksSpacedLikeTheTypicalLapBecomeLaps) {
 
 // --- The whole detection on a test ----------------------------------------------------------
 
+// An example opened in the application type it was written by.
 struct ExampleTest {
     WorkspaceFixture f;
     TestRecord& test = f.ws.current;
     std::vector<double> lapTimes; // of its truth
-    explicit ExampleTest(const std::string& name) {
+    explicit ExampleTest(const std::string& name) : f(testing::exampleType(name)) {
         lapTimes = truthNumbers(testing::exampleTruth(name), "laps", "lapTime");
         readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open,
                        testing::copyExample(f.home.path(), name));

@@ -2,6 +2,8 @@
 // The synthesized example tests the program ships, copied where a test may change them, and the
 // truth files that say what the model that made them really did.
 
+#include "formats/test_config.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +25,14 @@ inline std::string copyExample(const std::filesystem::path& folder, const std::s
         std::filesystem::copy_file(examplesFolder() / (name + ext), folder / (as + ext),
                                    std::filesystem::copy_options::overwrite_existing);
     return (folder / (as + ".CFG")).string();
+}
+
+// The application type the example was written by: it opens there without being converted.
+inline ApplicationType exampleType(const std::string& name) {
+    std::ifstream in(examplesFolder() / (name + ".CFG"), std::ios::binary);
+    std::string firstLine;
+    std::getline(in, firstLine);
+    return writerOfTest(firstLine).value_or(ApplicationType::DragRacing);
 }
 
 // The text of the example's truth file.

@@ -10,11 +10,13 @@ namespace kvl::testing {
 
 // A program on a fresh program folder whose messages are scripted.
 struct ProgramFixture {
+    explicit ProgramFixture(ApplicationType type = ApplicationType::DragRacing)
+        : program(type, home.path(), dialogs, pump, *clock) {}
     TempFolder home;
     ScriptedDialogs dialogs;
     NoEventPump pump;
     std::unique_ptr<Clock> clock = makeSystemClock();
-    Program program{ApplicationType::DragRacing, home.path(), dialogs, pump, *clock};
+    Program program;
     Workspace& ws = program.workspace;
 };
 

@@ -27,6 +27,11 @@ ScriptedDialogs& ScriptedDialogs::expectFile(std::string titlePart,
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectDocument(std::string titlePart, bool shown) {
+    documentsExpected_.push_back({std::move(titlePart), shown});
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::allowAny() {
     allowAny_ = true;
     return *this;
@@ -79,11 +84,27 @@ std::optional<std::string> ScriptedDialogs::chooseFolder(const std::string& titl
     return chooseFile(title, startFolder, {}, false);
 }
 
+bool ScriptedDialogs::showDocument(const std::string& title, const std::string& text) {
+    if (documentsExpected_.empty()) {
+        if (!allowAny_) {
+            ADD_FAILURE() << "unexpected document: " << title;
+        }
+        return false;
+    }
+    Document d = documentsExpected_.front();
+    documentsExpected_.pop_front();
+    EXPECT_NE(std::string::npos, title.find(d.part)) << "document: " << title;
+    if (d.shown) documents_.push_back(text);
+    return d.shown;
+}
+
 ScriptedDialogs::~ScriptedDialogs() {
     for (const auto& e : expected_)
         ADD_FAILURE() << "message never shown: " << e.text;
     for (const auto& t : typed_)
         ADD_FAILURE() << (t.file ? "file choice" : "input box") << " never shown: " << t.part;
+    for (const auto& d : documentsExpected_)
+        ADD_FAILURE() << "document never shown: " << d.part;
 }
 
 } // namespace kvl::testing

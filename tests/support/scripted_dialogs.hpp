@@ -22,6 +22,9 @@ class ScriptedDialogs final : public UserDialogs {
     ScriptedDialogs& expectInput(std::string promptPart, std::optional<std::string> typed);
     // Expect a file (or folder) choice whose title contains `titlePart`, answered with `chosen`.
     ScriptedDialogs& expectFile(std::string titlePart, std::optional<std::string> chosen);
+    // Expect a document window whose title contains `titlePart`; `shown` false plays a platform
+    // without such a window.
+    ScriptedDialogs& expectDocument(std::string titlePart, bool shown = true);
     // Let every message pass with its default answer, only recording it.
     ScriptedDialogs& allowAny();
 
@@ -33,10 +36,13 @@ class ScriptedDialogs final : public UserDialogs {
                                           bool forSaving) override;
     std::optional<std::string> chooseFolder(const std::string& title,
                                             const std::string& startFolder) override;
+    bool showDocument(const std::string& title, const std::string& text) override;
 
     const std::vector<Message>& shown() const { return shown_; }
+    // The texts of the documents shown, in order.
+    const std::vector<std::string>& documents() const { return documents_; }
     // True when every expected message was shown.
-    bool done() const { return expected_.empty() && typed_.empty(); }
+    bool done() const { return expected_.empty() && typed_.empty() && documentsExpected_.empty(); }
     ~ScriptedDialogs() override;
 
   private:
@@ -56,7 +62,13 @@ class ScriptedDialogs final : public UserDialogs {
         std::optional<std::string> answer;
     };
     std::deque<Typed> typed_;
+    struct Document {
+        std::string part;
+        bool shown;
+    };
+    std::deque<Document> documentsExpected_;
     std::vector<Message> shown_;
+    std::vector<std::string> documents_;
     bool allowAny_ = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 #include "library/workspace.hpp"
 #include "platform/console_dialogs.hpp"
@@ -32,7 +33,9 @@ const char* kUsage =
     "  --out FOLDER          where the test goes (.)\n"
     "  --name NAME           its file name without extension (Synth)\n"
     "  --scenario S          drag | pull | laps | dyno (drag); dyno: an engine on an\n"
-    "                        inertia dyno, written as a test of the Dyno application type\n"
+    "                        inertia dyno. Each is written by the application type that\n"
+    "                        records it: laps by Road Racing, dyno by Dyno, drag and pull (a\n"
+    "                        car's acceleration run) by Drag Racing\n"
     "  --layout L            kv1-3 | kv1-4 | kv2 | qb2 | ez (kv1-3)\n"
     "  --rate HZ             samples per second (the logger's usual)\n"
     "  --passes N            drag passes (1)        --idle S    seconds at rest between (20)\n"
@@ -113,6 +116,15 @@ bool parse(const std::vector<std::string>& args, Options& o) {
     }
     o.recording.dyno = o.scenario == "dyno";
     return o.scenario == "drag" || o.scenario == "pull" || o.scenario == "laps" || o.recording.dyno;
+}
+
+// The application type whose users record the scenario, so the test opens there without being
+// converted. A car's pull stays with Drag Racing: the Dyno type takes its power from a dyno's
+// inertia, which a car on the road does not have.
+ApplicationType applicationTypeOf(const std::string& scenario) {
+    if (scenario == "laps") return ApplicationType::RoadRacing;
+    if (scenario == "dyno") return ApplicationType::Dyno;
+    return ApplicationType::DragRacing;
 }
 
 Car carFor(const Options& o) {
@@ -245,7 +257,7 @@ int writeTest(const Options& o) {
     const std::string base = joinPath(o.folder, o.name);
     ConsoleDialogs dialogs(std::cerr, ConsoleDialogs::Policy::Default);
     const bool dyno = o.recording.dyno;
-    Workspace ws(dyno ? ApplicationType::Dyno : ApplicationType::DragRacing, o.folder, dialogs);
+    Workspace ws(applicationTypeOf(o.scenario), o.folder, dialogs);
     TestRecord& t = ws.current;
     t.testPath = base + ".CFG";
     t.channels = recording.channels;
@@ -254,6 +266,14 @@ int writeTest(const Options& o) {
         t.setSpecValue(section::TestConditions, 10, formatNumber(truth.passes[0].slipEt, "0.000"));
         t.setSpecValue(section::TestConditions, 11,
                        formatNumber(truth.passes[0].slipSixtyFoot, "0.000"));
+    }
+    if (!truth.laps.empty()) {
+        // What a lap redetermination would offer, so it has nothing to ask.
+        double fastest = truth.laps[0].lapTime;
+        for (const LapTruth& l : truth.laps)
+            fastest = std::min(fastest, l.lapTime);
+        t.setSpecValue(section::TestConditions, test_spec::FastestLap,
+                       trim(formatNumber(fastest, "####.##")));
     }
     if (dyno) {
         // Engine, direct drive, inertia measured; one solid steel section of 30 x 2.5 inches.
@@ -309,8 +329,9 @@ int writeExamples(const std::string& root) {
          {"--layout", "qb2"},
          "Quellbox II recording with its internal weather station.\r\n"},
         {"EZ Pull",
-         {"--layout", "ez", "--scenario", "pull"},
-         "Korvalog EZ: engine RPM from the ignition through the sound input during a pull.\r\n"},
+         {"--layout", "ez", "--scenario", "dyno"},
+         "Korvalog EZ on an inertia dyno: engine RPM from the ignition through the sound input "
+         "during a pull.\r\n"},
     };
     const std::string folder = joinPath(root, "kvldata/EXAMPLES");
     for (const Example& e : examples) {

@@ -1,4 +1,5 @@
 #include "platform/qt/qt_dialogs.hpp"
+#include "platform/qt/document_window.hpp"
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/window_fit.hpp"
 
@@ -115,6 +116,12 @@ std::optional<std::string> QtDialogs::chooseFolder(const std::string& title,
     QString chosen = QFileDialog::getExistingDirectory(parent_, q(title), q(startFolder));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
+}
+
+bool QtDialogs::showDocument(const std::string& title, const std::string& text) {
+    DocumentWindow window(title, text, parent_);
+    window.exec();
+    return true;
 }
 
 } // namespace kvl

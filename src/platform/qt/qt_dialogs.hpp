@@ -6,7 +6,7 @@ class QWidget;
 
 namespace kvl {
 
-// Message boxes, input boxes and file choices of the desktop application.
+// Message boxes, input boxes, file choices and document windows of the desktop application.
 class QtDialogs final : public UserDialogs {
   public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
@@ -20,6 +20,7 @@ class QtDialogs final : public UserDialogs {
                                           bool forSaving) override;
     std::optional<std::string> chooseFolder(const std::string& title,
                                             const std::string& startFolder) override;
+    bool showDocument(const std::string& title, const std::string& text) override;
 
   private:
     QWidget* parent_;
