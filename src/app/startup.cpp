@@ -8,6 +8,7 @@
 #include "formats/run_table.hpp"
 #include "library/config_file.hpp"
 #include "library/history.hpp"
+#include "library/info_tips.hpp"
 #include "library/library.hpp"
 #include "library/preferences.hpp"
 
@@ -135,7 +136,8 @@ StartResult startApplication(Program& program) {
 }
 
 void showBeginnerMessage(Program& program) {
-    program.dialogs.inform(kBeginnerMessage, kBeginnerTitle, Icon::Information);
+    showInfoTip(program.workspace, message_flag::BeginnerHelp,
+                {kBeginnerMessage, kBeginnerTitle, false});
 }
 
 std::string decimalSeparatorSample() {
