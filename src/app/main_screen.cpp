@@ -3,25 +3,15 @@
 #include "app/help_window.hpp"
 #include "app/program.hpp"
 #include "app/support_commands.hpp"
+#include "app/test_summary.hpp"
 #include "base/text.hpp"
-#include "calc/weather.hpp"
-#include "formats/spec_numbers.hpp"
 #include "library/library.hpp"
-#include "library/spec_lists.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace kvl {
-namespace {
-
-std::string runLine(int index, const RunSpan& run) {
-    return "Run " + std::to_string(index + 1) + ":   " + formatNumber(run.startTime, "####0.00") +
-           "   " + formatNumber(run.endTime, "####0.00");
-}
-
-} // namespace
 
 MainScreen::MainScreen(Program& program) : program_(program) {}
 
@@ -33,14 +23,21 @@ void MainScreen::start() {
 void MainScreen::showStartMessages() {
     if (beginnerShown_) return;
     beginnerShown_ = true;
-    // The introduction: the main screen's first help page, as a tip the user can switch off.
-    if (const HelpTopic* topic = findHelpTopic(help_topic::MainScreen)) {
-        HelpPage intro = readHelpPage(program_.workspace, *topic, 0);
-        if (!intro.text.empty())
-            showInfoTip(program_.workspace, message_flag::Introduction,
-                        {intro.text, intro.title, false});
-    }
+    Workspace& ws = program_.workspace;
+    const auto flagsBefore = ws.messageFlags;
+    // The introduction: the main screen's first help page.
+    showHelpPageTip(help_topic::MainScreen, message_flag::Introduction);
     if (started_.showBeginnerMessage) showBeginnerMessage(program_);
+    showHelpPageTip(help_topic::Warning, message_flag::StartWarning);
+    // A choice made here is kept even when this run does not end through the quit question.
+    if (ws.messageFlags != flagsBefore) writeProgramConfig(ws, program_.config);
+}
+
+void MainScreen::showHelpPageTip(int topicNumber, int flag) {
+    const HelpTopic* topic = findHelpTopic(topicNumber);
+    if (!topic) return;
+    HelpPage page = readHelpPage(program_.workspace, *topic, 0);
+    if (!page.text.empty()) showInfoTip(program_.workspace, flag, {page.text, page.title, false});
 }
 
 std::vector<MainButton> MainScreen::buttons() const {
@@ -72,7 +69,7 @@ std::vector<MenuEntry> MainScreen::menus() const {
         {file, "", "Search For (find) Runs", "", Command::SearchRuns},
         {file, "", "Print this Main Screen", "Ctrl+P", Command::PrintMain},
         {file, "", "Print Other Screens", "", Command::PrintOther},
-        {file, "", "Windows Printer Setup", "", Command::PrinterSetup},
+        {file, "", "Printer Setup", "", Command::PrinterSetup},
         {file, "", "E&xit Program", "Ctrl+X", Command::Exit},
         {edit, trim, "Use Engine RPM (channel #1)", "", Command::TrimEngineRpm},
         {edit, trim, "Use Frequency Channel #2", "", Command::TrimFrequency2},
@@ -169,33 +166,11 @@ ViewAction MainScreen::run(Command command) {
 }
 
 std::vector<std::string> MainScreen::summary() const {
-    const Workspace& ws = program_.workspace;
-    if (!ws.library.testOpen) return {};
-    const TestRecord& t = ws.current;
-    const WeatherResults air = computeWeather(weatherInputsOf(t.specs));
-    std::string trackLength;
-    const std::string& stored = t.specValue(section::TestConditions, test_spec::TrackLength);
-    if (!trim(stored).empty()) {
-        if (auto list = readSpecList(ws, section::TestConditions, test_spec::TrackLength))
-            trackLength = listText(*list, stored);
-    }
-    return {
-        "Test Date: " + trim(t.testDate) + "     Time: " + trim(t.testTime),
-        "Corr. Factor " + formatNumber(1 / air.relativePower, "##.000"),
-        "Density Alt: " + formatNumber(air.densityAltitude, "######0"),
-        "Dry Dnsty Alt: " + formatNumber(air.dryDensityAltitude, "#####0"),
-        "Track Length: " + trackLength,
-        "Finish Position: ",
-    };
+    return testSummaryLines(program_.workspace);
 }
 
 std::vector<std::string> MainScreen::runs() const {
-    std::vector<std::string> lines;
-    const RunTable& table = program_.workspace.current.runs;
-    if (!program_.workspace.library.testOpen) return lines;
-    for (int i = 0; i < table.runCount(); ++i)
-        lines.push_back(runLine(i, table.runs[static_cast<std::size_t>(i)]));
-    return lines;
+    return runLines(program_.workspace);
 }
 
 void MainScreen::selectRun(const std::string& button) {

@@ -105,8 +105,9 @@ class MainScreen {
         statusSink_ = std::move(sink);
     }
 
-    // The start-up without windows: settings, the test, the captions. The introduction tip and the
-    // beginner's message are shown by showStartMessages() once the window is up, once per run.
+    // The start-up without windows: settings, the test, the captions. Once the window is up,
+    // showStartMessages() shows the introduction, the beginner's message and the warning, once
+    // per run, each as a tip the user can switch off for good.
     void start();
     void showStartMessages();
     const StartResult& started() const { return started_; }
@@ -145,6 +146,8 @@ class MainScreen {
   private:
     void status(const std::string& text) const;
     void reportSave(SaveOutcome outcome) const;
+    // The first page of a help topic as the tip of `flag`; a missing page shows nothing.
+    void showHelpPageTip(int topic, int flag);
 
     Program& program_;
     Launcher* launcher_ = nullptr;

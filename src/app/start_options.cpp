@@ -46,9 +46,38 @@ bool parseStartOptions(const std::vector<std::string>& args, StartOptions& optio
     return true;
 }
 
+StartRequest parseDesktopOptions(const std::vector<std::string>& args, StartOptions& options,
+                                 std::string& error, bool toolkitOptionsPending) {
+    for (const std::string& arg : args)
+        if (arg == "--help" || arg == "-h") return StartRequest::Help;
+    if (!parseStartOptions(args, options, error)) return StartRequest::Error;
+    const std::vector<std::string>& rest = options.rest;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& arg = rest[i];
+        // A toolkit option has one dash and may be followed by its value.
+        if (toolkitOptionsPending && arg.size() > 1 && arg[0] == '-' && arg[1] != '-') {
+            if (i + 1 < rest.size() && rest[i + 1].rfind("-", 0) != 0) ++i;
+            continue;
+        }
+        error = arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument " + arg;
+        return StartRequest::Error;
+    }
+    return StartRequest::Run;
+}
+
 std::string startOptionsUsage(const std::string& program) {
     return "usage: " + program +
-           " [--home DIR] [--type drag|road|dyno] [--open TEST.cfg] [--quit-after-start]\n";
+           " [--home DIR] [--type drag|road|dyno] [--open TEST.cfg] [--quit-after-start]\n"
+           "                [--help]\n"
+           "\n"
+           "  --home DIR             the program folder with the test library and settings\n"
+           "                         (default: $KORVALOG_HOME, else $XDG_DATA_HOME/korvalog or\n"
+           "                         ~/.local/share/korvalog)\n"
+           "  --type drag|road|dyno  the application type: Drag Racing (the default), Road\n"
+           "                         Racing / Circle Track or Dyno\n"
+           "  --open TEST.cfg        open this test instead of the one open at the last exit\n"
+           "  --quit-after-start     close again once started, without the quit question\n"
+           "  --help                 show this help and exit\n";
 }
 
 bool openTestAtStart(Program& program, const std::string& path) {

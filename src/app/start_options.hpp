@@ -20,6 +20,14 @@ struct StartOptions {
 // Takes the shared options out of args; false with a reason on a malformed one.
 bool parseStartOptions(const std::vector<std::string>& args, StartOptions& options,
                        std::string& error);
+
+// The desktop application's command line: the shared options and --help, nothing else. Options
+// of one dash belong to the windowing toolkit, which takes its own (and their values) out of the
+// command line once it starts; until then `toolkitOptionsPending` lets them through.
+enum class StartRequest { Run, Help, Error };
+StartRequest parseDesktopOptions(const std::vector<std::string>& args, StartOptions& options,
+                                 std::string& error, bool toolkitOptionsPending);
+// The desktop application's usage: a line of the options, then one line per option.
 std::string startOptionsUsage(const std::string& program);
 
 // Reads the test named on the command line into the current test, as opening it from the

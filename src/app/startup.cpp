@@ -9,6 +9,7 @@
 #include "formats/test_config.hpp"
 #include "library/config_file.hpp"
 #include "library/history.hpp"
+#include "library/info_tips.hpp"
 #include "library/library.hpp"
 #include "library/preferences.hpp"
 
@@ -160,7 +161,8 @@ StartResult startApplication(Program& program) {
 }
 
 void showBeginnerMessage(Program& program) {
-    program.dialogs.inform(kBeginnerMessage, kBeginnerTitle, Icon::Information);
+    showInfoTip(program.workspace, message_flag::BeginnerHelp,
+                {kBeginnerMessage, kBeginnerTitle, false});
 }
 
 std::string decimalSeparatorSample() {

@@ -52,7 +52,7 @@ struct StartResult {
 };
 StartResult startApplication(Program& program);
 
-// The beginner's message, once per run, at the beginner level.
+// The beginner's message, at the beginner level, as a tip the user can switch off.
 void showBeginnerMessage(Program& program);
 
 // The text of 7 / 3 as the program writes numbers ("##.000"); a comma in it means the files would

@@ -45,6 +45,9 @@ inline constexpr int FirstGear = 11, GearEntries = 6;
 // Log book and race details.
 namespace race_spec {
 inline constexpr int TrackAndEvent = 0, LogBookRun = 1, LogBookRun2 = 2, Win = 4;
+// The time slip's elapsed times at 60, 330, 660, 1000 and 1320 ft from SlipTimes + k, and its
+// trap speeds at the 1/8 and the 1/4 mile.
+inline constexpr int SlipTimes = 26, EighthMph = 46, QuarterMph = 47;
 // Time-slip matching: the measured times and their differences from MeasuredTimes + k and
 // MeasuredDifferences + k, and the factor that scales the drive-wheel speed.
 inline constexpr int MeasuredTimes = 31, MeasuredDifferences = 40, SlipFactor = 44;

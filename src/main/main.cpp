@@ -6,30 +6,64 @@
 #include "app/start_options.hpp"
 #include "library/library.hpp"
 #include "library/screens/frmSaveTest.hpp"
+#include "platform/console_dialogs.hpp"
 #include "platform/launcher.hpp"
 #include "platform/qt/qt_dialogs.hpp"
 #include "platform/qt/qt_event_pump.hpp"
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include <iostream>
+#include <optional>
 
-int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    kvl::StartOptions options;
+namespace {
+
+// Answers the command line; nothing when the program is to run.
+std::optional<int> answerCommandLine(int argc, char** argv, kvl::StartOptions& options,
+                                     bool toolkitOptionsPending) {
     std::string error;
-    if (!kvl::parseStartOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    switch (kvl::parseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc), options,
+                                     error, toolkitOptionsPending)) {
+    case kvl::StartRequest::Help:
+        std::cout << kvl::startOptionsUsage("korvalog");
+        return 0;
+    case kvl::StartRequest::Error:
         std::cerr << "korvalog: " << error << "\n" << kvl::startOptionsUsage("korvalog");
         return 2;
+    case kvl::StartRequest::Run:
+        break;
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    kvl::StartOptions options;
+    // Help and mistakes are answered before anything starts: no display, no program folder.
+    if (auto exitCode = answerCommandLine(argc, argv, options, true)) return *exitCode;
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(":/korvalog.svg"));
+    // Ties the windows to the installed desktop entry (its name and icon in the task bar).
+    QGuiApplication::setDesktopFileName("korvalog");
+    // What the toolkit did not take as its own is a mistake too.
+    options = {};
+    if (auto exitCode = answerCommandLine(argc, argv, options, false)) return *exitCode;
+    std::string error;
     std::filesystem::path folder = kvl::chooseProgramFolder(options.home);
     if (!kvl::seedProgramFolder(folder, kvl::suppliedDataFolder(), error)) {
         std::cerr << "korvalog: " << error << "\n";
         return 1;
     }
 
-    kvl::QtDialogs dialogs;
+    kvl::QtDialogs qtDialogs;
+    // A start that closes at once is a check run by scripts: a message is printed and a question
+    // answered No (nothing written), never waited for.
+    kvl::ConsoleDialogs consoleDialogs(std::cerr, kvl::ConsoleDialogs::Policy::No);
+    kvl::UserDialogs& dialogs =
+        options.quitAfterStart ? static_cast<kvl::UserDialogs&>(consoleDialogs) : qtDialogs;
     kvl::QtEventPump pump;
     auto clock = kvl::makeSystemClock();
     kvl::Program program(options.applicationType, folder, dialogs, pump, *clock);
@@ -41,7 +75,7 @@ int main(int argc, char** argv) {
     auto launcher = kvl::makeSystemLauncher();
     kvl::frmMain window(program);
     window.logic().setLauncher(launcher.get());
-    dialogs.setParent(&window);
+    qtDialogs.setParent(&window);
     libraryScreens.setParent(&window);
     infoTips.setParent(&window);
     window.start();

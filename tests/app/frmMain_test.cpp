@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -207,6 +208,12 @@ TEST(frmInfoTip, OkAndNoSetTheFlagAndHelpExplains) {
     window.findChild<QPushButton*>("help")->click();
     EXPECT_FALSE(window.answer().ok); // closed without "OK" counts as "No"
     EXPECT_EQ(0, f.ws.messageFlags[8]);
+}
+
+// The icon the windows carry is built into the program, not looked for beside it.
+TEST(ProgramIcon, IsBuiltInAndDraws) {
+    QIcon icon(":/korvalog.svg");
+    EXPECT_FALSE(icon.pixmap(64, 64).isNull());
 }
 
 TEST(frmSplash, DisablesTheMainWindowUntilItCloses) {

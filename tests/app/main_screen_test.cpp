@@ -1,15 +1,19 @@
 #include "app/main_screen.hpp"
 #include "app/program.hpp"
 #include "app/program_folder.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/info_tips.hpp"
 
+#include "support/answering_tips.hpp"
 #include "support/program_fixture.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
+#include "support/typed_examples.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace kvl {
@@ -39,7 +43,8 @@ TEST(MainScreen, MenusCarryTheirShortcutsAndTheDriveCaptions) {
           Case{"&Open (from all saved tests)", "Ctrl+O", Command::TestLibrary},
           Case{"&Save", "Ctrl+S", Command::Save}, Case{"Save &As", "Ctrl+A", Command::SaveAs},
           Case{"Print this Main Screen", "Ctrl+P", Command::PrintMain},
-          Case{"E&xit Program", "Ctrl+X", Command::Exit}, Case{"Help", "F1", Command::Help}}) {
+          Case{"E&xit Program", "Ctrl+X", Command::Exit}, Case{"Help", "F1", Command::Help},
+          Case{"Printer Setup", "", Command::PrinterSetup}}) {
         const MenuEntry* e = m.entry(c.caption);
         ASSERT_NE(nullptr, e) << c.caption;
         EXPECT_EQ(c.shortcut, e->shortcut);
@@ -62,14 +67,146 @@ TEST(MainScreen, TheSummaryShowsTheTestsWeatherAndTrackLength) {
     TestRecord& t = ws.current;
     t.testDate = "06/13/2026";
     t.testTime = "2:30 pm";
-    // A standard day: weather type 1 (dew point), 29.92 inHg, 60 °F, dew point 0, sea level.
-    for (auto [n, v] : {std::pair{0, "1"}, {1, "29.92"}, {2, "60"}, {3, "0"}, {4, "0"}, {8, "1"}})
+    // A standard day: weather type 1 (dew point), 29.92 inHg, 60 °F, dew point 0, sea level. The
+    // track length is kept as its list text.
+    for (auto [n, v] : {std::pair{0, "1"}, {1, "29.92"}, {2, "60"}, {3, "0"}, {4, "0"}, {8, "660"}})
         t.setSpecValue(section::TestConditions, n, v);
     std::vector<std::string> lines = m.screen.summary();
-    ASSERT_EQ(6u, lines.size());
+    ASSERT_EQ(5u, lines.size());
     EXPECT_EQ("Test Date: 06/13/2026     Time: 2:30 pm", lines[0]);
     EXPECT_EQ("Corr. Factor 1.000", lines[1]);
-    EXPECT_EQ("Track Length: 660", lines[4]);
+    EXPECT_EQ("Track Length: 660 ft", lines[4]);
+}
+
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+bool holds(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// An example opened in each application type shows what its maker put into it: the time slip
+// of a drag pass, the laps of a road course, the pull of a dyno run.
+TEST(MainScreen, TheSummaryAndRunsOfAnExampleAgreeWithItsTruthInEachType) {
+    struct Case {
+        ApplicationType type;
+        const char* example;
+    };
+    for (Case c : {Case{ApplicationType::DragRacing, "KV1 Quarter Mile"},
+                   Case{ApplicationType::RoadRacing, "KV1 Road Course"},
+                   Case{ApplicationType::Dyno, "EZ Pull"}}) {
+        SCOPED_TRACE(c.example);
+        testing::TempFolder home;
+        const std::string path = testing::copyExampleAs(c.type, home.path(), c.example);
+        testing::ScriptedDialogs dialogs;
+        NoEventPump pump;
+        auto clock = makeSystemClock();
+        Program program(c.type, home.path(), dialogs, pump, *clock);
+        ASSERT_TRUE(openStartTest(program, path));
+        MainScreen screen(program);
+        const std::vector<std::string> summary = screen.summary();
+        const std::vector<std::string> runs = screen.runs();
+        const std::string truth = testing::exampleTruth(c.example);
+        ASSERT_FALSE(summary.empty());
+        EXPECT_EQ("Test Date: 06/13/2026     Time: 2:30 pm", summary[0]);
+
+        std::vector<std::string> expectedRuns;
+        const auto starts = testing::truthNumbers(truth, "runs", "startTime");
+        const auto ends = testing::truthNumbers(truth, "runs", "endTime");
+        switch (c.type) {
+        case ApplicationType::DragRacing: {
+            const auto et = testing::truthNumbers(truth, "passes", "et");
+            const auto sixty = testing::truthNumbers(truth, "passes", "sixtyFoot");
+            ASSERT_EQ(1u, et.size());
+            ASSERT_EQ(1u, sixty.size());
+            EXPECT_TRUE(holds(summary, "Track Length: 1320 ft"));
+            EXPECT_TRUE(holds(summary, "ET: " + fixed(et[0], 3)));
+            EXPECT_TRUE(holds(summary, "60 ft: " + fixed(sixty[0], 3)));
+            for (std::size_t i = 0; i < starts.size(); ++i)
+                expectedRuns.push_back("Run " + std::to_string(i + 1) + ":  start " +
+                                       fixed(starts[i], 2) + " s  end " + fixed(ends[i], 2) + " s");
+            break;
+        }
+        case ApplicationType::RoadRacing: {
+            const auto laps = testing::truthNumbers(truth, "laps", "lapTime");
+            // Equal laps: none is named the fastest.
+            for (std::size_t i = 0; i < laps.size(); ++i)
+                expectedRuns.push_back("Lap " + std::to_string(i + 1) + ":  " + fixed(laps[i], 2) +
+                                       " s");
+            break;
+        }
+        case ApplicationType::Dyno:
+            EXPECT_TRUE(holds(summary, "Corr. To: 29.92/60 dry"));
+            for (std::size_t i = 0; i < starts.size(); ++i)
+                expectedRuns.push_back("Pull " + std::to_string(i + 1) + ":  start " +
+                                       fixed(starts[i], 2) + " s  end " + fixed(ends[i], 2) + " s");
+            break;
+        }
+        EXPECT_FALSE(expectedRuns.empty());
+        EXPECT_EQ(expectedRuns, runs);
+        // Nothing is shown without its value.
+        for (const std::string& line : summary)
+            EXPECT_NE(':', line.back()) << line;
+        EXPECT_EQ(c.type != ApplicationType::DragRacing,
+                  std::none_of(summary.begin(), summary.end(),
+                               [](const std::string& l) { return l.rfind("ET: ", 0) == 0; }));
+    }
+}
+
+// The log book's marks short of the finish line, the trap speeds and the round's result; fields
+// blanked for a new test ("-1") are left out.
+TEST(MainScreen, TheDragResultsShowTheTimeSlipAndTheLogBooksMarks) {
+    struct Case {
+        const char* track;
+        const char* mph;
+        std::vector<std::string> results;
+    };
+    for (const Case& c :
+         {Case{"1320",
+               "126.15",
+               {"ET: 11.009 @ 126.15 MPH", "60 ft: 1.783", "330 ft: 4.969",
+                "1/8 Mile: 7.387 @ 101.02 MPH", "1000 ft: 9.499", "Win ?: Yes"}},
+          Case{"660", "-1", {"ET: 11.009", "60 ft: 1.783", "330 ft: 4.969", "Win ?: Yes"}},
+          Case{"-1", "126.15", {"ET: 11.009 @ 126.15 MPH", "60 ft: 1.783", "Win ?: Yes"}}}) {
+        SCOPED_TRACE(c.track);
+        Main m;
+        std::string error;
+        ASSERT_TRUE(seedProgramFolder(m.home.path(), suppliedDataFolder(), error)) << error;
+        TestRecord& t = m.ws.current;
+        m.ws.library.testOpen = true;
+        t.setSpecValue(section::TestConditions, test_spec::TrackLength, c.track);
+        t.setSpecValue(section::TestConditions, test_spec::AverageMph, c.mph);
+        t.setSpecValue(section::TestConditions, test_spec::SlipEt, "11.009");
+        t.setSpecValue(section::TestConditions, test_spec::SlipSixtyFoot, "1.783");
+        for (auto [n, v] : {std::pair{race_spec::SlipTimes + 1, "4.969"},
+                            {race_spec::SlipTimes + 2, "7.387"},
+                            {race_spec::SlipTimes + 3, "9.499"},
+                            {race_spec::EighthMph, "101.02"},
+                            {race_spec::Win, "0"}})
+            t.setSpecValue(section::RaceDetails, n, v);
+        std::vector<std::string> lines = m.screen.summary();
+        ASSERT_GE(lines.size(), c.results.size());
+        EXPECT_EQ(c.results, std::vector<std::string>(lines.end() - c.results.size(), lines.end()));
+        EXPECT_EQ(std::string(c.track) != "-1",
+                  holds(lines, std::string("Track Length: ") + c.track + " ft"));
+    }
+}
+
+TEST(MainScreen, OneLapFasterThanTheOthersIsMarked) {
+    testing::TempFolder home;
+    testing::ScriptedDialogs dialogs;
+    NoEventPump pump;
+    auto clock = makeSystemClock();
+    Program road(ApplicationType::RoadRacing, home.path(), dialogs, pump, *clock);
+    road.workspace.library.testOpen = true;
+    for (double end : {72.5, 71.25, 73.0})
+        road.workspace.current.runs.runs.push_back(RunSpan{0, end, {}, {}});
+    EXPECT_EQ((std::vector<std::string>{"Lap 1:  72.50 s", "Lap 2:  71.25 s  (fastest)",
+                                        "Lap 3:  73.00 s"}),
+              MainScreen(road).runs());
 }
 
 TEST(MainScreen, CommandsNotBuiltYetSaySoAndTheSummaryToggles) {
@@ -121,6 +258,37 @@ TEST(MainScreen, TheIntroductionAndTheBeginnersMessageOncePerRun) {
         m.screen.showStartMessages();
         m.screen.showStartMessages();
         EXPECT_TRUE(m.dialogs.done()) << c.introFlag << " " << c.beginnerLevel;
+    }
+}
+
+// The introduction, the beginner's message and the warning each offer "Don't show this again";
+// the choice is written at once and holds at the next start, while a tip closed without it comes
+// back.
+TEST(MainScreen, TheStartMessagesKeepTheDontShowAgainChoiceAcrossStarts) {
+    for (bool dontShowAgain : {true, false}) {
+        SCOPED_TRACE(dontShowAgain);
+        testing::TempFolder home;
+        std::filesystem::create_directories(home.path() / "TEXT");
+        testing::writeBytes(home.path() / "TEXT/helpmn0.txt", "Main Screen\r\nWelcome.\r\n");
+        testing::writeBytes(home.path() / "TEXT/WARNING0.txt", "WARNING\r\nTake care.\r\n");
+        testing::AnsweringTips tips;
+        tips.answer = {true, dontShowAgain};
+        const std::vector<std::string> all = {"Welcome.", kBeginnerMessage, "Take care."};
+        for (int start = 0; start < 2; ++start) {
+            tips.shown.clear();
+            testing::ScriptedDialogs dialogs;
+            NoEventPump pump;
+            auto clock = makeSystemClock();
+            Program program(ApplicationType::DragRacing, home.path(), dialogs, pump, *clock);
+            program.workspace.infoTips = &tips;
+            MainScreen screen(program);
+            screen.start();
+            screen.showStartMessages();
+            screen.showStartMessages(); // once per run
+            // Killed here: no quit question, so only what was written at once remains.
+            EXPECT_EQ(start == 1 && dontShowAgain ? std::vector<std::string>{} : all, tips.shown)
+                << "start " << start;
+        }
     }
 }
 

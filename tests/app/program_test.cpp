@@ -62,5 +62,49 @@ TEST(StartOptions, TakesTheSharedOptionsAndKeepsTheRest) {
     EXPECT_FALSE(parseStartOptions({"--type", "boat"}, bad, error));
 }
 
+// The desktop program answers --help and mistakes before it starts; options of one dash are
+// the windowing toolkit's until it has taken its own.
+TEST(StartOptions, TheDesktopCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool toolkitPending;
+        StartRequest request;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{{"--home", "/h", "--type", "road", "--open", "T.cfg"},
+                  false,
+                  StartRequest::Run,
+                  ""},
+             Case{{"--help"}, false, StartRequest::Help, ""},
+             Case{{"--home", "/h", "-h"}, false, StartRequest::Help, ""},
+             Case{{"--bogus", "--help"}, false, StartRequest::Help, ""},
+             Case{{"--bogus"}, true, StartRequest::Error, "unknown option --bogus"},
+             Case{{"T.cfg"}, true, StartRequest::Error, "unexpected argument T.cfg"},
+             Case{{"--home"}, true, StartRequest::Error, "--home needs a value"},
+             Case{{"--type", "boat"}, true, StartRequest::Error, "unknown application type"},
+             Case{{"-platform", "offscreen", "-reverse"}, true, StartRequest::Run, ""},
+             Case{{"-reverse", "-x", "T.cfg", "T2.cfg"},
+                  true,
+                  StartRequest::Error,
+                  "unexpected argument T2.cfg"},
+             Case{{"-bogus"}, false, StartRequest::Error, "unknown option -bogus"},
+         }) {
+        SCOPED_TRACE(c.args.front());
+        StartOptions options;
+        std::string error;
+        EXPECT_EQ(c.request, parseDesktopOptions(c.args, options, error, c.toolkitPending));
+        EXPECT_NE(std::string::npos, error.find(c.error)) << error;
+        if (c.request == StartRequest::Run && !c.toolkitPending) {
+            EXPECT_EQ("/h", options.home.value_or(""));
+            EXPECT_EQ(ApplicationType::RoadRacing, options.applicationType);
+            EXPECT_EQ("T.cfg", options.openPath.value_or(""));
+        }
+    }
+    const std::string usage = startOptionsUsage("korvalog");
+    for (const char* option : {"--home DIR", "--open TEST.cfg", "--type drag|road|dyno", "--help"})
+        EXPECT_NE(std::string::npos, usage.find(option)) << option;
+}
+
 } // namespace
 } // namespace kvl

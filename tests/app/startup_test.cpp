@@ -6,6 +6,7 @@
 #include "library/config_file.hpp"
 #include "library/history.hpp"
 
+#include "support/examples.hpp"
 #include "support/program_fixture.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/scripted_dialogs.hpp"
@@ -217,16 +218,18 @@ TEST(exitApplication, CancelStaysAndYesSavesTheTestAndTheSettings) {
               fs::path(startApplication(next.program).testPath));
 }
 
-// Looking at a test changes nothing: every supplied example, opened and quit, keeps its file.
+// Looking at a test changes nothing: every supplied example, opened in its own application type
+// and quit, keeps its file.
 TEST(exitApplication, ATestOnlyLookedAtIsNotRewritten) {
-    Start s;
-    std::string error;
-    ASSERT_TRUE(seedProgramFolder(s.home.path(), suppliedDataFolder(), error)) << error;
     int examples = 0;
-    for (const auto& e : fs::directory_iterator(s.home.path() / "kvldata/EXAMPLES")) {
+    for (const auto& e : fs::directory_iterator(testing::examplesFolder())) {
         if (e.path().extension() != ".CFG") continue;
         ++examples;
-        const std::string path = e.path().string();
+        Start s(testing::exampleType(e.path().stem().string()));
+        std::string error;
+        ASSERT_TRUE(seedProgramFolder(s.home.path(), suppliedDataFolder(), error)) << error;
+        const std::string path =
+            (s.home.path() / "kvldata/EXAMPLES" / e.path().filename()).string();
         const auto aged = fs::file_time_type::clock::now() - std::chrono::hours(48);
         fs::last_write_time(path, aged);
         const std::string before = readBytes(path);

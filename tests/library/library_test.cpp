@@ -3,6 +3,7 @@
 #include "base/paths.hpp"
 #include "library/run_numbers.hpp"
 
+#include "support/answering_tips.hpp"
 #include "support/raw_fixtures.hpp"
 #include "support/workspace_fixture.hpp"
 
@@ -584,15 +585,7 @@ TEST(checkFileAccess, AFolderIsNoTest) {
 namespace kvl {
 namespace {
 
-// A tip window that answers as told and records what it showed.
-struct AnsweringTips final : InfoTipWindow {
-    InfoTipAnswer answer;
-    std::vector<std::string> shown;
-    InfoTipAnswer show(Workspace&, int, const InfoTipText& tip) override {
-        shown.push_back(tip.text);
-        return answer;
-    }
-};
+using testing::AnsweringTips;
 
 TEST(infoTips, TheWindowsAnswerSetsTheFlagForTheRunOrForGood) {
     testing::WorkspaceFixture f;

@@ -277,12 +277,12 @@ TEST(PreferencesScreen, EachDriveLetterHasItsFolderStoredWithTheProgramSettings)
     PreferencesScreen screen(f.ws);
     screen.open();
     screen.select(pref::FloppyDrive, 3); // D:
-    f.dialogs.expectFile("Floppy/CD", std::string("/mnt/usb"));
+    f.dialogs.expectFile("Removable Drive", std::string("/mnt/usb"));
     ASSERT_TRUE(screen.browseDriveFolder());
     EXPECT_EQ("/mnt/usb", screen.driveFolder());
     screen.select(pref::FloppyDrive, 4); // E: has none of its own
     EXPECT_EQ("", screen.driveFolder());
-    f.dialogs.expectFile("Floppy/CD", std::nullopt);
+    f.dialogs.expectFile("Removable Drive", std::nullopt);
     EXPECT_FALSE(screen.browseDriveFolder());
     EXPECT_EQ("", f.ws.library.driveFolders[3]); // nothing stored before OK
     ASSERT_TRUE(screen.ok());

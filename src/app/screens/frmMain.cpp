@@ -10,6 +10,7 @@
 #include "library/screens/frmOpenTest.hpp"
 #include "library/screens/frmPreferences.hpp"
 #include "platform/qt/qt_text.hpp"
+#include "platform/qt/window_fit.hpp"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -24,9 +25,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kvl {
 frmMain::frmMain(Program& program, QWidget* parent)
@@ -43,7 +48,8 @@ frmMain::frmMain(Program& program, QWidget* parent)
         button->setObjectName(QString("button%1").arg(static_cast<int>(command)));
         connect(button, &QPushButton::clicked, this, [this, command] { run(command); });
         buttons_[command] = button;
-        buttonGrid->addWidget(button, index / 5, index % 5);
+        // Three to a row keeps the longest captions whole on a small screen.
+        buttonGrid->addWidget(button, index / 3, index % 3);
         ++index;
     }
     column->addLayout(buttonGrid);
@@ -62,9 +68,11 @@ frmMain::frmMain(Program& program, QWidget* parent)
     runsColumn->addWidget(runs_, 1);
     auto* selector = new QHBoxLayout;
     for (const char* caption : {"|<", "<", ">", ">|"}) {
-        auto* button = new QPushButton(caption, summaryPanel_);
+        // As narrow as their captions, so the list of runs sets the column's width.
+        auto* button = new QToolButton(summaryPanel_);
+        button->setText(caption);
         std::string text = caption;
-        connect(button, &QPushButton::clicked, this, [this, text] {
+        connect(button, &QToolButton::clicked, this, [this, text] {
             logic_.selectRun(text);
             runs_->setCurrentRow(logic_.selectedRun());
         });
@@ -76,6 +84,8 @@ frmMain::frmMain(Program& program, QWidget* parent)
     commentsColumn->addWidget(new QLabel("Test Comments", summaryPanel_));
     comments_ = new QPlainTextEdit(summaryPanel_);
     comments_->setObjectName("comments");
+    // Room for a line of a comment as the racer types it.
+    comments_->setMinimumWidth(comments_->fontMetrics().averageCharWidth() * 24);
     connect(comments_, &QPlainTextEdit::textChanged, this, [this] {
         if (refreshing_) return;
         // The test keeps the line ends of its files.
@@ -83,7 +93,8 @@ frmMain::frmMain(Program& program, QWidget* parent)
     });
     commentsColumn->addWidget(comments_, 1);
     panel->addLayout(commentsColumn, 2);
-    column->addWidget(summaryPanel_, 1);
+    // The summary holds what the racer came for; it gets the room.
+    column->addWidget(summaryPanel_, 3);
 
     // The numbered tests of the run-number registry; its pop-up "Delete" removes a range.
     numberedPanel_ = new QGroupBox("Numbered Tests", central);
@@ -105,6 +116,7 @@ frmMain::frmMain(Program& program, QWidget* parent)
         QAction* remove = menu.addAction("Delete");
         if (menu.exec(numbered_->viewport()->mapToGlobal(at)) == remove) deleteNumberedTests();
     });
+    numbered_->horizontalHeader()->setStretchLastSection(true);
     numberedColumn->addWidget(numbered_, 1);
     column->addWidget(numberedPanel_, 1);
 
@@ -122,8 +134,8 @@ frmMain::frmMain(Program& program, QWidget* parent)
     });
 
     buildMenus();
-    resize(900, 600);
     refresh();
+    fitToScreen(*this);
 }
 
 void frmMain::buildMenus() {
@@ -162,14 +174,11 @@ void frmMain::start() {
     logic_.start();
     buildMenus();
     refresh();
+    fitToScreen(*this);
 }
 
 void frmMain::showStartScreens() {
     logic_.showStartMessages();
-    if (warningShown_) return;
-    warningShown_ = true;
-    frmHelp warning(program_.workspace, help_topic::Warning, 0, this);
-    warning.exec();
     if (!logic_.criticalProblem().shouldShow()) return;
     frmCriticalProblem problem(logic_.criticalProblem(), program_.dialogs, this);
     problem.exec();
@@ -198,8 +207,14 @@ void frmMain::refresh() {
         lines += line + "\n";
     summary_->setText(q(lines));
     runs_->clear();
-    for (const auto& line : logic_.runs())
+    int widest = 0;
+    for (const auto& line : logic_.runs()) {
         runs_->addItem(q(line));
+        widest = std::max(widest, runs_->fontMetrics().horizontalAdvance(q(line)));
+    }
+    // Each line whole, with room for the scroll bar of a long list.
+    runs_->setMinimumWidth(widest + 2 * runs_->frameWidth() +
+                           runs_->verticalScrollBar()->sizeHint().width() + 12);
     runs_->setCurrentRow(logic_.selectedRun());
     if (comments_->toPlainText().replace("\n", "\r\n").toStdString() != logic_.comments())
         comments_->setPlainText(q(logic_.comments()));
@@ -212,6 +227,10 @@ void frmMain::refreshNumberedTests() {
     numberedPanel_->setVisible(logic_.numberedTestsShown());
     RunsGrid grid = logic_.numberedTests();
     numberedCount_->setText(q(grid.label));
+    // An empty list is its count alone; the summary keeps the room.
+    numbered_->setVisible(!grid.rows.empty());
+    if (auto* column = qobject_cast<QBoxLayout*>(centralWidget()->layout()))
+        column->setStretchFactor(numberedPanel_, grid.rows.empty() ? 0 : 1);
     numbered_->setRowCount(static_cast<int>(grid.rows.size()));
     for (int r = 0; r < numbered_->rowCount(); ++r) {
         const auto& cells = grid.rows[static_cast<std::size_t>(r)];
@@ -219,6 +238,7 @@ void frmMain::refreshNumberedTests() {
             numbered_->setItem(r, c, new QTableWidgetItem(q(cells[static_cast<std::size_t>(c)])));
     }
     if (grid.openRow >= 0) numbered_->selectRow(grid.openRow);
+    numbered_->resizeColumnsToContents();
 }
 
 void frmMain::deleteNumberedTests() {

@@ -28,7 +28,8 @@ class frmMain : public QMainWindow {
     MainScreen& logic() { return logic_; }
     // Runs the start-up for the window (settings, last test, captions) and refreshes it.
     void start();
-    // Once the window is up: the beginner's message and the warning text, once per run.
+    // Once the window is up: the introduction, the beginner's message and the warning text, then
+    // the decimal-separator check; once per run.
     void showStartScreens();
     void updateTitle();
     void refresh();
@@ -61,7 +62,6 @@ class frmMain : public QMainWindow {
     QTableWidget* numbered_ = nullptr;
     bool askOnClose_ = true;
     bool refreshing_ = false;
-    bool warningShown_ = false;
 };
 
 } // namespace kvl

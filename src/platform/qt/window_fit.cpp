@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -32,16 +33,26 @@ void fitToScreen(QWidget& window, QSize preferred) {
     window.ensurePolished();
     QSize wanted = window.sizeHint().expandedTo(window.minimumSizeHint()).expandedTo(preferred);
     wanted.setWidth(std::max(wanted.width(), widthForTitle(window, window.windowTitle())));
+    // A main window's layout leaves its menu bar out; wide enough for it, no menu hides.
+    if (auto* main = qobject_cast<QMainWindow*>(&window); main && main->menuWidget())
+        wanted.setWidth(std::max(wanted.width(), main->menuWidget()->sizeHint().width()));
 
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const QRect available = screen->availableGeometry();
-        const QMargins frame = frameOf(window);
-        const QSize room(available.width() - frame.left() - frame.right(),
-                         available.height() - frame.top() - frame.bottom());
-        wanted = wanted.boundedTo(room);
+    if (screen == nullptr) {
+        window.resize(wanted);
+        return;
     }
-    window.resize(wanted);
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameOf(window);
+    const QSize room(area.width() - frame.left() - frame.right(),
+                     area.height() - frame.top() - frame.bottom());
+    window.resize(wanted.boundedTo(room));
+    const QSize outer = window.size().grownBy(frame);
+    const int x = std::clamp(window.x(), area.left(),
+                             std::max(area.left(), area.right() + 1 - outer.width()));
+    const int y = std::clamp(window.y(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - outer.height()));
+    window.move(x, y);
 }
 
 } // namespace kvl

@@ -1,0 +1,79 @@
+// The main window on a small screen, in each application type, with an example test open.
+
+#include "app/program.hpp"
+#include "app/screens/frmMain.hpp"
+
+#include "support/scripted_dialogs.hpp"
+#include "support/temp_folder.hpp"
+#include "support/typed_examples.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kvl {
+namespace {
+
+TEST(frmMainOnASmallScreen, FitsTheScreenWithEveryButtonWholeAndTheSummaryGetsTheRoom) {
+    struct Case {
+        ApplicationType type;
+        const char* example;
+    };
+    for (Case c : {Case{ApplicationType::DragRacing, "KV1 Quarter Mile"},
+                   Case{ApplicationType::RoadRacing, "KV1 Road Course"},
+                   Case{ApplicationType::Dyno, "EZ Pull"}}) {
+        SCOPED_TRACE(c.example);
+        testing::TempFolder home;
+        const auto examples = home.path() / "kvldata" / "EXAMPLES";
+        std::filesystem::create_directories(examples);
+        testing::copyExampleAs(c.type, examples, c.example);
+        testing::ScriptedDialogs dialogs;
+        NoEventPump pump;
+        auto clock = makeSystemClock();
+        Program program(c.type, home.path(), dialogs, pump, *clock);
+        frmMain window(program);
+        window.setAskOnClose(false);
+        window.start();
+        window.show();
+        QApplication::processEvents();
+
+        const QRect screen = window.screen()->availableGeometry();
+        EXPECT_EQ(QSize(800, 500), screen.size());
+        EXPECT_TRUE(screen.contains(window.frameGeometry()))
+            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
+        for (auto* button : window.findChildren<QAbstractButton*>()) {
+            if (!button->isVisible()) continue;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            EXPECT_TRUE(
+                window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
+                << button->text().toStdString();
+        }
+        auto* runs = window.findChild<QListWidget*>("runs");
+        ASSERT_NE(nullptr, runs);
+        ASSERT_GT(runs->count(), 0);
+        for (int i = 0; i < runs->count(); ++i)
+            EXPECT_LE(runs->visualItemRect(runs->item(i)).right(), runs->viewport()->width())
+                << runs->item(i)->text().toStdString();
+        // No numbered test yet: the list is its count alone, and the summary has the room.
+        auto* numbered = window.findChild<QTableWidget*>("numbered");
+        ASSERT_NE(nullptr, numbered);
+        EXPECT_FALSE(numbered->isVisible());
+        auto* summary = window.findChild<QGroupBox*>("summaryPanel");
+        auto* numberedPanel = window.findChild<QGroupBox*>("numberedPanel");
+        if (numberedPanel->isVisible()) {
+            EXPECT_GT(summary->height(), 2 * numberedPanel->height());
+        }
+        window.close();
+    }
+}
+
+} // namespace
+} // namespace kvl
