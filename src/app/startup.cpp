@@ -207,8 +207,11 @@ bool exitApplication(Program& program, const std::string& commentBoxText) {
         ws.dialogs.ask({kQuitQuestion, "", Buttons::YesNoCancel, Icon::Question, Answer::Yes});
     if (answer != Answer::Yes) return false;
     // Only a change is written: a test merely looked at keeps its file as it was.
-    if (ws.library.testOpen && !ws.current.testPath.empty() && !testFileUpToDate(ws))
-        writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath);
+    if (ws.library.testOpen && !ws.current.testPath.empty() && !testFileUpToDate(ws) &&
+        !writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath) &&
+        !ws.dialogs.askYesNo(unsavedQuitQuestion(ws.current.testFileName()), "Changes Not Saved",
+                             Answer::No, Icon::Warning))
+        return false;
     saveProgramSettings(program);
     return true;
 }

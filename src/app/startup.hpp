@@ -20,6 +20,12 @@ inline constexpr const char* kBeginnerMessage =
     "to make the program less confusing, and more information messages will be given to "
     "familiarize you with the program.";
 inline constexpr const char* kQuitQuestion = "Quit Korvalog Data Analyzer ?";
+// When the test's changes could not be written on the way out: No keeps the program open.
+inline std::string unsavedQuitQuestion(const std::string& testName) {
+    return "Your changes to " + testName +
+           " were not saved.\n\nQuit anyway and lose them?  (Answer No to stay and save them "
+           "with Save As.)";
+}
 inline constexpr const char* kNotYetAvailable = "Option not yet available";
 
 // Reads the program configuration and the preferences, deletes the clean-shutdown marker.

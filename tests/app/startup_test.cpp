@@ -218,6 +218,28 @@ TEST(exitApplication, CancelStaysAndYesSavesTheTestAndTheSettings) {
               fs::path(startApplication(next.program).testPath));
 }
 
+// A change that cannot be written on the way out is not lost silently: No stays open.
+TEST(exitApplication, AFailedSaveAsksBeforeTheChangesAreLost) {
+    Start s;
+    std::string mine = s.makeTest("My-Tests", "Mine");
+    ASSERT_EQ(mine, startApplication(s.program).testPath);
+    // The folder is gone and a file stands in its place: nothing can be written there.
+    const fs::path folder = s.home.path() / "kvldata/My-Tests";
+    fs::rename(folder, s.home.path() / "kvldata/Moved");
+    writeBytes(folder, "not a folder");
+    fs::remove(s.home.path() / kConfigFileName);
+
+    for (Answer quit : {Answer::No, Answer::Yes}) {
+        s.dialogs.expectExactly(kQuitQuestion, Answer::Yes, "")
+            .expect("Can't find this folder") // the writer's own messages
+            .expect("Error number")
+            .expectExactly(unsavedQuitQuestion("Mine.CFG"), quit, "Changes Not Saved");
+        EXPECT_EQ(quit == Answer::Yes, exitApplication(s.program, "Changed on the way out"));
+        EXPECT_EQ(quit == Answer::Yes, fs::exists(s.home.path() / kConfigFileName));
+    }
+    EXPECT_TRUE(s.dialogs.done());
+}
+
 // Looking at a test changes nothing: every supplied example, opened in its own application type
 // and quit, keeps its file.
 TEST(exitApplication, ATestOnlyLookedAtIsNotRewritten) {
