@@ -27,6 +27,14 @@ std::filesystem::path chooseProgramFolder(const std::optional<std::string>& home
 
 std::filesystem::path suppliedDataFolder() {
     if (auto data = environment("KORVALOG_DATA")) return *data;
+    // An installed program finds its data beside the folder of its executable; one run from its
+    // build tree, in the source tree.
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = (program.parent_path() / KORVALOG_INSTALLED_DATA).lexically_normal();
+        if (std::filesystem::is_directory(installed / "kvldata", ec)) return installed;
+    }
     return KORVALOG_DATA_DIR;
 }
 

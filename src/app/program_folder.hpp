@@ -11,7 +11,8 @@ namespace kvl {
 
 std::filesystem::path chooseProgramFolder(const std::optional<std::string>& homeOption);
 
-// The supplied data the folder is seeded from: KORVALOG_DATA, else the copy this build knows.
+// The supplied data the folder is seeded from: KORVALOG_DATA, else the installed copy beside the
+// program, else the source tree this build was made from.
 std::filesystem::path suppliedDataFolder();
 
 // Copies every supplied file that the program folder does not have yet; the user's own files are
