@@ -26,7 +26,6 @@ inline std::string unsavedQuitQuestion(const std::string& testName) {
            " were not saved.\n\nQuit anyway and lose them?  (Answer No to stay and save them "
            "with Save As.)";
 }
-inline constexpr const char* kNotYetAvailable = "Option not yet available";
 
 // Reads the program configuration and the preferences, deletes the clean-shutdown marker.
 void loadProgramSettings(Program& program);

@@ -12,7 +12,6 @@ namespace kvl {
 namespace {
 
 constexpr std::size_t kTitleLength = 16;
-constexpr const char* kNotYetAvailable = "Option not yet available";
 constexpr const char* kDeselectHint =
     "\n\nDe-select one first (click on its 'Yes' to remove it) before selecting another.";
 

@@ -35,7 +35,6 @@ class PreferencesScreen {
     static constexpr const char* kDriveFolderLabel = "Folder Used as this Removable Drive";
     static constexpr const char* kNotFound =
         "Unable to locate this Suspension Program on your system.";
-    static constexpr const char* kNotYetAvailable = "Option not yet available";
     static constexpr const char* kHighBaudQuestion =
         "Using 38.4 K Baud for the Quellbox II is only designed for Orvanta troubleshooting. Are "
         "you sure you want to make this change?";

@@ -8,6 +8,9 @@
 
 namespace kvl {
 
+// What a command that is not built yet tells the user.
+inline constexpr const char* kNotYetAvailable = "Option not yet available";
+
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { None, Information, Question, Warning, Critical };
 enum class Answer { Ok, Cancel, Yes, No };
