@@ -135,7 +135,13 @@ frmMain::frmMain(Program& program, QWidget* parent)
 
     buildMenus();
     refresh();
-    fitToScreen(*this);
+    fitToScreen(*this, comfortableSize());
+}
+
+// Room for the summary, the runs and the comments to be read without scrolling, where the screen
+// has it; fitToScreen keeps the window within a smaller one.
+QSize frmMain::comfortableSize() const {
+    return {fontMetrics().averageCharWidth() * 150, fontMetrics().height() * 40};
 }
 
 void frmMain::buildMenus() {
@@ -174,7 +180,7 @@ void frmMain::start() {
     logic_.start();
     buildMenus();
     refresh();
-    fitToScreen(*this);
+    fitToScreen(*this, comfortableSize());
 }
 
 void frmMain::showStartScreens() {

@@ -44,6 +44,7 @@ class frmMain : public QMainWindow {
   private:
     static constexpr int kStatusMilliseconds = 10000;
     void buildMenus();
+    QSize comfortableSize() const;
     void showLibrary();
     void showHistory();
     void refreshNumberedTests();
