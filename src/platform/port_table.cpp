@@ -4,7 +4,6 @@
 #include "platform/serial_port.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,21 +17,13 @@ constexpr std::string_view kStableNames = "/dev/serial/by-id/";
 // Kinds of device in numbering order; anything else comes after them.
 constexpr std::string_view kDeviceKinds[] = {"/dev/ttyUSB", "/dev/ttyACM", "/dev/ttyS"};
 
-std::optional<int> wholeNumber(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 // Sorts ttyS2 before ttyS10, which a plain text order would not.
 auto orderKey(const std::string& device) {
     if (device.starts_with(kStableNames)) return std::tuple(0, 0, device);
     for (int kind = 0; kind < std::ssize(kDeviceKinds); ++kind) {
         std::string_view prefix = kDeviceKinds[kind];
         if (!device.starts_with(prefix)) continue;
-        if (auto n = wholeNumber(std::string_view(device).substr(prefix.size())))
+        if (auto n = digitsNumber(std::string_view(device).substr(prefix.size())))
             return std::tuple(kind + 1, *n, device);
     }
     return std::tuple(int(std::size(kDeviceKinds)) + 1, 0, device);
@@ -67,7 +58,7 @@ std::optional<PortTable> parsePortTable(std::string_view text) {
         if (trim(entry).empty()) continue;
         auto equals = entry.find('=');
         if (equals == std::string_view::npos) return std::nullopt;
-        auto number = wholeNumber(trim(entry.substr(0, equals)));
+        auto number = digitsNumber(trim(entry.substr(0, equals)));
         if (!number || !table.deviceOf(*number).empty() ||
             !table.assign(*number, trim(entry.substr(equals + 1))))
             return std::nullopt;

@@ -1,6 +1,7 @@
 #include "platform/serial_port.hpp"
 
-#include <charconv>
+#include "base/text.hpp"
+
 #include <vector>
 
 namespace kvl {
@@ -16,24 +17,14 @@ std::vector<std::string_view> fields(std::string_view text) {
     }
 }
 
-// Digits only: a sign, a blank or a fraction makes the whole text wrong.
-std::optional<int> digits(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || text.front() == '-' || error != std::errc() ||
-        end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 std::optional<LineSettings> parseLineSettings(std::string_view text) {
     auto parts = fields(text);
     if (parts.size() != 4) return std::nullopt;
-    auto baud = digits(parts[0]);
-    auto dataBits = digits(parts[2]);
-    auto stopBits = digits(parts[3]);
+    auto baud = digitsNumber(parts[0]);
+    auto dataBits = digitsNumber(parts[2]);
+    auto stopBits = digitsNumber(parts[3]);
     if (!baud || *baud <= 0 || !dataBits || *dataBits < 5 || *dataBits > 8 || !stopBits ||
         (*stopBits != 1 && *stopBits != 2) || parts[1].size() != 1)
         return std::nullopt;
