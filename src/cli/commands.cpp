@@ -4,6 +4,7 @@
 #include "cli/codes_command.hpp"
 #include "cli/info_command.hpp"
 #include "cli/library_command.hpp"
+#include "cli/ports_command.hpp"
 #include "cli/runs_command.hpp"
 #include "cli/table_command.hpp"
 #include "cli/weather_command.hpp"
@@ -92,6 +93,7 @@ const std::vector<Command>& commands() {
         {"table", entryOf<TableQuery, tableSyntax>, runTableCommand, neverWrites},
         {"weather", entryOf<WeatherQuery, weatherSyntax>, runWeather, neverWrites},
         {"codes", entryOf<CodesQuery, codesSyntax>, runCodesCommand, neverWrites},
+        {"ports", entryOf<PortsQuery, portsSyntax>, runPortsCommand, neverWrites},
     };
     return kCommands;
 }
