@@ -1,0 +1,31 @@
+#pragma once
+// One packet from the logger: SYN fill (answered now and then so the logger knows we listen),
+// STX, the data length (low byte, high byte), the data and a check byte that makes the sum of
+// data and check a multiple of 256. A good packet is answered by ACK, a bad one by NAK, upon
+// which the logger sends it again.
+
+#include "logger/serial_link.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace kvl {
+
+inline constexpr int kPacketBufferBytes = 2049;
+inline constexpr int kMaxPacketData = 513;
+static_assert(kMaxPacketData + 1 <= kPacketBufferBytes);
+
+struct Packet {
+    enum class Status { Received, Aborted, Failed };
+    Status status = Status::Failed;
+    std::string data; // one character per byte; empty for demo readings
+    // Index of the last data byte received (in the last attempt, when none succeeded); -1 none.
+    int lastIndex = -1;
+    // Bad attempts; each but a last one that gives up was answered by NAK and sent again.
+    int failedAttempts = 0;
+};
+
+// Receives one packet. After repeated bad attempts it fails: nothing is made up.
+Packet receivePacket(SerialLink& link);
+
+} // namespace kvl
