@@ -159,6 +159,17 @@ class Receiver {
 
 } // namespace
 
+std::string framePacket(std::string_view data) {
+    unsigned sum = 0;
+    for (char c : data)
+        sum += static_cast<std::uint8_t>(c);
+    std::string packet{static_cast<char>(link_byte::Stx), static_cast<char>(data.size() % 256),
+                       static_cast<char>(data.size() / 256)};
+    packet += data;
+    packet += static_cast<char>((256 - sum % 256) % 256);
+    return packet;
+}
+
 Packet receivePacket(SerialLink& link) {
     return Receiver(link).run();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kvl {
 
@@ -24,6 +25,9 @@ struct Packet {
     // Bad attempts; each but a last one that gives up was answered by NAK and sent again.
     int failedAttempts = 0;
 };
+
+// A packet framed as the logger sends it; `data` holds at most kMaxPacketData bytes.
+std::string framePacket(std::string_view data);
 
 // Receives one packet. After repeated bad attempts it fails: nothing is made up.
 Packet receivePacket(SerialLink& link);

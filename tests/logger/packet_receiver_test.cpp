@@ -10,13 +10,17 @@ namespace kvl {
 namespace {
 
 using testing::bytes;
-using testing::framedPacket;
 using testing::LinkFixture;
 
 const std::string kAck = bytes({link_byte::Ack}), kNak = bytes({link_byte::Nak}),
                   kSyn = bytes({link_byte::Syn}), kStop = bytes({link_byte::Stop});
 const std::string kTimeoutQuestion = "An error (timeout error) has occurred during downloading "
                                      "data.  Do you want to abort downloading ?";
+
+std::string damaged(std::string packet) {
+    packet.back() = static_cast<char>(packet.back() + 1);
+    return packet;
+}
 
 std::string dataOfSize(std::size_t size) {
     std::string data;
@@ -30,7 +34,7 @@ TEST(PacketReceiver, ReceivesTheSamePacketHoweverItArrives) {
     // Lengths 2 and 258 have STX as their low byte.
     for (std::size_t size : {0, 1, 2, 255, 256, 258, kMaxPacketData}) {
         const std::string data = dataOfSize(size);
-        const std::string stream = kSyn + kSyn + framedPacket(data);
+        const std::string stream = kSyn + kSyn + framePacket(data);
         std::vector<std::vector<std::size_t>> chunkings = {{}, std::vector<std::size_t>(600, 1)};
         for (int split = 0; split < 5; ++split) {
             std::vector<std::size_t> chunks;
@@ -57,6 +61,7 @@ TEST(PacketReceiver, ReceivesTheSamePacketHoweverItArrives) {
 TEST(PacketReceiver, AcknowledgesAGoodCheckAndRefusesABadOne) {
     LinkFixture f;
     const std::string good = bytes({link_byte::Stx, 2, 0, 10, 20, 226});
+    EXPECT_EQ(framePacket(bytes({10, 20})), good);
     f.port.send(bytes({link_byte::Stx, 2, 0, 10, 20, 227}));
     f.port.replyTo(kNak, good);
     const Packet packet = receivePacket(f.link);
@@ -69,14 +74,14 @@ TEST(PacketReceiver, AcknowledgesAGoodCheckAndRefusesABadOne) {
 
 TEST(PacketReceiver, RefusesAnImpossibleLengthAndDropsWhatFollows) {
     // What follows the length would pass as a good packet if it were not thrown away.
-    const std::string decoy = framedPacket("decoy");
+    const std::string decoy = framePacket("decoy");
     for (const std::string& header :
          {bytes({link_byte::Stx, 0, 5}), bytes({link_byte::Stx, 2, 2}), // 514
           bytes({link_byte::Stx, 255, 4})}) {                           // 1279
         SCOPED_TRACE(static_cast<int>(header[2]));
         LinkFixture f;
         f.port.send(header + decoy);
-        f.port.replyTo(kNak, framedPacket("good"));
+        f.port.replyTo(kNak, framePacket("good"));
         const Packet packet = receivePacket(f.link);
         EXPECT_EQ(packet.status, Packet::Status::Received);
         EXPECT_EQ(packet.data, "good");
@@ -102,7 +107,7 @@ TEST(PacketReceiver, AnswersSynFillAfterTheFirstAndEveryTwentieth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LinkFixture f;
-        f.port.send(c.fill + framedPacket("ab"), std::vector<std::size_t>(100, 1));
+        f.port.send(c.fill + framePacket("ab"), std::vector<std::size_t>(100, 1));
         const Packet packet = receivePacket(f.link);
         EXPECT_EQ(packet.status, Packet::Status::Received);
         EXPECT_EQ(f.port.written(), std::string(c.answers, link_byte::Syn) + kAck);
@@ -118,7 +123,7 @@ TEST(PacketReceiver, AsksBeforeItAborts) {
         };
         f.dialogs.expectExactly("Stop downloading data ?", stop ? Answer::Yes : Answer::No,
                                 "Abort Downloading ?");
-        f.port.send(framedPacket("abc"), std::vector<std::size_t>(10, 1));
+        f.port.send(framePacket("abc"), std::vector<std::size_t>(10, 1));
         const Packet packet = receivePacket(f.link);
         EXPECT_EQ(packet.status, stop ? Packet::Status::Aborted : Packet::Status::Received);
         EXPECT_EQ(f.flags.abortRequested, stop);
@@ -134,7 +139,7 @@ TEST(PacketReceiver, AsksWhenTheLengthDoesNotCome) {
         f.dialogs.expectExactly(kTimeoutQuestion, stop ? Answer::Yes : Answer::No,
                                 "Abort Downloading ?");
         f.port.send(bytes({link_byte::Stx, 3}));
-        f.port.replyTo(kNak, framedPacket("abc"));
+        f.port.replyTo(kNak, framePacket("abc"));
         const Packet packet = receivePacket(f.link);
         EXPECT_EQ(packet.status, stop ? Packet::Status::Aborted : Packet::Status::Received);
         EXPECT_EQ(f.flags.abortRequested, stop);
@@ -147,7 +152,7 @@ TEST(PacketReceiver, ResendsAPacketWhoseDataStall) {
     for (std::size_t arrived : {0, 1, 40}) {
         SCOPED_TRACE(arrived);
         LinkFixture f;
-        const std::string packet = framedPacket(dataOfSize(100));
+        const std::string packet = framePacket(dataOfSize(100));
         f.port.send(packet.substr(0, 3 + arrived));
         f.port.replyTo(kNak, packet, {7, 7, 7});
         const Packet received = receivePacket(f.link);
@@ -166,10 +171,10 @@ TEST(PacketReceiver, FailsAfterRepeatedBadAttemptsWithoutMakingDataUp) {
     const Case cases[] = {
         {"silence", "", ""},
         {"acknowledgements in the sync", kAck + kNak + kNak, ""},
-        {"bad check every time", framedPacket("abc", 1), framedPacket("abc", 1)},
+        {"bad check every time", damaged(framePacket("abc")), damaged(framePacket("abc"))},
         {"noise every time", "garbage", "garbage"},
-        {"stalls every time", framedPacket("abcdef").substr(0, 5),
-         framedPacket("abcdef").substr(0, 5)},
+        {"stalls every time", framePacket("abcdef").substr(0, 5),
+         framePacket("abcdef").substr(0, 5)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

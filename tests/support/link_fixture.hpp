@@ -34,17 +34,6 @@ struct LinkFixture {
     SerialLink link;
 };
 
-// A whole packet as the logger frames it: STX, length low and high, the data and the check byte.
-inline std::string framedPacket(const std::string& data, int checkAdjust = 0) {
-    unsigned sum = 0;
-    for (char c : data)
-        sum += static_cast<unsigned char>(c);
-    std::string packet{char(link_byte::Stx), char(data.size() % 256), char(data.size() / 256)};
-    packet += data;
-    packet += static_cast<char>((256 - sum % 256 + checkAdjust) % 256);
-    return packet;
-}
-
 inline std::string bytes(std::initializer_list<int> values) {
     std::string text;
     for (int v : values)
