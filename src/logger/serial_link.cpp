@@ -1,7 +1,5 @@
 #include "logger/serial_link.hpp"
 
-#include <algorithm>
-
 namespace kvl {
 
 namespace {
@@ -53,7 +51,7 @@ void SerialLink::flushInput(bool untilQuiet) {
     const TimeLimit limit(clock_, kFlushSeconds);
     while (!port_.read().empty() && untilQuiet && !limit.passed()) {
         pump_.pump();
-        port_.waitForBytes(0);
+        port_.waitForBytes(kPollMilliseconds);
     }
 }
 
@@ -87,7 +85,7 @@ Reply SerialLink::requestReply(std::uint8_t code, int length) {
     port_.setReadLength(1);
     sendByte(code);
     const TimeLimit limit(clock_, kReplySeconds);
-    port_.setReadLength(std::max(length, 1));
+    port_.setReadLength(length);
     while (port_.bytesWaiting() < length && !limit.passed() && !flags_.demoReadings) {
         if (abortConfirmed()) return {{}, true};
         poll();

@@ -94,6 +94,20 @@ TEST(SerialLink, RequestReplyAsksBeforeItAborts) {
     }
 }
 
+TEST(SerialLink, FlushesWhatHasArrivedOrUntilTheLineIsQuiet) {
+    const auto flushed = [](bool untilQuiet, std::size_t sent) {
+        LinkFixture f;
+        f.port.send(std::string(sent, 'n'), std::vector<std::size_t>(sent / 10, 10));
+        f.port.waitForBytes(0);
+        f.link.flushInput(untilQuiet);
+        return f.port.unread();
+    };
+    EXPECT_EQ(flushed(false, 30), 20u);
+    EXPECT_EQ(flushed(true, 30), 0u);
+    // An endless talker is cut off by the clock, not read for ever.
+    EXPECT_GT(flushed(true, 1000000), 0u);
+}
+
 TEST(SerialLink, DemoReadingsEndTheWaitAtOnce) {
     LinkFixture f;
     f.flags.demoReadings = true;
