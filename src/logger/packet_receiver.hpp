@@ -12,9 +12,7 @@
 
 namespace kvl {
 
-inline constexpr int kPacketBufferBytes = 2049;
 inline constexpr int kMaxPacketData = 513;
-static_assert(kMaxPacketData + 1 <= kPacketBufferBytes);
 
 struct Packet {
     enum class Status { Received, Aborted, Failed };

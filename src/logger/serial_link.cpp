@@ -13,6 +13,12 @@ constexpr int kMenuFirstReply = 20, kMenuSecondReply = 3;
 
 } // namespace
 
+LinkChoices linkChoicesOf(const Preferences& preferences) {
+    // Both are No/Yes choices: position 1 is Yes.
+    return {preferences.values[pref::QuellboxHighBaud] == 1,
+            preferences.values[pref::OpticalIsolatorPower] == 1};
+}
+
 std::string SerialLink::settingsText() const {
     return choices_.highBaud ? "38400,N,8,1" : "9600,N,8,1";
 }

@@ -4,6 +4,7 @@
 // the text menu. Every wait is bounded by the clock (and ends at its midnight wrap), lets the
 // user interface run and answers the user's abort.
 
+#include "formats/preferences.hpp"
 #include "platform/clock.hpp"
 #include "platform/event_pump.hpp"
 #include "platform/serial_port.hpp"
@@ -22,11 +23,12 @@ struct LinkFlags {
     bool demoReadings = false;   // simulated readings: no wait needs a logger
 };
 
-// The user's preferences that shape the line (pref::QuellboxHighBaud, pref::OpticalIsolatorPower).
+// The user's preferences that shape the logger line.
 struct LinkChoices {
     bool highBaud = false;      // 38400 instead of 9600 baud
     bool isolatorPower = false; // the optical isolator is powered from RTS and DTR
 };
+LinkChoices linkChoicesOf(const Preferences& preferences);
 
 namespace link_byte {
 inline constexpr std::uint8_t Stx = 2, Ack = 6, Cr = 13, Nak = 21, Syn = 22, Stop = 144;

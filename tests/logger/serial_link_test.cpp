@@ -37,6 +37,18 @@ TEST(SerialLink, OpensThePortAsTheUseAndPreferencesSay) {
     }
 }
 
+TEST(SerialLink, TakesItsChoicesFromTheNoYesPreferences) {
+    for (int baud : {0, 1})
+        for (int isolator : {0, 1}) {
+            Preferences preferences;
+            preferences.values[pref::QuellboxHighBaud] = baud;
+            preferences.values[pref::OpticalIsolatorPower] = isolator;
+            const LinkChoices choices = linkChoicesOf(preferences);
+            EXPECT_EQ(choices.highBaud, baud == 1);
+            EXPECT_EQ(choices.isolatorPower, isolator == 1);
+        }
+}
+
 TEST(SerialLink, ReopensForADownloadAPortLeftOpen) {
     LinkFixture f;
     ASSERT_TRUE(f.link.openLink(1, false));
