@@ -138,6 +138,15 @@ bool isNumberText(std::string_view text) {
     return !t.empty() && numberTextLength(t) == t.size();
 }
 
+std::optional<int> digitsNumber(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || error != std::errc() ||
+        end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
 std::string plainNumber(double value) {
     if (!std::isfinite(value)) return "0";
     if (value == 0.0) return "0";

@@ -3,6 +3,7 @@
 // numbers read from the start of a text, the sign-position text of a number and the
 // digit-placeholder display formats.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ std::size_t numberTextLength(std::string_view text);
 
 // Whether the text, trimmed, is a complete number.
 bool isNumberText(std::string_view text);
+
+// A text of digits only (no sign, blank or point) as a number; nothing for any other text or a
+// number too large for an int. For fields whose every character matters, such as settings texts.
+std::optional<int> digitsNumber(std::string_view text);
 
 // The shortest decimal text that reads back as the same value, always with a period.
 std::string plainNumber(double value);

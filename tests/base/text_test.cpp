@@ -33,6 +33,16 @@ TEST(NumberAtStart, ReadsTheLeadingNumberAndStopsAtTheFirstForeignCharacter) {
         EXPECT_DOUBLE_EQ(c.value, numberAtStart(c.text)) << c.text;
 }
 
+TEST(DigitsNumber, TakesOnlyATextOfDigits) {
+    EXPECT_EQ(9600, digitsNumber("9600"));
+    EXPECT_EQ(0, digitsNumber("0"));
+    EXPECT_EQ(7, digitsNumber("007"));
+    for (const char* text : {"", " 1", "1 ", "-1", "+1", "1.5", "1e3", "12a", "99999999999"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(digitsNumber(text).has_value());
+    }
+}
+
 TEST(SignedText, PutsABlankInTheSignPositionOfNonNegativeNumbers) {
     EXPECT_EQ(" 5", signedText(5));
     EXPECT_EQ("-5", signedText(-5));
