@@ -1,5 +1,7 @@
 #include "logger/packet_receiver.hpp"
 
+#include <cstdint>
+
 namespace kvl {
 
 namespace {

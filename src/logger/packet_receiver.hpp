@@ -2,11 +2,11 @@
 // One packet from the logger: SYN fill (answered now and then so the logger knows we listen),
 // STX, the data length (low byte, high byte), the data and a check byte that makes the sum of
 // data and check a multiple of 256. A good packet is answered by ACK, a bad one by NAK, upon
-// which the logger sends it again.
+// which the logger sends it again. An attempt is bad when no byte comes for 3 seconds before the
+// STX or the packet is not whole 10 seconds after the last SYN; the eleventh bad attempt fails.
 
 #include "logger/serial_link.hpp"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
