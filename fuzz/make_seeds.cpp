@@ -12,6 +12,7 @@
 #include "library/config_file.hpp"
 #include "library/preferences.hpp"
 #include "library/run_numbers.hpp"
+#include "logger/packet_receiver.hpp"
 #include "support/raw_fixtures.hpp"
 
 #include <cstdio>
@@ -174,6 +175,18 @@ void makeSeeds(const fs::path& seedFolder, const fs::path& data) {
     }
     for (const char* mode : {"graph", "report", "IDgraph", "IDreport", "TrackMap"})
         seeds.add("calc_menu", fileBytes(data / "CALC" / (std::string(mode) + ".CLC")));
+
+    // Packets as the logger sends them: with SYN fill, damaged, cut short, in a row.
+    const std::string syn(3, static_cast<char>(link_byte::Syn));
+    const std::string preamble = framePacket("4000,2,1,3,0,CYL"), counts = framePacket("\x10\x02");
+    std::string damaged = preamble;
+    damaged.back() = static_cast<char>(damaged.back() ^ 1);
+    for (unsigned chunk : {0u, 1u, 7u}) {
+        seeds.add("packet_receiver", selected(chunk, "\x02" + syn + preamble + counts +
+                                                         framePacket(std::string(513, 'd'))));
+        seeds.add("packet_receiver", selected(chunk, "\x01" + damaged + preamble));
+        seeds.add("packet_receiver", selected(chunk, std::string(1, '\0') + preamble.substr(0, 9)));
+    }
 
     seeds.add("report_formats", reportFormatText(ReportSettings{}) + kFileSeparator +
                                     fileBytes(data / "TEXT" / "REPTSPC"));
