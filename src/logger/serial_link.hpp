@@ -97,10 +97,10 @@ class SerialLink {
     UserDialogs& dialogs() { return dialogs_; }
     LinkFlags& flags() { return flags_; }
 
-  private:
     // Waits until `count` bytes wait or `seconds` pass; demo readings end it at once.
     void waitForCount(int count, double seconds);
 
+  private:
     SerialPort& port_;
     Clock& clock_;
     EventPump& pump_;
