@@ -3,9 +3,9 @@
 #include "app/program.hpp"
 #include "app/screens/frmMain.hpp"
 
+#include "support/examples.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
-#include "support/typed_examples.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,18 +23,12 @@ namespace kvl {
 namespace {
 
 TEST(frmMainOnASmallScreen, FitsTheScreenWithEveryButtonWholeAndTheSummaryGetsTheRoom) {
-    struct Case {
-        ApplicationType type;
-        const char* example;
-    };
-    for (Case c : {Case{ApplicationType::DragRacing, "KV1 Quarter Mile"},
-                   Case{ApplicationType::RoadRacing, "KV1 Road Course"},
-                   Case{ApplicationType::Dyno, "EZ Pull"}}) {
-        SCOPED_TRACE(c.example);
+    for (const testing::TypedExample& c : testing::kExampleOfEachType) {
+        SCOPED_TRACE(c.name);
         testing::TempFolder home;
         const auto examples = home.path() / "kvldata" / "EXAMPLES";
         std::filesystem::create_directories(examples);
-        testing::copyExampleAs(c.type, examples, c.example);
+        testing::copyExample(examples, c.name);
         testing::ScriptedDialogs dialogs;
         NoEventPump pump;
         auto clock = makeSystemClock();

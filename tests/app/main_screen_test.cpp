@@ -5,10 +5,10 @@
 #include "library/info_tips.hpp"
 
 #include "support/answering_tips.hpp"
+#include "support/examples.hpp"
 #include "support/program_fixture.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
-#include "support/typed_examples.hpp"
 
 #include <gtest/gtest.h>
 
@@ -91,16 +91,10 @@ bool holds(const std::vector<std::string>& lines, const std::string& line) {
 // An example opened in each application type shows what its maker put into it: the time slip
 // of a drag pass, the laps of a road course, the pull of a dyno run.
 TEST(MainScreen, TheSummaryAndRunsOfAnExampleAgreeWithItsTruthInEachType) {
-    struct Case {
-        ApplicationType type;
-        const char* example;
-    };
-    for (Case c : {Case{ApplicationType::DragRacing, "KV1 Quarter Mile"},
-                   Case{ApplicationType::RoadRacing, "KV1 Road Course"},
-                   Case{ApplicationType::Dyno, "EZ Pull"}}) {
-        SCOPED_TRACE(c.example);
+    for (const testing::TypedExample& c : testing::kExampleOfEachType) {
+        SCOPED_TRACE(c.name);
         testing::TempFolder home;
-        const std::string path = testing::copyExampleAs(c.type, home.path(), c.example);
+        const std::string path = testing::copyExample(home.path(), c.name);
         testing::ScriptedDialogs dialogs;
         NoEventPump pump;
         auto clock = makeSystemClock();
@@ -109,7 +103,7 @@ TEST(MainScreen, TheSummaryAndRunsOfAnExampleAgreeWithItsTruthInEachType) {
         MainScreen screen(program);
         const std::vector<std::string> summary = screen.summary();
         const std::vector<std::string> runs = screen.runs();
-        const std::string truth = testing::exampleTruth(c.example);
+        const std::string truth = testing::exampleTruth(c.name);
         ASSERT_FALSE(summary.empty());
         EXPECT_EQ("Test Date: 06/13/2026     Time: 2:30 pm", summary[0]);
 

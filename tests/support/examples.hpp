@@ -35,6 +35,17 @@ inline ApplicationType exampleType(const std::string& name) {
     return writerOfTest(firstLine).value_or(ApplicationType::DragRacing);
 }
 
+// An example of each application type, saved by that type: a drag pass, a road course, a pull.
+struct TypedExample {
+    ApplicationType type;
+    const char* name;
+};
+inline constexpr TypedExample kExampleOfEachType[] = {
+    {ApplicationType::DragRacing, "KV1 Quarter Mile"},
+    {ApplicationType::RoadRacing, "KV1 Road Course"},
+    {ApplicationType::Dyno, "EZ Pull"},
+};
+
 // The text of the example's truth file.
 inline std::string exampleTruth(const std::string& name) {
     std::ifstream in(examplesFolder() / (name + ".truth.json"), std::ios::binary);
