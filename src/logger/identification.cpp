@@ -1,12 +1,12 @@
 #include "logger/identification.hpp"
 
+#include "logger/serial_link.hpp"
+
 #include <algorithm>
 #include <array>
 
 namespace kvl {
 namespace {
-
-constexpr std::uint8_t kSyn = 22;
 
 std::uint8_t byteAt(std::string_view text, std::size_t i) {
     return static_cast<std::uint8_t>(text[i]);
@@ -41,7 +41,7 @@ std::optional<Identification> parseIdentification(std::string_view reply) {
 
 bool looksStreaming(std::string_view reply) {
     for (std::size_t i = 0; i < std::min<std::size_t>(3, reply.size()); ++i)
-        if (byteAt(reply, i) == kSyn) return true;
+        if (byteAt(reply, i) == link_byte::Syn) return true;
     return false;
 }
 
