@@ -45,37 +45,35 @@ Column channelColumn(const TestRecord& test, int row, int x12Code = 0) {
     return {1 - row, test.channels[static_cast<std::size_t>(row)].dataName, 0, true, 1};
 }
 
-std::string xLabel(const Workspace& ws, const OutputRequest& r) {
+// The x axis's caption and units.
+struct AxisName {
+    const char* label;
+    const char* unit;
+};
+
+AxisName xAxisName(const Workspace& ws, const OutputRequest& r) {
     const bool dyno = ws.appType == ApplicationType::Dyno;
     switch (r.xAxis) {
     case XAxis::Rpm:
-        return "Engine RPM";
+        return {"Engine RPM", "RPM"};
     case XAxis::Time:
-        return "Time";
+        return {"Time", "s"};
     default:
-        if (dyno && r.kind == RequestKind::Graph) return r.xAxis == XAxis::Kph ? "KPH" : "MPH";
-        return "Feet";
+        if (dyno && r.kind == RequestKind::Graph)
+            return r.xAxis == XAxis::Kph ? AxisName{"KPH", "km/h"} : AxisName{"MPH", "mph"};
+        return {"Feet", "ft"};
     }
 }
 
 // The units of a column; the x column of a graph or report has those of its axis, whatever code it
 // carries.
 std::string unitOf(const Workspace& ws, const OutputRequest& r, std::size_t column, int code) {
-    const bool dyno = ws.appType == ApplicationType::Dyno;
     if (column == 0 && r.kind == RequestKind::FixedFive) return "s";
     if (column > 0 || (r.kind != RequestKind::Graph && r.kind != RequestKind::Report)) {
         const auto quantity = quantityCode(code, ws.appType, ws.preferences[pref::TorqueOutput]);
         return quantity ? quantity->unit : "";
     }
-    switch (r.xAxis) {
-    case XAxis::Rpm:
-        return "RPM";
-    case XAxis::Time:
-        return "s";
-    default:
-        if (dyno && r.kind == RequestKind::Graph) return r.xAxis == XAxis::Kph ? "km/h" : "mph";
-        return "ft";
-    }
+    return xAxisName(ws, r).unit;
 }
 
 int xCode(const Workspace& ws, const OutputRequest& r) {
@@ -145,7 +143,7 @@ std::vector<Column> columnList(const Workspace& ws, const OutputRequest& r) {
     case RequestKind::Report:
         break;
     }
-    cols.push_back({xCode(ws, r), xLabel(ws, r), 0, false, 1});
+    cols.push_back({xCode(ws, r), xAxisName(ws, r).label, 0, false, 1});
     static const char* const kAveragingWord[] = {", Avg", ", Max", ", Min"};
     for (std::size_t i = 0; i < types; ++i) {
         const DataTypeChoice& t = r.dataTypes[i];
