@@ -37,8 +37,7 @@ std::vector<fs::path> testsOf(const fs::path& folder) {
          it.increment(ec)) {
         std::string name = it->path().filename().string();
         std::error_code typeError;
-        if (it->is_regular_file(typeError) && name.size() > 4 &&
-            equalsNoCase(std::string_view(name).substr(name.size() - 4), ".cfg"))
+        if (it->is_regular_file(typeError) && name.size() > 4 && endsWithCfg(name))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

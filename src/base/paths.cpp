@@ -7,6 +7,10 @@
 
 namespace kvl {
 
+bool endsWithCfg(std::string_view name) {
+    return name.size() >= 4 && equalsNoCase(name.substr(name.size() - 4), ".CFG");
+}
+
 PathParts splitPath(std::string_view path) {
     PathParts parts;
     std::size_t cut = path.find_last_of("\\/");
@@ -17,9 +21,7 @@ PathParts splitPath(std::string_view path) {
         parts.fileName = std::string(path.substr(cut + 1));
     }
     parts.baseName = parts.fileName;
-    if (parts.baseName.size() >= 4 &&
-        equalsNoCase(std::string_view(parts.baseName).substr(parts.baseName.size() - 4), ".CFG"))
-        parts.baseName.resize(parts.baseName.size() - 4);
+    if (endsWithCfg(parts.baseName)) parts.baseName.resize(parts.baseName.size() - 4);
     std::size_t folderCut = parts.folder.find_last_of("\\/");
     parts.lastFolder =
         folderCut == std::string::npos ? parts.folder : parts.folder.substr(folderCut + 1);

@@ -16,6 +16,9 @@ struct PathParts {
     std::string lastFolder; // the name of the last folder
 };
 
+// A test's configuration file name: it ends in ".CFG", whatever the letter case.
+bool endsWithCfg(std::string_view name);
+
 PathParts splitPath(std::string_view path);
 
 // The folder joined with a name using this machine's separator.

@@ -84,8 +84,7 @@ std::string checkName(Workspace& ws, const std::string& name, const std::string&
         return kInvalidName;
     }
     if (!addExtension || name.empty()) return name;
-    if (name.size() >= 4 && equalsNoCase(std::string_view(name).substr(name.size() - 4), ".CFG"))
-        return name;
+    if (endsWithCfg(name)) return name;
     std::string extended = name + ".CFG";
     if (quiet) return extended;
     std::optional<bool> yes = showInfoTip(
@@ -177,9 +176,7 @@ std::vector<LibraryTest> testsOf(Workspace& ws, const std::string& customer, boo
          !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
         std::string name = it->path().filename().string();
-        if (!it->is_regular_file(typeError) || name.size() < 5 ||
-            !equalsNoCase(std::string_view(name).substr(name.size() - 4), ".CFG"))
-            continue;
+        if (!it->is_regular_file(typeError) || name.size() < 5 || !endsWithCfg(name)) continue;
         LibraryTest test;
         test.fileName = name;
         test.path = it->path().string();
@@ -297,7 +294,7 @@ bool deleteTest(Workspace& ws, const std::string& customer, const std::string& t
     }
     // Only a test's own ".CFG" in a folder of the library: a name never leads elsewhere.
     if (!isCustomerName(customer) || !isCustomerName(testFileName) || testFileName.size() < 5 ||
-        !equalsNoCase(std::string_view(testFileName).substr(testFileName.size() - 4), ".CFG")) {
+        !endsWithCfg(testFileName)) {
         ws.dialogs.inform("No test selected to delete");
         return false;
     }

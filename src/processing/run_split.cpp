@@ -31,7 +31,7 @@ bool askYes(Workspace& ws, const std::string& text, const std::string& title) {
 std::string targetFor(const std::string& folder, std::string name) {
     name = trim(name);
     if (name.empty() || name == "." || name == ".." || forbiddenCharacter(name)) return {};
-    if (!(name.size() > 4 && equalsNoCase(name.substr(name.size() - 4), ".CFG"))) name += ".CFG";
+    if (!(name.size() > 4 && endsWithCfg(name))) name += ".CFG";
     return joinPath(folder, name);
 }
 
