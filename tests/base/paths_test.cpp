@@ -74,16 +74,20 @@ TEST(LiesWithin, FollowsLinksAndDotDotButNotNamePrefixes) {
     EXPECT_FALSE(liesWithin(data / "kvldata", ""));
 }
 
+int entriesIn(const std::filesystem::path& folder) {
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(folder))
+        ++entries;
+    return entries;
+}
+
 TEST(SaveFileAtomically, ReplacesTheFileAndLeavesNoTemporaryBehind) {
     TempFolder dir;
     std::string path = dir.file("t.cfg");
     testing::writeBytes(path, "old");
     ASSERT_TRUE(saveFileAtomically(path, "new"));
     EXPECT_EQ("new", testing::readBytes(path));
-    int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
-        ++entries;
-    EXPECT_EQ(1, entries);
+    EXPECT_EQ(1, entriesIn(dir.path()));
 }
 
 TEST(SaveFileAtomically, KeepsTheOldFileWhenTheFolderCannotBeWritten) {
@@ -104,6 +108,50 @@ TEST(SaveFileAtomically, ReportsAMissingFolder) {
     SaveResult result = saveFileAtomically(dir.file("no/such/t.cfg"), "x");
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.errorText.empty());
+}
+
+TEST(AtomicFileWriter, ReplacesTheFileOnlyOnCommitAndCutsItToTheLength) {
+    TempFolder dir;
+    std::string path = dir.file("t.dat");
+    testing::writeBytes(path, "old data");
+    {
+        AtomicFileWriter writer(path);
+        ASSERT_TRUE(writer.open());
+        writer.seek(4);
+        ASSERT_TRUE(writer.write("bodyTAIL"));
+        writer.seek(8); // the tail is cut off again
+        ASSERT_TRUE(writer.writeAt(0, "HEAD"));
+        EXPECT_EQ("old data", testing::readBytes(path));
+        ASSERT_TRUE(writer.commit(writer.position()));
+    }
+    EXPECT_EQ("HEADbody", testing::readBytes(path));
+    EXPECT_EQ(1, entriesIn(dir.path()));
+}
+
+TEST(AtomicFileWriter, LeavesTheOldFileWhenDroppedOrDiscarded) {
+    TempFolder dir;
+    std::string path = dir.file("t.dat");
+    testing::writeBytes(path, "old");
+    {
+        AtomicFileWriter dropped(path);
+        ASSERT_TRUE(dropped.open());
+        dropped.write("partial");
+    }
+    AtomicFileWriter discarded(path);
+    ASSERT_TRUE(discarded.open());
+    discarded.write("partial");
+    discarded.discard();
+    EXPECT_FALSE(discarded.commit(7));
+    EXPECT_EQ("old", testing::readBytes(path));
+    EXPECT_EQ(1, entriesIn(dir.path()));
+}
+
+TEST(AtomicFileWriter, ReportsAFolderItCannotWriteIn) {
+    TempFolder dir;
+    AtomicFileWriter writer(dir.file("no/such/t.dat"));
+    EXPECT_FALSE(writer.open());
+    EXPECT_FALSE(writer.error());
+    EXPECT_FALSE(writer.write("x"));
 }
 
 } // namespace
