@@ -1,6 +1,7 @@
 #include "emulated_logger.hpp"
 #include "paced_output.hpp"
 
+#include "logger/identification.hpp"
 #include "logger/packet_receiver.hpp"
 #include "logger/serial_link.hpp"
 #include "platform/memory_serial_port.hpp"
@@ -315,6 +316,22 @@ TEST(EmulatedLoggerTest, StopsStreamingOnlyOnTheStopByte) {
     EXPECT_EQ(line.exchange(bytes({0xE0, 0xE1, 0xE2})), bytes({42, 0, 0, 0, 2, 5, 0}));
     // A logger in command mode confirms the stop byte as well.
     EXPECT_EQ(line.exchange(bytes({link_byte::Stop})), bytes({link_byte::Syn, link_byte::Stop}));
+}
+
+TEST(EmulatedLoggerTest, ProgramRecoversAStreamingLoggerWithItsStopCommand) {
+    for (int baud : {0, 9600}) {
+        SCOPED_TRACE(baud);
+        Line line(secondGeneration(), {}, baud);
+        line.logger.startStreaming();
+        ProgramSide program(line);
+        const Reply streaming = program.link.requestReply(0xE0, 7);
+        EXPECT_TRUE(looksStreaming(streaming.bytes));
+        program.link.stopStreaming();
+        program.link.flushInput(true);
+        program.link.sendByte(0xE0);
+        program.link.sendByte(0xE1);
+        EXPECT_EQ(program.link.requestReply(0xE2, 7).bytes, bytes({42, 0, 0, 0, 2, 5, 0}));
+    }
 }
 
 TEST(EmulatedLoggerTest, NoiseComesOnlyBeforeAnswers) {
