@@ -72,7 +72,8 @@ int firstGenChannelCount(int channelFlags) {
     const int slots = channelFlags & ~channel_flag::LapTimer;
     const int highest = std::bit_width(static_cast<unsigned>(slots));
     if ((channelFlags & channel_flag::LapTimer) == 0) return highest;
-    // The lap channel comes after the others; with four slots the count stays at four.
+    // One more block for the lap channel, except that a logger reaching the wheel or analog slot
+    // stays at four.
     return highest <= 2 ? highest + 1 : highest == 5 ? 5 : 4;
 }
 
