@@ -76,7 +76,7 @@ struct Line {
         pair.device().open();
     }
     // Sends `sent`, lets the logger answer and then `seconds` pass, and returns what came.
-    std::string exchange(std::string_view sent, double seconds = 0.1) {
+    std::string exchange(std::string_view sent, double seconds = 0.5) {
         pair.host().write(sent);
         logger.service();
         clock.advance(seconds);
@@ -334,7 +334,7 @@ TEST(EmulatedLoggerTest, ProgramRecoversAStreamingLoggerWithItsStopCommand) {
     }
 }
 
-TEST(EmulatedLoggerTest, NoiseComesOnlyBeforeAnswers) {
+TEST(EmulatedLoggerTest, NoiseComesOnlyBeforeTheFirstAnswer) {
     FaultPlan faults;
     faults.garbage = true;
     Line line(secondGeneration(), faults);
@@ -350,7 +350,8 @@ TEST(EmulatedLoggerTest, NoiseComesOnlyBeforeAnswers) {
         EXPECT_EQ(got.substr(noise.size()), answer);
     };
     answered(line.exchange(bytes({0xE0, 0xE1, 0xE2})), bytes({42, 0, 0, 0, 2, 5, 0}));
-    answered(line.exchange(bytes({0xE6})), bytes({0x06, 0x04, 0x02}));
+    // A mask has no check byte that would show noise: it comes clean.
+    EXPECT_EQ(line.exchange(bytes({0xE6})), bytes({0x06, 0x04, 0x02}));
     EXPECT_EQ(line.exchange(bytes({0xE4, 1}), 5.0), "");
     EXPECT_EQ(line.exchange(bytes({0xA5}), 5.0), "");
     EXPECT_EQ(line.exchange("", 5.0), "");

@@ -18,8 +18,9 @@ inline constexpr std::uint8_t TextMenu = 155;
 } // namespace command_byte
 
 // The program sends the identification's three bytes as separate writes; a lone 0xE0 asks for
-// the segment information only once this has passed without the next byte.
-constexpr double kIdentGraceSeconds = 0.05;
+// the segment information only once this has passed without the next byte: long enough for a
+// busy computer's three writes, short next to the 2 seconds the program waits for the answer.
+constexpr double kIdentGraceSeconds = 0.3;
 constexpr std::size_t kPacketData = 512;
 constexpr int kSynFill = 4;
 constexpr double kFrameSeconds = 0.05;
@@ -196,9 +197,17 @@ std::string EmulatedLogger::noise() {
     return bytes;
 }
 
-void EmulatedLogger::answer(const std::string& bytes) {
-    if (faults_.garbage) output_.push(noise());
+// Noise comes where a line picks it up and the program can know it: before the first answer
+// after the line is opened, and before each channel's packets, which carry their own check. A
+// short reply (a mask) has no check: noise there would pass for the answer, on any logger.
+void EmulatedLogger::answer(const std::string& bytes, bool noisy) {
+    if (faults_.garbage && noisy) output_.push(noise());
     output_.push(bytes);
+}
+
+void EmulatedLogger::answer(const std::string& bytes) {
+    answer(bytes, !answered_);
+    answered_ = true;
 }
 
 void EmulatedLogger::answerSegmentInfo() {
@@ -219,7 +228,7 @@ void EmulatedLogger::stop() {
 void EmulatedLogger::startTransfer(const WireChannel& channel) {
     mode_ = Mode::Transfer;
     transfer_ = {&channel, 0, false};
-    answer(std::string(kSynFill, byteChar(link_byte::Syn)));
+    answer(std::string(kSynFill, byteChar(link_byte::Syn)), true);
     sendPacket();
 }
 

@@ -27,7 +27,7 @@ struct FaultPlan {
     std::optional<int> stallAfter; // after N packets the line is silent for stallSeconds
     double stallSeconds = 0;
     std::optional<int> hangupAfter; // after N packets the device disappears
-    bool garbage = false;           // noise before each answer to a command
+    bool garbage = false;           // noise before the first answer and each channel's packets
     unsigned seed = 1;              // for the noise
 };
 
@@ -60,6 +60,7 @@ class EmulatedLogger {
     void command(std::uint8_t byte);
     void transferByte(std::uint8_t byte);
     void answer(const std::string& bytes);
+    void answer(const std::string& bytes, bool noisy);
     void answerSegmentInfo();
     void startTransfer(const WireChannel& channel);
     std::size_t packetCount() const;
@@ -89,6 +90,7 @@ class EmulatedLogger {
     Transfer transfer_;
     int packetsSent_ = 0, packetsResent_ = 0;
     bool stalled_ = false, hungUp_ = false;
+    bool answered_ = false; // noise comes before the first answer only
     double nextFrame_ = 0, lastService_ = -1;
     std::string textInput_;
 };

@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "  --stall-after N      after N packets fall silent ...\n"
     "  --stall-for S        ... for S seconds\n"
     "  --hangup-after N     after N packets the device disappears\n"
-    "  --garbage            noise bytes before each answer\n"
+    "  --garbage            noise before its first answer and each channel's packets\n"
     "  --seed N             seed of the noise\n"
     "  --link PATH          also make PATH a symbolic link to the device\n"
     "  --help               this text\n";
