@@ -160,4 +160,8 @@ void QtSerialPort::clearParityReplace() {
     // Qt opens the port raw with parity checks off, so bytes already pass as received.
 }
 
+std::unique_ptr<SerialPort> makeMachineSerialPort(PortTable table) {
+    return std::make_unique<QtSerialPort>(std::move(table));
+}
+
 } // namespace kvl
