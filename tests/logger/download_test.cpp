@@ -268,6 +268,20 @@ TEST(Download, BringsTheLoggerOutOfStreamingOrItsMenuFirst) {
     }
 }
 
+TEST(Download, AbortAnsweredNoGoesOnIdentifying) {
+    DownloadFixture f;
+    f.link.port.replyTo(command(0xE2), identification(33, 1, 10, 1),
+                        std::vector<std::size_t>(7, 1));
+    f.link.port.replyTo(command(0xA0), channelWire("2000000, 100.0, CYL"));
+    f.link.dialogs.expectExactly("Abort Starting New Test ?", Answer::No,
+                                 "Abort Starting New Test ?");
+    f.link.pump.onPass = [&](int pass) {
+        if (pass == 1) f.link.flags.abortRequested = true;
+    };
+    EXPECT_TRUE(f.run());
+    EXPECT_FALSE(f.link.flags.abortRequested);
+}
+
 TEST(Download, GivesUpOnALoggerThatNeverStopsStreaming) {
     DownloadFixture f;
     for (int i = 0; i < 10; ++i)
