@@ -2,6 +2,7 @@
 
 #include "cli/channel_command.hpp"
 #include "cli/codes_command.hpp"
+#include "cli/download_command.hpp"
 #include "cli/info_command.hpp"
 #include "cli/library_command.hpp"
 #include "cli/ports_command.hpp"
@@ -22,6 +23,10 @@ bool given(const std::vector<std::string>& args, const char* option) {
 
 bool neverWrites(const std::vector<std::string>&) {
     return false;
+}
+
+bool alwaysWrites(const std::vector<std::string>&) {
+    return true;
 }
 
 CommandSyntax globalSyntax(GlobalOptions& options) {
@@ -94,6 +99,7 @@ const std::vector<Command>& commands() {
         {"weather", entryOf<WeatherQuery, weatherSyntax>, runWeather, neverWrites},
         {"codes", entryOf<CodesQuery, codesSyntax>, runCodesCommand, neverWrites},
         {"ports", entryOf<PortsQuery, portsSyntax>, runPortsCommand, neverWrites},
+        {"download", entryOf<DownloadQuery, downloadSyntax>, runDownloadCommand, alwaysWrites},
     };
     return kCommands;
 }

@@ -4,6 +4,7 @@
 // segment and match the recorded channels, then transfer every recorded channel in a fixed order.
 // The file is written beside the test and replaces the old one only when the download succeeds.
 
+#include "formats/application_type.hpp"
 #include "formats/test_record.hpp"
 #include "logger/download_session.hpp"
 
@@ -22,6 +23,12 @@ struct DownloadRequest {
     std::array<double, 4> channelPpr{}; // RPM channels 2 to 5
     DownloadMode mode = DownloadMode::Download;
     bool autoCheckOtherPorts = false;
+    // The abort button's caption, asked as a question when the user presses it while the logger
+    // is being identified.
+    std::string abortCaption = "Abort Starting New Test";
+    // Only a road-racing program may download a 30-channel logger on smaller logger specs.
+    ApplicationType applicationType = ApplicationType::DragRacing;
+    std::string loggerTypeName; // the specs' logger type as the user knows it
     // Configuration modes: called with the identified logger's link and its number of recording
     // segments, instead of downloading.
     std::function<void(SerialLink&, int segmentCount)> configure;
@@ -40,8 +47,8 @@ struct DownloadResult {
 };
 
 // `test` supplies the logger specs (type, rate choice) and channel table, whose 'Used' flags the
-// download may bring in line with the logger; `applicationType` decides whether a 30-channel
-// logger on smaller specs may go on.
+// download may bring in line with the logger; the request's `applicationType` decides whether a
+// 30-channel logger on smaller specs may go on.
 DownloadResult downloadLogger(const DownloadRequest& request, TestRecord& test, SerialLink& link,
                               DownloadView& view);
 

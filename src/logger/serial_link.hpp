@@ -21,6 +21,9 @@ struct LinkFlags {
     bool abortRequested = false; // the user asked to stop; confirmed by the abort question
     bool stopReadings = false;   // the live readings were closed or paused
     bool demoReadings = false;   // simulated readings: no wait needs a logger
+    // The last identification in this run of the program found a second-generation logger, which
+    // may have to be brought out of streaming or its menu before it answers again.
+    bool secondGenerationSeen = false;
 };
 
 // The user's preferences that shape the logger line.

@@ -4,8 +4,10 @@
 // the two.
 
 #include "base/notices.hpp"
+#include "platform/serial_port.hpp"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +47,9 @@ PortTable machinePortTable();
 // The table KORVALOG_PORTS gives when it is set, else `defaultTable`. A malformed value is not
 // half used: the default stays, with a notice saying why.
 WithNotices<PortTable> portTableFromEnvironment(PortTable defaultTable);
+
+// The machine's serial port behind `table`, for code that must not know how it is reached (defined
+// with the Qt port, in kvl_qt_serial).
+std::unique_ptr<SerialPort> makeMachineSerialPort(PortTable table);
 
 } // namespace kvl

@@ -2,6 +2,7 @@
 
 #include "platform/serial_open_failure.hpp"
 
+#include <QCoreApplication>
 #include <QSerialPort>
 
 #include <grp.h>
@@ -158,6 +159,18 @@ void QtSerialPort::setDtr(bool on) {
 
 void QtSerialPort::clearParityReplace() {
     // Qt opens the port raw with parity checks off, so bytes already pass as received.
+}
+
+std::unique_ptr<SerialPort> makeMachineSerialPort(PortTable table) {
+    // Qt's port watches its device through the application's event machinery; a program without
+    // windows (kvl) has no application object until the first port needs one.
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "kvl";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+    return std::make_unique<QtSerialPort>(std::move(table));
 }
 
 } // namespace kvl
