@@ -279,13 +279,18 @@ void secondGeneration(Recording& r, const Car& car, const std::vector<State>& st
     }
     const int firstAnalogRow = quellbox ? 3 : 6;
     for (const AnalogChannel& c : analogs) {
-        setRow(t, c.row, c.row >= 26 && !quellbox ? ChannelKind::Switch : ChannelKind::Analog, 1,
-               c.dataName, c.sensor);
+        const bool switchRow = c.row >= 26 && !quellbox;
+        setRow(t, c.row, switchRow ? ChannelKind::Switch : ChannelKind::Analog, 1, c.dataName,
+               c.sensor);
         std::vector<int16_t>& column =
             r.data.analog[static_cast<std::size_t>(c.row - firstAnalogRow)];
         column.resize(states.size());
         for (std::size_t i = 0; i < states.size(); ++i)
             column[i] = countsOf(c, states[i], 4096);
+        // The logger's switch inputs report only on or off.
+        if (o.counted && switchRow)
+            for (int16_t& v : column)
+                v = v > 0 ? 1 : 0;
     }
 }
 

@@ -46,8 +46,8 @@ const char* const kSynthOptionsUsage =
     "  --spikes P            chance per RPM sample of a noise spike (0)\n"
     "  --dropouts P          chance per RPM sample of a drop-out (0)\n"
     "  --seed N              noise seed (1)\n"
-    "  --counted             RPM as a period-counting logger reports it, so a download gives\n"
-    "                        back exactly these samples\n";
+    "  --counted             RPM as a period-counting logger reports it and switches as on/off,\n"
+    "                        so a download gives back exactly these samples\n";
 
 int takeSynthOption(const std::vector<std::string>& args, std::size_t i, SynthOptions& o) {
     const std::string& a = args[i];
