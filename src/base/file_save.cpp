@@ -100,6 +100,20 @@ bool AtomicFileWriter::writeAt(std::int64_t position, std::string_view bytes) {
     return true;
 }
 
+std::string AtomicFileWriter::readAt(std::int64_t position, std::size_t length) const {
+    std::string bytes(length, '\0');
+    std::size_t got = 0;
+    while (fd_ >= 0 && got < length) {
+        ssize_t read = ::pread(fd_, bytes.data() + got, length - got,
+                               position + static_cast<std::int64_t>(got));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
 SaveResult AtomicFileWriter::commit(std::int64_t length) {
     if (fd_ < 0) return error_.ok ? failure(EBADF) : error_;
     bool ok = ::ftruncate(fd_, length) == 0 && ::fsync(fd_) == 0;

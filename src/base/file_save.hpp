@@ -32,6 +32,8 @@ class AtomicFileWriter {
     // Writes at the current position and moves it past the bytes.
     bool write(std::string_view bytes);
     bool writeAt(std::int64_t position, std::string_view bytes);
+    // What was written from `position` on, at most `length` bytes (fewer at the end).
+    std::string readAt(std::int64_t position, std::size_t length) const;
     std::int64_t position() const { return position_; }
     void seek(std::int64_t position) { position_ = position; }
     // Cuts the file to `length` bytes, makes it durable and puts it in place of `path`.

@@ -121,6 +121,9 @@ TEST(AtomicFileWriter, ReplacesTheFileOnlyOnCommitAndCutsItToTheLength) {
         ASSERT_TRUE(writer.write("bodyTAIL"));
         writer.seek(8); // the tail is cut off again
         ASSERT_TRUE(writer.writeAt(0, "HEAD"));
+        // Reads see what was written so far, never the old file, and stop at its end.
+        EXPECT_EQ("Dbod", writer.readAt(3, 4));
+        EXPECT_EQ("TAIL", writer.readAt(8, 100));
         EXPECT_EQ("old data", testing::readBytes(path));
         ASSERT_TRUE(writer.commit(writer.position()));
     }

@@ -8,9 +8,9 @@
 #include "synth_options.hpp"
 #include "wire_samples.hpp"
 
+#include "segment_download.hpp"
 #include "support/examples.hpp"
 #include "support/temp_folder.hpp"
-#include "wire_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +71,10 @@ struct SynthCase {
     bool secondGeneration;
 };
 
+void PrintTo(const SynthCase& c, std::ostream* out) {
+    *out << c.options;
+}
+
 class SynthesizedImage : public ::testing::TestWithParam<SynthCase> {};
 
 TEST_P(SynthesizedImage, DownloadsBackToTheCountedRecording) {
@@ -93,7 +97,7 @@ TEST_P(SynthesizedImage, DownloadsBackToTheCountedRecording) {
         o.recording.layout == synth::Layout::KorvalogII ? synth::rateChoiceOf(synth::rateOf(o))
                                                         : 0);
     const RawChannelData got =
-        decode(image->segments[0], image->secondGeneration(), want.pulses, want.rateChoice);
+        downloadSegment(image->segments[0], want.header, want.pulses, want.rateChoice);
     EXPECT_EQ(0, differences(recorded(want.data), got));
     if (!image->secondGeneration()) {
         const auto blocks = recorded(want.data).blocks.size();
@@ -137,8 +141,8 @@ TEST(TestImage, ReadsBackExceptTheCountedSamples) {
         const std::optional<LoggerImage> image = loggerImageFromTest(cfg, 0, 20, inexact, error);
         ASSERT_TRUE(image) << error;
         EXPECT_EQ(source->header.secondGeneration, image->secondGeneration());
-        const RawChannelData got = decode(image->segments.at(0), image->secondGeneration(),
-                                          source->pulses, source->rateChoice);
+        const RawChannelData got = downloadSegment(image->segments.at(0), source->header,
+                                                   source->pulses, source->rateChoice);
         // RPM rounded to 1 does not all fit the counts (and the second generation's box power and
         // accelerometers sit on switch inputs); every sample that comes back wrong was counted.
         EXPECT_GT(inexact, 0);
@@ -180,6 +184,7 @@ TEST(ThermocoupleImage, SendsOneSamplePerRepeatedGroup) {
         SCOPED_TRACE(c.rateChoice * 100 + c.groupOf * 10 + c.analogChannel);
         RecordingSource source;
         source.header.secondGeneration = true;
+        source.header.v2.Product = "Korva-Log v2.38";
         source.rateChoice = c.rateChoice;
         const auto slot = static_cast<std::size_t>(c.analogChannel - 1);
         source.header.v2.analog.Clock[slot] = 2000000;
@@ -201,7 +206,7 @@ TEST(ThermocoupleImage, SendsOneSamplePerRepeatedGroup) {
         const std::size_t sent = c.oneSamplePerGroup ? 60 : samples.size();
         EXPECT_EQ((sent + 1) * 2, wire.data.size()); // and the skipped first one
         EXPECT_EQ(1u << slot, image->segment.analogMask);
-        const RawChannelData got = decode(image->segment, true, {}, c.rateChoice);
+        const RawChannelData got = downloadSegment(image->segment, source.header, {}, c.rateChoice);
         EXPECT_EQ(0, differences(source.data.analog, got.analog));
     }
 }
@@ -288,7 +293,6 @@ TEST(ImageOptionsBuild, SegmentsMasksAndConfiguration) {
         const char* options;
         const char* says;
     } wrongs[] = {
-        {"", "nothing recorded"},
         {"--synth --layout kv1-3 --synth --layout kv2", "other logger generation"},
         {"--synth --layout kv1-3 --synth --layout kv1-3", "one recording"},
         {"--synth --layout kv2 --last-segment 2", "only 1 segments"},
@@ -303,6 +307,21 @@ TEST(ImageOptionsBuild, SegmentsMasksAndConfiguration) {
         if (line.find("--data") == std::string::npos && !line.empty()) line += data;
         EXPECT_FALSE(buildLoggerImage(parsed(line), inexact, error)) << w.options;
         EXPECT_NE(std::string::npos, error.find(w.says)) << w.options << ": " << error;
+    }
+}
+
+TEST(ImageOptionsBuild, WithoutRecordingsTheLoggerHoldsNothing) {
+    std::string error;
+    int inexact = 0;
+    for (const char* version : {"2.05", "1.10"}) {
+        const auto image = buildLoggerImage(
+            parsed(std::string("--version ") + version + " --data " + KORVALOG_DATA_DIR), inexact,
+            error);
+        ASSERT_TRUE(image) << error;
+        ASSERT_EQ(1u, image->segments.size());
+        EXPECT_TRUE(image->segments[0].channels.empty());
+        EXPECT_EQ(version[0] == '2', image->secondGeneration());
+        EXPECT_EQ(version[0] == '2', !image->config.empty());
     }
 }
 

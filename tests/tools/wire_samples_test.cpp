@@ -1,7 +1,6 @@
-// The wire values an image sends for stored samples, and the download's conversion of them.
+// The wire values an image sends for stored samples go back to them through the download's
+// conversion.
 
-#include "recording_image.hpp"
-#include "wire_decoder.hpp"
 #include "wire_samples.hpp"
 
 #include "logger/channel_preamble.hpp"
@@ -9,79 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace kvl::emulator {
-namespace {
-
-template <typename T> void put(std::vector<std::vector<T>>& groups, std::size_t at, T value) {
-    if (groups.size() <= at) groups.resize(at + 1);
-    groups[at].push_back(value);
-}
-
-} // namespace
-
-RawChannelData decode(const Segment& segment, bool secondGeneration, const PulseSetup& pulses,
-                      int rateChoice) {
-    RawChannelData d;
-    for (const WireChannel& c : segment.channels) {
-        const int n = c.command & 0x0F;
-        const bool timer = secondGeneration && c.command >= 0xD0;
-        const bool isSwitch = secondGeneration && c.command >= 0xC8 && c.command < 0xD0;
-        const bool analog = secondGeneration && c.command >= 0xB0 && c.command < 0xC8;
-        const int channel = isSwitch ? 21 + c.command - 0xC8
-                            : analog ? c.command - 0xB0 + 1
-                            : timer  ? c.command - 0xD0 + 1
-                                     : n + 1;
-        const ChannelPreamble p = parsePreamble(c.preamble, secondGeneration, channel);
-        const bool rpm = isRpmKind(p.kind) || !secondGeneration;
-        const int pulseChannel = secondGeneration ? channel : p.slot;
-        const double ppr =
-            pulseChannel == 1
-                ? pulses.enginePPR
-                : pulses.channelPPR[static_cast<std::size_t>(std::max(0, pulseChannel - 2))];
-        const std::int64_t k = rpm ? conversionNumerator(p, secondGeneration, ppr) : 0;
-        const auto& data = c.data;
-        if (timer) {
-            TimerSamples samples(p.countRate);
-            for (std::size_t i = 0; i + 3 < data.size(); i += 4) {
-                std::uint32_t count = 0;
-                for (int b = 3; b >= 0; --b)
-                    count = count << 8 | static_cast<std::uint8_t>(data[i + b]);
-                put(d.timers, static_cast<std::size_t>(channel - 1), samples.next(count));
-            }
-            continue;
-        }
-        const std::size_t width = isSwitch ? 1 : 2;
-        const std::size_t firstPacket = std::min<std::size_t>(kDataPacketBytes, data.size());
-        const double skipUpTo = secondGeneration ? 0 : p.samplesPerSecond;
-        int copies = 1;
-        if (analog && p.thermocouple && p.a4 == 8 && rateChoice >= 0 && rateChoice <= 2)
-            copies = 8 >> rateChoice;
-        for (std::size_t i = 0; i + width <= data.size(); i += width) {
-            if (i < firstPacket && static_cast<double>(i / 2) <= skipUpTo &&
-                (!secondGeneration || i == 0))
-                continue;
-            const auto high = static_cast<std::uint8_t>(data[i]);
-            const std::int16_t v = isSwitch
-                                       ? storedSwitch(high, channel)
-                                       : storedWord(high, static_cast<std::uint8_t>(data[i + 1]),
-                                                    rpm, secondGeneration, k);
-            for (int r = 0; r < copies; ++r) {
-                if (!secondGeneration)
-                    put(d.blocks, static_cast<std::size_t>(n), v);
-                else if (analog || isSwitch)
-                    put(d.analog, static_cast<std::size_t>(channel - 1), v);
-                else
-                    put(d.rpm, static_cast<std::size_t>(channel - 1), v);
-            }
-        }
-    }
-    for (std::size_t b = 1; b < d.blocks.size(); ++b)
-        if (!d.blocks[b].empty()) d.blocks[b].resize(d.blocks[0].size(), d.blocks[b].back());
-    return d;
-}
-
 namespace {
 
 TEST(WireSamples, EachKindGoesBackToItsSample) {

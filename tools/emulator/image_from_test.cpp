@@ -19,7 +19,9 @@ namespace {
 // The specs' 'Korvalog II Rate, samples/sec' choice.
 constexpr int kRateChoiceSpec = 5;
 
-RawChannelData samplesOf(const RawData& raw) {
+} // namespace
+
+RawChannelData recordedSamples(const RawData& raw) {
     RawChannelData d;
     const RawHeader& h = raw.header();
     auto put = [](auto& groups, int index, auto values) {
@@ -42,8 +44,6 @@ RawChannelData samplesOf(const RawData& raw) {
     return d;
 }
 
-} // namespace
-
 std::optional<RecordingSource> readRecordingSource(const std::string& cfgPath, std::string& error) {
     std::ostringstream quiet;
     ConsoleDialogs dialogs(quiet, ConsoleDialogs::Policy::No);
@@ -61,7 +61,7 @@ std::optional<RecordingSource> readRecordingSource(const std::string& cfgPath, s
             return std::nullopt;
         }
         return recordingSource(
-            raw.header(), samplesOf(raw), ws.current.channels,
+            raw.header(), recordedSamples(raw), ws.current.channels,
             static_cast<int>(ws.current.specNumber(section::Logger, kRateChoiceSpec)));
     }
     error = "could not read the test " + cfgPath;

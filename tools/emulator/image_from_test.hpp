@@ -14,6 +14,9 @@ namespace kvl::emulator {
 // `error`, when the test or its raw data cannot be read.
 std::optional<RecordingSource> readRecordingSource(const std::string& cfgPath, std::string& error);
 
+// Every recorded slot's samples, by slot.
+RawChannelData recordedSamples(const RawData& raw);
+
 // A recording with the channel setup of its test (pulses per revolution, thermocouples).
 RecordingSource recordingSource(const RawHeader& header, RawChannelData data,
                                 const ChannelTable& channels, int rateChoice);

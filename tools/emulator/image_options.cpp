@@ -151,12 +151,10 @@ int configSizeFor(int versionWhole, int versionHundredths) {
 std::optional<LoggerImage> buildLoggerImage(const ImageOptions& options, int& inexact,
                                             std::string& error) {
     inexact = 0;
-    if (options.sources.empty()) {
-        error = "nothing recorded: give --from TEST.cfg or --synth";
-        return std::nullopt;
-    }
     LoggerImage image;
-    bool secondGeneration = false;
+    // Without a recording, a logger of the given version with nothing recorded.
+    bool secondGeneration = !options.version || options.version->first >= 2;
+    if (options.sources.empty()) image.segments = {Segment{}};
     for (std::size_t s = 0; s < options.sources.size(); ++s) {
         const ImageOptions::Source& source = options.sources[s];
         std::optional<RecordingSource> recording = sourceOf(source, error);
