@@ -8,6 +8,7 @@
 #include "synth_options.hpp"
 #include "wire_samples.hpp"
 
+#include "logger/lap_channel.hpp"
 #include "segment_download.hpp"
 #include "support/examples.hpp"
 #include "support/temp_folder.hpp"
@@ -208,6 +209,60 @@ TEST(ThermocoupleImage, SendsOneSamplePerRepeatedGroup) {
         EXPECT_EQ(1u << slot, image->segment.analogMask);
         const RawChannelData got = downloadSegment(image->segment, source.header, {}, c.rateChoice);
         EXPECT_EQ(0, differences(source.data.analog, got.analog));
+    }
+}
+
+// A first-generation lap channel as the download builds it from lap timer records comes back
+// from the lap timer counts the image sends.
+TEST(LapTimerImage, LapChannelComesBackFromTheTimerCounts) {
+    struct Case {
+        std::vector<double> records;
+        bool exact;
+    } cases[] = {
+        {{-3.212345, 5.5432, 9.876543, 15.000901, 22.5071}, true},
+        {{4.2537, -7.0081}, true},
+        {{12.345678}, true},
+        // The first two marks of the same sign: the download would have turned the first.
+        {{-3.2041, -5.5077, 9.1234}, false},
+    };
+    const std::size_t samples = 3000;
+    const double rate = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.records.size());
+        RecordingSource source;
+        DatHeaderV1& h = source.header.v1;
+        h.FreqHz1 = static_cast<std::int16_t>(rate);
+        h.FreqHz3 = -99;
+        h.Clock1 = h.Clock2 = h.Clock3 = 1000000;
+        source.pulses.enginePPR = 4;
+        source.pulses.channelPPR = {2, 0, 0, 0};
+        const std::int64_t engineK = synth::rpmNumerator(1000000, 1, 4, false);
+        const std::int64_t driveK = synth::rpmNumerator(1000000, 1, 2, false);
+        std::vector<std::int16_t> engine, drive, lap(samples, 0);
+        for (std::size_t i = 0; i < samples; ++i) {
+            engine.push_back(
+                synth::countedRpm(2000.0 + static_cast<double>(i % 700), engineK, false));
+            drive.push_back(synth::countedRpm(900.0 + static_cast<double>(i % 300), driveK, false));
+        }
+        for (const LapMark& m :
+             lapMarks(c.records, samples, rate, [](std::int64_t) { return std::nullopt; }))
+            lap[static_cast<std::size_t>(m.sample)] = m.value;
+        if (!c.exact) { // as the recording holds it, not as the download would build it
+            const auto first = std::find_if(lap.begin(), lap.end(), [](auto v) { return v != 0; });
+            *first = static_cast<std::int16_t>(-*first);
+        }
+        source.data.blocks = {engine, drive, lap};
+
+        std::string error;
+        const std::optional<SegmentImage> image = segmentImage(source, 20, error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_TRUE(image->lapTimer);
+        EXPECT_EQ(0x03, image->channelMask); // the lap timer is asked for by model, not mask
+        EXPECT_EQ(0xB0, image->segment.channels.back().command);
+        EXPECT_EQ(4 * c.records.size(), image->segment.channels.back().data.size());
+        const RawChannelData got = downloadSegment(image->segment, source.header, source.pulses, 0);
+        EXPECT_EQ(image->inexactSamples, differences(source.data.blocks, got.blocks));
+        EXPECT_EQ(c.exact, image->inexactSamples == 0);
     }
 }
 

@@ -28,7 +28,8 @@ std::string le32(std::size_t v) {
 
 // The channel number the download asks a command with.
 int channelOf(std::uint8_t command, bool secondGeneration) {
-    if (!secondGeneration || command < 0xB0) return command - 0xA0 + 1;
+    if (!secondGeneration) return command == 0xB0 ? 1 : command - 0xA0 + 1; // 0xB0: lap timer
+    if (command < 0xB0) return command - 0xA0 + 1;
     if (command >= 0xD0) return command - 0xD0 + 1;
     if (command >= 0xC8) return 21 + command - 0xC8;
     return command - 0xB0 + 1;

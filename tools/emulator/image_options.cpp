@@ -8,6 +8,7 @@
 #include "logger/config_image.hpp"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int kMostSegments = 15; // the segment count is four bits of the segment information
 constexpr int kFirstGenerationModel = 33, kSecondGenerationModel = 42;
+// The first-generation models with a lap timer.
+constexpr std::array<int, 2> kLapTimerModels = {66, 67};
 
 bool wholeNumber(const std::string& text, int& value) {
     if (!isNumberText(text)) return false;
@@ -72,7 +75,8 @@ const char* const kImageOptionsUsage =
     "                        the synthesizer's options follow (--layout, --scenario, ...)\n"
     "  --last-segment N      the last segment recorded (the last one given)\n"
     "  --max-analog 19|20    analog channels the logger supports (20)\n"
-    "  --model N             model code (33 first generation, 42 second)\n"
+    "  --model N             model code (33 first generation, 66 with a lap channel, 42\n"
+    "                        second)\n"
     "  --version V           firmware version, e.g. 2.05 (the recording's)\n"
     "  --config-size N       316 | 324 | 984: the text menu's configuration image (by version)\n"
     "  --data DIR            the data folder holding TEXT/KVLIIConfig.<size>\n";
@@ -154,6 +158,7 @@ std::optional<LoggerImage> buildLoggerImage(const ImageOptions& options, int& in
     LoggerImage image;
     // Without a recording, a logger of the given version with nothing recorded.
     bool secondGeneration = !options.version || options.version->first >= 2;
+    bool lapTimer = false;
     if (options.sources.empty()) image.segments = {Segment{}};
     for (std::size_t s = 0; s < options.sources.size(); ++s) {
         const ImageOptions::Source& source = options.sources[s];
@@ -177,6 +182,7 @@ std::optional<LoggerImage> buildLoggerImage(const ImageOptions& options, int& in
         }
         inexact += segment->inexactSamples;
         image.channelMask = segment->channelMask;
+        lapTimer = segment->lapTimer;
         image.segments.push_back(std::move(segment->segment));
     }
     if (options.version) std::tie(image.versionWhole, image.versionHundredths) = *options.version;
@@ -189,10 +195,15 @@ std::optional<LoggerImage> buildLoggerImage(const ImageOptions& options, int& in
         image.versionWhole = secondGeneration ? 2 : 1;
         image.versionHundredths = secondGeneration ? 5 : 10;
     }
-    image.model =
-        options.model.value_or(secondGeneration ? kSecondGenerationModel : kFirstGenerationModel);
-    if (!secondGeneration && (image.model == 66 || image.model == 67)) {
-        error = "models 66 and 67 also send a lap timer, which these recordings do not hold";
+    image.model = options.model.value_or(secondGeneration ? kSecondGenerationModel
+                                         : lapTimer       ? kLapTimerModels.front()
+                                                          : kFirstGenerationModel);
+    const bool lapModel = std::find(kLapTimerModels.begin(), kLapTimerModels.end(), image.model) !=
+                          kLapTimerModels.end();
+    if (!secondGeneration && lapModel != lapTimer) {
+        error = lapTimer ? "the recording's lap channel needs a lap timer: model 66 or 67"
+                         : "models 66 and 67 also send a lap timer, which the recording does "
+                           "not hold";
         return std::nullopt;
     }
     const int count = static_cast<int>(image.segments.size());

@@ -1,5 +1,6 @@
 #include "recording_image.hpp"
 
+#include "lap_timer_image.hpp"
 #include "wire_samples.hpp"
 
 #include "logger/channel_preamble.hpp"
@@ -17,6 +18,9 @@ namespace {
 constexpr std::int32_t kDefaultClock = 2000000;
 constexpr int kRpmChannels = 5, kAnalogChannels = 20, kSwitchChannels = 4, kTimerChannels = 2;
 constexpr int kFirstGenerationChannels = 4;
+constexpr std::int16_t kLapChannelRate = -99; // FreqHz3 of a file whose channel 3 is laps
+constexpr std::size_t kLapBlock = 2;
+constexpr std::uint8_t kLapTimerCommand = 0xB0;
 constexpr std::size_t kShortestChannelBytes = 80; // the download refuses shorter channels
 
 void putWord(std::string& bytes, std::uint16_t word) {
@@ -205,9 +209,13 @@ bool SegmentBuilder::firstGeneration(std::string& error) {
     const DatHeaderV1& h = source_.header.v1;
     static const char* const words[] = {"CYL Engine Data", "AXLE_RPM Data", "WHEEL_RPM Data",
                                         "ANALOG_A/D Data"};
-    for (std::size_t b = 0; b < source_.data.blocks.size(); ++b) {
-        const std::vector<std::int16_t>& samples = source_.data.blocks[b];
-        if (samples.empty()) continue;
+    const std::vector<std::vector<std::int16_t>>& blocks = source_.data.blocks;
+    // A lap channel in the last block, where the download writes it, came from a lap timer.
+    const bool lapTimer = h.FreqHz3 == kLapChannelRate && blocks.size() == kLapBlock + 1 &&
+                          !blocks[kLapBlock].empty() && !blocks[0].empty();
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const std::vector<std::int16_t>& samples = blocks[b];
+        if (samples.empty() || (lapTimer && b == kLapBlock)) continue;
         const int channel = static_cast<int>(b) + 1;
         if (channel > kFirstGenerationChannels) {
             error = "channel " + std::to_string(channel) + " is recorded; the logger sends " +
@@ -237,6 +245,15 @@ bool SegmentBuilder::firstGeneration(std::string& error) {
         add(static_cast<std::uint8_t>(0xA0 + b), text, lead + data);
         out_.channelMask |= static_cast<std::uint8_t>(1u << b);
     }
+    // Asked for after the other channels, since it is built against the engine's samples.
+    if (lapTimer) {
+        const double clock = h.Clock2 > 0 ? h.Clock2 : h.Clock1;
+        LapTimerData lap = lapTimerData(blocks[kLapBlock], h.FreqHz1, clock);
+        out_.inexactSamples += lap.inexactSamples;
+        add(kLapTimerCommand, std::to_string(static_cast<long long>(clock)) + ", LAP32 Data",
+            std::move(lap.bytes));
+        out_.lapTimer = true;
+    }
     return true;
 }
 
@@ -251,7 +268,8 @@ std::optional<SegmentImage> segmentImage(const RecordingSource& source, int maxA
                         : builder.firstGeneration(error);
     if (!ok) return std::nullopt;
     for (const WireChannel& c : out.segment.channels) {
-        const bool timer = source.header.secondGeneration && c.command >= 0xD0;
+        const bool timer =
+            source.header.secondGeneration ? c.command >= 0xD0 : c.command == kLapTimerCommand;
         if (!timer && c.data.size() < kShortestChannelBytes) {
             error = "the channel of command " + std::to_string(c.command) + " holds " +
                     std::to_string(c.data.size()) + " bytes; the download refuses fewer than " +

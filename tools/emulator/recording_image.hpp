@@ -23,6 +23,7 @@ struct RecordingSource {
 struct SegmentImage {
     Segment segment;
     std::uint8_t channelMask = 0; // first generation
+    bool lapTimer = false;        // first generation: the last channel is the lap timer's
     int inexactSamples = 0;       // samples the wire cannot carry; the nearest went instead
 };
 
