@@ -212,8 +212,41 @@ TEST(ThermocoupleImage, SendsOneSamplePerRepeatedGroup) {
     }
 }
 
-// A first-generation lap channel as the download builds it from lap timer records comes back
-// from the lap timer counts the image sends.
+// A first-generation recording of engine, driveshaft and the lap channel the download builds from
+// lap timer `records`; `turnFirst` turns the first mark, which no lap timer can produce.
+RecordingSource lapRecording(const std::vector<double>& records, bool turnFirst) {
+    const std::size_t samples = 3000;
+    const double rate = 100;
+    RecordingSource source;
+    DatHeaderV1& h = source.header.v1;
+    h.FreqHz1 = static_cast<std::int16_t>(rate);
+    h.FreqHz3 = -99;
+    h.Clock1 = h.Clock2 = h.Clock3 = 1000000;
+    h.EnginePPR = 4;
+    h.PPR = {2, 0, 0};
+    source.pulses.enginePPR = 4;
+    source.pulses.channelPPR = {2, 0, 0, 0};
+    const std::int64_t engineK = synth::rpmNumerator(1000000, 1, 4, false);
+    const std::int64_t driveK = synth::rpmNumerator(1000000, 1, 2, false);
+    std::vector<std::int16_t> engine, drive, lap(samples, 0);
+    for (std::size_t i = 0; i < samples; ++i) {
+        engine.push_back(synth::countedRpm(2000.0 + static_cast<double>(i % 700), engineK, false));
+        drive.push_back(synth::countedRpm(900.0 + static_cast<double>(i % 300), driveK, false));
+    }
+    for (const LapMark& m :
+         lapMarks(records, samples, rate, [](std::int64_t) { return std::nullopt; }))
+        lap[static_cast<std::size_t>(m.sample)] = m.value;
+    if (turnFirst) {
+        const auto first = std::find_if(lap.begin(), lap.end(), [](auto v) { return v != 0; });
+        *first = static_cast<std::int16_t>(-*first);
+    }
+    h.Laps = static_cast<std::int16_t>(records.size());
+    source.data.blocks = {engine, drive, lap};
+    return source;
+}
+
+// A lap channel as the download builds it from lap timer records comes back from the lap timer
+// counts the image sends.
 TEST(LapTimerImage, LapChannelComesBackFromTheTimerCounts) {
     struct Case {
         std::vector<double> records;
@@ -225,34 +258,9 @@ TEST(LapTimerImage, LapChannelComesBackFromTheTimerCounts) {
         // The first two marks of the same sign: the download would have turned the first.
         {{-3.2041, -5.5077, 9.1234}, false},
     };
-    const std::size_t samples = 3000;
-    const double rate = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.records.size());
-        RecordingSource source;
-        DatHeaderV1& h = source.header.v1;
-        h.FreqHz1 = static_cast<std::int16_t>(rate);
-        h.FreqHz3 = -99;
-        h.Clock1 = h.Clock2 = h.Clock3 = 1000000;
-        source.pulses.enginePPR = 4;
-        source.pulses.channelPPR = {2, 0, 0, 0};
-        const std::int64_t engineK = synth::rpmNumerator(1000000, 1, 4, false);
-        const std::int64_t driveK = synth::rpmNumerator(1000000, 1, 2, false);
-        std::vector<std::int16_t> engine, drive, lap(samples, 0);
-        for (std::size_t i = 0; i < samples; ++i) {
-            engine.push_back(
-                synth::countedRpm(2000.0 + static_cast<double>(i % 700), engineK, false));
-            drive.push_back(synth::countedRpm(900.0 + static_cast<double>(i % 300), driveK, false));
-        }
-        for (const LapMark& m :
-             lapMarks(c.records, samples, rate, [](std::int64_t) { return std::nullopt; }))
-            lap[static_cast<std::size_t>(m.sample)] = m.value;
-        if (!c.exact) { // as the recording holds it, not as the download would build it
-            const auto first = std::find_if(lap.begin(), lap.end(), [](auto v) { return v != 0; });
-            *first = static_cast<std::int16_t>(-*first);
-        }
-        source.data.blocks = {engine, drive, lap};
-
+        const RecordingSource source = lapRecording(c.records, !c.exact);
         std::string error;
         const std::optional<SegmentImage> image = segmentImage(source, 20, error);
         ASSERT_TRUE(image) << error;
@@ -264,6 +272,25 @@ TEST(LapTimerImage, LapChannelComesBackFromTheTimerCounts) {
         EXPECT_EQ(image->inexactSamples, differences(source.data.blocks, got.blocks));
         EXPECT_EQ(c.exact, image->inexactSamples == 0);
     }
+}
+
+// Read from a test's files, the lap channel makes the logger a lap-timer model.
+TEST(LapTimerImage, TestWithALapChannelNeedsALapTimerModel) {
+    testing::TempFolder folder;
+    const std::string cfg = testing::copyExample(folder.path(), "KV1 Quarter Mile", "Laps");
+    RecordingSource source = lapRecording({-3.212345, 5.5432, 9.876543}, false);
+    ASSERT_TRUE(writeRawDataFile(folder.file("Laps.DAT"), source.header, source.data));
+    std::string error;
+    int inexact = -1;
+    const auto image = buildLoggerImage(parsed("--from " + cfg), inexact, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(66, image->model);
+    EXPECT_EQ(0, inexact);
+    EXPECT_EQ(0x03, image->channelMask);
+    EXPECT_EQ(0xB0, image->segments.at(0).channels.back().command);
+    EXPECT_TRUE(buildLoggerImage(parsed("--model 67 --from " + cfg), inexact, error));
+    EXPECT_FALSE(buildLoggerImage(parsed("--model 33 --from " + cfg), inexact, error));
+    EXPECT_NE(std::string::npos, error.find("model 66 or 67")) << error;
 }
 
 TEST(CountedRpm, IsAValueACountGives) {
