@@ -1,5 +1,7 @@
 #include "recording.hpp"
 
+#include "rpm_counting.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -277,13 +279,45 @@ void secondGeneration(Recording& r, const Car& car, const std::vector<State>& st
     }
     const int firstAnalogRow = quellbox ? 3 : 6;
     for (const AnalogChannel& c : analogs) {
-        setRow(t, c.row, c.row >= 26 && !quellbox ? ChannelKind::Switch : ChannelKind::Analog, 1,
-               c.dataName, c.sensor);
+        const bool switchRow = c.row >= 26 && !quellbox;
+        setRow(t, c.row, switchRow ? ChannelKind::Switch : ChannelKind::Analog, 1, c.dataName,
+               c.sensor);
         std::vector<int16_t>& column =
             r.data.analog[static_cast<std::size_t>(c.row - firstAnalogRow)];
         column.resize(states.size());
         for (std::size_t i = 0; i < states.size(); ++i)
             column[i] = countsOf(c, states[i], 4096);
+        // The logger's switch inputs report only on or off.
+        if (o.counted && switchRow)
+            for (int16_t& v : column)
+                v = v > 0 ? 1 : 0;
+    }
+}
+
+void countRpm(std::vector<int16_t>& samples, std::int64_t numerator, bool secondGeneration) {
+    for (int16_t& v : samples)
+        if (v > 0) v = countedRpm(v, numerator, secondGeneration);
+}
+
+// Every RPM channel as the logger's period counter reports it for its clock and pulses.
+void countRpmSamples(Recording& r) {
+    if (r.header.secondGeneration) {
+        const auto& slots = r.header.v2.rpm;
+        for (std::size_t k = 0; k < r.data.rpm.size() && k < slots.Clock.size(); ++k) {
+            const double clock = slots.Clock[k];
+            countRpm(r.data.rpm[k], rpmNumerator(clock, countDivider(clock), slots.PPR[k], true),
+                     true);
+        }
+        return;
+    }
+    const DatHeaderV1& h = r.header.v1;
+    for (std::size_t b = 0; b < r.data.blocks.size(); ++b) {
+        const int channel = static_cast<int>(b) + 1;
+        if (channel == 3 && h.FreqHz3 == kNoPulse) continue; // marks, not RPM
+        // Channel 4 on is the analog slot, counted on the driveshaft's clock.
+        const double clock = channel == 1 ? h.Clock1 : channel == 3 ? h.Clock3 : h.Clock2;
+        const double ppr = channel == 1 ? h.EnginePPR : h.PPR[std::min<std::size_t>(b - 1, 2)];
+        countRpm(r.data.blocks[b], rpmNumerator(clock, 1, ppr, false), false);
     }
 }
 
@@ -337,6 +371,7 @@ Recording record(const Car& car, const std::vector<State>& states, const Recordi
         firstGeneration(r, car, states, o);
     else
         secondGeneration(r, car, states, o);
+    if (o.counted) countRpmSamples(r);
     return r;
 }
 

@@ -30,6 +30,9 @@ struct RecordingOptions {
     bool dyno = false;        // channel 2 is the dyno wheel (kept in undrivenWheelRpm)
     double spikeRate = 0;     // chance per RPM sample of a noise spike
     double dropoutRate = 0;   // chance per RPM sample of a drop-out
+    // What the logger itself reports: RPM as its period counter gives it (see rpm_counting.hpp)
+    // instead of rounded to 1, and switch inputs as on or off.
+    bool counted = false;
     unsigned seed = 1;
 };
 
