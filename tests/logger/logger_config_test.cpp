@@ -5,6 +5,7 @@
 #include "logger/packet_receiver.hpp"
 
 #include "library/workspace.hpp"
+#include "specs/korvalog_config.hpp"
 #include "support/link_fixture.hpp"
 #include "support/temp_folder.hpp"
 
@@ -62,6 +63,30 @@ TEST(WantedConfig, FollowsTheChannelTableAndTellsWhatItHadToChange) {
     EXPECT_EQ(wanted.adjustments, (std::vector<std::string>{"Freq 3 PPR changed to 1",
                                                             "Freq 4 Channel Type changed to 1",
                                                             "Freq 4 PPR changed to 1"}));
+}
+
+TEST(WantedConfig, TakesThePulsesFromTheSetupTexts) {
+    struct Case {
+        const char* engine;
+        const char* channel2;
+        int enginePpr, channelPpr;
+        bool filtering;
+    };
+    const Case cases[] = {
+        {"Dyno, 3 Magnets (7000)", "Axle RPM, 12 Magnets", 3, 12, true},
+        {"8 Cylinder,  4 Stroke, Filtering OFF", "Axle RPM, 1 Magnet", 4, 1, false},
+        {"Dyno, 2 Magnets", "Axle (Hz)", 2, 1, true}, // stored in Hz: no pulses, so 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.engine);
+        TestRecord test = korvalogTest(0);
+        test.channels[1] = {0, 1, "Engine RPM", c.engine};
+        test.channels[2].sensorCalibration = c.channel2;
+        const ConfigFields f = wantedKorvalogConfig(test, false).fields;
+        EXPECT_EQ(f.enginePpr, c.enginePpr);
+        EXPECT_EQ(f.channels[1].pulsesPerRev, c.channelPpr);
+        EXPECT_EQ(f.engineFiltering, c.filtering);
+    }
 }
 
 TEST(WantedConfig, ThermocouplesAreNotReadFasterThan25PerSecond) {
