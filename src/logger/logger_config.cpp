@@ -58,19 +58,24 @@ void sendMenuCommand(SerialLink& link, const std::string& command) {
 
 void checkLoggerMemory(SerialLink& link, DownloadView& view) {
     UserDialogs& dialogs = link.dialogs();
-    if (dialogs.askYesNo("This command checks the integrity of the Korvalog II's memory (similar "
-                         "to 'Scan Disk').  This will ERASE ALL RECORDED DATA in the Korvalog "
-                         "II." +
-                             kParagraph + "NOTE:  This process may take up to 10 minutes or more." +
-                             kParagraph + "Are you sure you want to continue?",
-                         "Continue Checking Memory ?", Answer::No)) {
-        enterTextMenu(link);
-        link.sendText("M 1\rS\r");
-        view.showStatus(kStatusProgress, "May take up to 60 sec");
-        std::string report;
-        if (waitForText(link, kMenuPrompt, kMemoryCheckSeconds, report) != TextWait::Aborted)
-            dialogs.inform("Results of Memory Check:" + kParagraph + withoutPrompt(report));
+    if (!dialogs.askYesNo("This command checks the integrity of the Korvalog II's memory (similar "
+                          "to 'Scan Disk').  This will ERASE ALL RECORDED DATA in the Korvalog "
+                          "II." +
+                              kParagraph +
+                              "NOTE:  This process may take up to 10 minutes or more." +
+                              kParagraph + "Are you sure you want to continue?",
+                          "Continue Checking Memory ?", Answer::No)) {
+        leaveMenu(link, kMemoryCheckPasses);
+        // The download screen's operation ends here either way.
+        link.flags().abortRequested = true;
+        return;
     }
+    enterTextMenu(link);
+    link.sendText("M 1\rS\r");
+    view.showStatus(kStatusProgress, "May take up to 60 sec");
+    std::string report;
+    if (waitForText(link, kMenuPrompt, kMemoryCheckSeconds, report) != TextWait::Aborted)
+        dialogs.inform("Results of Memory Check:" + kParagraph + withoutPrompt(report));
     leaveMenu(link, kMemoryCheckPasses);
     link.flags().abortRequested = true;
     dialogs.inform("You MUST turn Off power to the Korvalog II for about 5 seconds, then turn "

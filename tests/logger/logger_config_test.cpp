@@ -259,19 +259,17 @@ TEST(LoggerConfig, AnImageSizeWithoutAStandardImageIsNamed) {
 TEST(LoggerConfig, MemoryCheckDeclinedStillLeavesTheMenu) {
     ScriptedBox b;
     Lines view;
-    b.dialogs
-        .expectExactly(
-            "This command checks the integrity of the Korvalog II's memory (similar to 'Scan "
-            "Disk').  This will ERASE ALL RECORDED DATA in the Korvalog II.\r\n\r\nNOTE:  This "
-            "process may take up to 10 minutes or more.\r\n\r\nAre you sure you want to "
-            "continue?",
-            Answer::No, "Continue Checking Memory ?")
-        .expectExactly("You MUST turn Off power to the Korvalog II for about 5 seconds, then "
-                       "turn power back On before recording new data.");
+    b.dialogs.expectExactly(
+        "This command checks the integrity of the Korvalog II's memory (similar to 'Scan "
+        "Disk').  This will ERASE ALL RECORDED DATA in the Korvalog II.\r\n\r\nNOTE:  This "
+        "process may take up to 10 minutes or more.\r\n\r\nAre you sure you want to "
+        "continue?",
+        Answer::No, "Continue Checking Memory ?");
     checkLoggerMemory(b.link, view);
     EXPECT_EQ(b.port.written().find("M 1"), std::string::npos);
-    EXPECT_TRUE(b.flags.abortRequested);
+    EXPECT_TRUE(b.flags.abortRequested) << "the download screen's operation ends";
     b.expectMenuLeft();
+    EXPECT_TRUE(b.dialogs.done()) << "no power-cycle advice when nothing was erased";
 }
 
 } // namespace
