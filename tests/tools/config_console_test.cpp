@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace kvl {
 namespace {
@@ -31,8 +32,9 @@ class ConsoleDevice final : public EventPump {
 
     void pump() override {
         port_.setReadLength(0);
-        std::string answer;
-        for (char byte : port_.read()) {
+        std::string answer, received = port_.read();
+        if (tamperReceived && tamperReceived(received)) tamperReceived = nullptr;
+        for (char byte : received) {
             const auto value = static_cast<std::uint8_t>(byte);
             written += byte;
             if (value == kMenuByte)
@@ -43,10 +45,14 @@ class ConsoleDevice final : public EventPump {
                 answer += console_.take(std::string_view(&byte, 1));
         }
         answer += console_.idle(0.01);
+        if (tamperSent && tamperSent(answer)) tamperSent = nullptr;
         if (!answer.empty()) port_.write(answer);
     }
 
     std::string written; // what the program sent
+    // Line noise, once: each returns true when it has damaged the bytes given.
+    std::function<bool(std::string&)> tamperReceived, tamperSent;
+
   private:
     MemorySerialPort& port_;
     TextConsole console_;
@@ -114,6 +120,41 @@ TEST(ConfigAgainstConsole, SaveThenCompareMatches) {
     compareLoggerConfig(b.link, 4, wanted, b.ws);
     b.expectMenuLeft();
     EXPECT_TRUE(b.dialogs.done());
+}
+
+// Damages the first packet in `bytes` by one bit of its data.
+bool damagePacket(std::string& bytes) {
+    const std::size_t stx = bytes.find(static_cast<char>(link_byte::Stx));
+    if (stx == std::string::npos || bytes.size() < stx + 10) return false;
+    bytes[stx + 8] ^= 0x10;
+    return true;
+}
+
+TEST(ConfigAgainstConsole, ADamagedPacketIsSentAgainEitherWay) {
+    for (bool toBox : {false, true}) {
+        SCOPED_TRACE(toBox ? "to the box" : "from the box");
+        Bench b;
+        NoView view;
+        (toBox ? b.device.tamperReceived : b.device.tamperSent) = damagePacket;
+        b.dialogs.expect("Configuration download successful.");
+        const WantedConfig wanted = Bench::wanted();
+        EXPECT_TRUE(saveLoggerConfig(b.link, 4, wanted, b.ws, view));
+        EXPECT_EQ(readConfigFields(b.image.config), wanted.fields);
+        EXPECT_FALSE(b.device.tamperReceived || b.device.tamperSent) << "the fault happened";
+    }
+}
+
+TEST(ConfigAgainstConsole, MemoryCheckCanBeAbortedWhileItRuns) {
+    Bench b;
+    NoView view;
+    b.dialogs.expect("ERASE ALL RECORDED DATA", Answer::Yes)
+        .expectExactly("Stop downloading data ?", Answer::Yes, "Abort Downloading ?")
+        .expect("You MUST turn Off power");
+    b.flags.abortRequested = true; // the abort button, pressed while the box works
+    checkLoggerMemory(b.link, view);
+    EXPECT_TRUE(b.flags.abortRequested);
+    b.expectMenuLeft();
+    EXPECT_TRUE(b.dialogs.done()) << "no results after an abort";
 }
 
 TEST(ConfigAgainstConsole, CompareListsWhatTheBoxHasOtherwise) {
