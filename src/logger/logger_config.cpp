@@ -225,4 +225,23 @@ bool saveLoggerConfig(SerialLink& link, int boxSegments, const WantedConfig& wan
     return saved;
 }
 
+std::function<void(SerialLink&, int)> configurationStep(DownloadMode mode, WantedConfig wanted,
+                                                        const Workspace& ws, DownloadView& view) {
+    switch (mode) {
+    case DownloadMode::Download:
+        break;
+    case DownloadMode::CheckMemory:
+        return [&view](SerialLink& link, int) { checkLoggerMemory(link, view); };
+    case DownloadMode::CompareConfiguration:
+        return [wanted = std::move(wanted), &ws](SerialLink& link, int segments) {
+            compareLoggerConfig(link, segments, wanted, ws);
+        };
+    case DownloadMode::SaveConfiguration:
+        return [wanted = std::move(wanted), &ws, &view](SerialLink& link, int segments) {
+            saveLoggerConfig(link, segments, wanted, ws, view);
+        };
+    }
+    return {};
+}
+
 } // namespace kvl

@@ -5,8 +5,11 @@
 // Each leaves the box out of its text menu and not streaming, whatever happened.
 
 #include "logger/config_build.hpp"
+#include "logger/download.hpp"
 #include "logger/download_session.hpp"
 #include "logger/serial_link.hpp"
+
+#include <functional>
 
 namespace kvl {
 
@@ -29,5 +32,10 @@ void compareLoggerConfig(SerialLink& link, int boxSegments, const WantedConfig& 
 // True when the box took the configuration.
 bool saveLoggerConfig(SerialLink& link, int boxSegments, const WantedConfig& wanted,
                       const Workspace& ws, DownloadView& view);
+
+// What a download in a configuration mode runs once it has identified the box
+// (DownloadRequest::configure); nothing for a plain download. `ws` and `view` must outlive it.
+std::function<void(SerialLink&, int segmentCount)>
+configurationStep(DownloadMode mode, WantedConfig wanted, const Workspace& ws, DownloadView& view);
 
 } // namespace kvl

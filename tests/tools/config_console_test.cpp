@@ -157,6 +157,35 @@ TEST(ConfigAgainstConsole, MemoryCheckCanBeAbortedWhileItRuns) {
     EXPECT_TRUE(b.dialogs.done()) << "no results after an abort";
 }
 
+TEST(ConfigAgainstConsole, EachConfigurationModeRunsItsStep) {
+    struct Case {
+        DownloadMode mode;
+        std::vector<std::pair<const char*, Answer>> shown;
+    };
+    const Case cases[] = {
+        {DownloadMode::Download, {}},
+        {DownloadMode::CheckMemory,
+         {{"ERASE ALL RECORDED DATA", Answer::Yes},
+          {"Results of Memory Check:", Answer::Ok},
+          {"You MUST turn Off power", Answer::Ok}}},
+        {DownloadMode::CompareConfiguration, {{"Korvalog II box has these", Answer::Ok}}},
+        {DownloadMode::SaveConfiguration, {{"Configuration download successful.", Answer::Ok}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Bench b;
+        NoView view;
+        for (const auto& [text, answer] : c.shown)
+            b.dialogs.expect(text, answer);
+        const auto step = configurationStep(c.mode, Bench::wanted(), b.ws, view);
+        ASSERT_EQ(static_cast<bool>(step), c.mode != DownloadMode::Download);
+        if (!step) continue;
+        step(b.link, 4);
+        b.expectMenuLeft();
+        EXPECT_TRUE(b.dialogs.done());
+    }
+}
+
 TEST(ConfigAgainstConsole, CompareListsWhatTheBoxHasOtherwise) {
     Bench b;
     // The standard box: filtering off, engine 4 PPR, only the engine channel on.
