@@ -6,12 +6,15 @@
 #include "base/notices.hpp"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kvl {
+
+class SerialPort;
 
 class PortTable {
   public:
@@ -45,5 +48,9 @@ PortTable machinePortTable();
 // The table KORVALOG_PORTS gives when it is set, else `defaultTable`. A malformed value is not
 // half used: the default stays, with a notice saying why.
 WithNotices<PortTable> portTableFromEnvironment(PortTable defaultTable);
+
+// This machine's serial port, opening the devices of `table`; made by the program's serial
+// library, so that code without a window system can reach a logger.
+std::unique_ptr<SerialPort> makeSerialPort(PortTable table);
 
 } // namespace kvl

@@ -2,6 +2,7 @@
 
 #include "platform/serial_open_failure.hpp"
 
+#include <QCoreApplication>
 #include <QSerialPort>
 
 #include <grp.h>
@@ -48,6 +49,17 @@ std::string describeFailure(int port, const std::string& device, const QSerialPo
 constexpr int kWriteBoundMs = 2000;
 
 } // namespace
+
+std::unique_ptr<SerialPort> makeSerialPort(PortTable table) {
+    // Qt's port needs an application object; the command line has none of its own.
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "kvl";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+    return std::make_unique<QtSerialPort>(std::move(table));
+}
 
 QtSerialPort::QtSerialPort(PortTable table)
     : table_(std::move(table)), serial_(std::make_unique<QSerialPort>()) {}
