@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace kvl {
@@ -96,11 +98,14 @@ frmCkCom::frmCkCom(Workspace& ws, EventPump& pump, Clock& clock, ComPortCheck::M
     setWindowTitle(ComPortCheck::kCaption);
     const bool rpm = mode == ComPortCheck::Mode::Rpm;
 
-    auto* left = new QVBoxLayout;
-    auto* hint = wrappedLabel(ComPortCheck::kHint, "hint", this);
-    auto* drawing = new CableEnd(this);
-    auto* cableEnd = new QLabel(ComPortCheck::kCableEnd, this);
-    auto* instruction = wrappedLabel(ComPortCheck::kInstruction, "instruction", this);
+    // On a small screen the texts and the drawing scroll rather than being squeezed.
+    auto* leftPage = new QWidget(this);
+    auto* left = new QVBoxLayout(leftPage);
+    left->setContentsMargins(0, 0, 0, 0);
+    auto* hint = wrappedLabel(ComPortCheck::kHint, "hint", leftPage);
+    auto* drawing = new CableEnd(leftPage);
+    auto* cableEnd = new QLabel(ComPortCheck::kCableEnd, leftPage);
+    auto* instruction = wrappedLabel(ComPortCheck::kInstruction, "instruction", leftPage);
     left->addWidget(hint);
     left->addWidget(drawing, 0, Qt::AlignHCenter);
     left->addWidget(cableEnd, 0, Qt::AlignHCenter);
@@ -109,12 +114,12 @@ frmCkCom::frmCkCom(Workspace& ws, EventPump& pump, Clock& clock, ComPortCheck::M
     for (QWidget* w : std::initializer_list<QWidget*>{hint, drawing, cableEnd, instruction})
         w->setVisible(!rpm);
 
-    tach_ = new QLabel(this);
+    tach_ = new QLabel(leftPage);
     tach_->setObjectName("tach");
     QFont big = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     big.setPointSizeF(big.pointSizeF() * 2);
     tach_->setFont(big);
-    tach_->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QString(30, 'M')));
+    tach_->setMinimumWidth(QFontMetrics(big).horizontalAdvance(QString(44, 'M')));
     tach_->setVisible(rpm);
     left->addWidget(tach_);
 
@@ -123,6 +128,9 @@ frmCkCom::frmCkCom(Workspace& ws, EventPump& pump, Clock& clock, ComPortCheck::M
     for (const std::string& entry : ComPortCheck::portList(ws.ports))
         ports_->addItem(q(entry));
     ports_->setCurrentRow(0);
+    ports_->setMinimumWidth(ports_->sizeHintForColumn(0) +
+                            ports_->verticalScrollBar()->sizeHint().width() +
+                            2 * ports_->frameWidth());
     connect(ports_, &QListWidget::currentRowChanged, this,
             [this](int row) { logic_->selectPort(row + kFirstPortNumber); });
     ports_->setVisible(!rpm);
@@ -142,10 +150,19 @@ frmCkCom::frmCkCom(Workspace& ws, EventPump& pump, Clock& clock, ComPortCheck::M
     auto* right = new QVBoxLayout;
     right->addWidget(ports_, 1);
     right->addLayout(buttons);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(leftPage);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
+    layout->addWidget(scroll, 1);
     layout->addLayout(right);
-    fitToScreen(*this);
+    // The whole page unscrolled where the screen has room for it.
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    scroll->setMinimumWidth(drawing->sizeHint().width() + bar);
+    const QSize unscrolled = leftPage->sizeHint() + QSize(bar, 0) - scroll->sizeHint();
+    fitToScreen(*this, sizeHint() + unscrolled.expandedTo({0, 0}));
 }
 
 frmCkCom::~frmCkCom() {
