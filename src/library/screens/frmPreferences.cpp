@@ -111,7 +111,7 @@ QWidget* frmPreferences::buildPortsPage() {
         machine->setFlags(machine->flags() & ~Qt::ItemIsEditable);
         table->setItem(r, 1, machine);
     }
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(table, &QTableWidget::itemChanged, this, [this, table](QTableWidgetItem* item) {
         if (item->column() != 0) return;
         const int number = item->row() + kFirstPortNumber;
