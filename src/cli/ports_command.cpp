@@ -120,7 +120,7 @@ int runPortsCommand(Workspace& ws, const std::vector<std::string>& args, std::os
     const std::unique_ptr<Clock> clock = makeSystemClock();
     WatchPump pump(*clock, query.seconds);
     LinkFlags flags;
-    SerialLink link(*port, *clock, pump, ws.dialogs, flags, linkChoicesOf(ws.preferences));
+    SerialLink link(*port, *clock, pump, ws.dialogs, flags, checkLinkChoices(ws.preferences));
     if (query.test) {
         const std::string report = loopbackReport(link, query.test);
         out << report << "\n";

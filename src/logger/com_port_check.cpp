@@ -6,7 +6,6 @@
 namespace kvl {
 namespace {
 
-constexpr const char* kCheckSettings = "9600,N,8,1";
 constexpr double kDebugSettleSeconds = 1.0;
 constexpr double kTachSeconds = 3.0;
 constexpr std::size_t kTachSearchFrom = 29, kTachMinimum = 50, kTachBefore = 26, kTachLength = 28;
@@ -19,6 +18,18 @@ std::string tachLine(const std::string& collected) {
          cr = collected.find('\r', cr + 1))
         if (collected[cr - 1] == '\t') return collected.substr(cr - kTachBefore, kTachLength);
     return {};
+}
+
+LinkChoices checkLinkChoices(const Preferences& preferences) {
+    LinkChoices choices = linkChoicesOf(preferences);
+    choices.highBaud = false;
+    return choices;
+}
+
+bool ComPortCheck::startCheck() {
+    if (busy_ || closed_) return false;
+    busy_ = true;
+    return true;
 }
 
 std::vector<std::string> ComPortCheck::portList(const PortTable& table) {
@@ -36,7 +47,9 @@ void ComPortCheck::selectPort(int number) {
 }
 
 void ComPortCheck::findPorts() {
+    if (!startCheck()) return;
     foundPorts_ = findPortsReport(link_.port(), pump_);
+    busy_ = false;
     if (mode_ == Mode::Silent)
         closed_ = true;
     else
@@ -44,23 +57,26 @@ void ComPortCheck::findPorts() {
 }
 
 void ComPortCheck::testComPort() {
-    link_.dialogs().inform(loopbackReport(link_, selectedPort_));
+    if (!startCheck()) return;
+    const std::string report = loopbackReport(link_, selectedPort_);
+    busy_ = false;
+    // Cancelled while it waited: the window is gone, and so is the question.
+    if (!closed_) link_.dialogs().inform(report);
 }
 
 void ComPortCheck::checkRpms(const std::function<void(const std::string&)>& showTach) {
-    if (mode_ != Mode::Rpm || rpmRunning_ || closed_) return;
+    if (mode_ != Mode::Rpm || !startCheck()) return;
     link_.dialogs().inform(kCyclePower);
     rpmRunning_ = true;
     while (rpmRunning_) {
-        SerialPort& port = link_.port();
-        port.close();
-        if (!port.selectPort(loggerPort_) || !port.setSettings(kCheckSettings) || !port.open()) {
+        if (!link_.openLink(loggerPort_, false)) {
             rpmRunning_ = false;
-            link_.dialogs().inform(port.openError());
-            return;
+            link_.dialogs().inform(link_.port().openError());
+            break;
         }
-        if (watchTachLines(showTach)) return;
+        if (watchTachLines(showTach)) break;
     }
+    busy_ = false;
 }
 
 bool ComPortCheck::watchTachLines(const std::function<void(const std::string&)>& showTach) {

@@ -12,6 +12,10 @@
 
 namespace kvl {
 
+// The checks' private link: always 9600 baud, whatever the logger link's speed; the optical
+// isolator powered as the user has it for the logger.
+LinkChoices checkLinkChoices(const Preferences& preferences);
+
 class ComPortCheck {
   public:
     enum class Mode {
@@ -45,6 +49,7 @@ class ComPortCheck {
     void selectPort(int number);
 
     // The search's report, shown; in the silent mode kept for the caller and the screen closes.
+    // Each check does nothing while another runs.
     void findPorts();
     const std::string& foundPorts() const { return foundPorts_; }
     // The loopback through the selected port, its verdict shown.
@@ -61,6 +66,8 @@ class ComPortCheck {
   private:
     // One "T R" session: true when it ended by cancel, false when it timed out.
     bool watchTachLines(const std::function<void(const std::string&)>& showTach);
+    // A check waits with the user interface alive; another button pressed meanwhile is ignored.
+    bool startCheck();
 
     SerialLink& link_;
     EventPump& pump_;
@@ -68,6 +75,7 @@ class ComPortCheck {
     int loggerPort_;
     int selectedPort_ = kFirstPortNumber;
     std::string foundPorts_;
+    bool busy_ = false;
     bool rpmRunning_ = false;
     bool closed_ = false;
 };

@@ -75,6 +75,34 @@ TEST(ComPortCheck, TestsTheChosenPortAndTellsWhyOneDoesNotOpen) {
     EXPECT_FALSE(pair.host().isOpen());
 }
 
+TEST(ComPortCheck, RunsAtNineThousandSixHundredBaudWithTheIsolatorAsTheLoggerHasIt) {
+    Preferences preferences;
+    preferences.values[pref::QuellboxHighBaud] = 1;
+    preferences.values[pref::OpticalIsolatorPower] = 1;
+    const LinkChoices choices = checkLinkChoices(preferences);
+    LinkFixture f(choices);
+    ComPortCheck check(f.link, f.pump, ComPortCheck::Mode::Ports);
+    f.dialogs.expect("NOT responding");
+    check.testComPort();
+    EXPECT_EQ("9600,N,8,1", f.port.settingsSet().back());
+    EXPECT_TRUE(f.port.rts() && f.port.dtr());
+}
+
+TEST(ComPortCheck, ButtonsPressedWhileACheckWaitsAreIgnoredAndCancelEndsIt) {
+    LinkFixture f;
+    ComPortCheck check(f.link, f.pump, ComPortCheck::Mode::Ports);
+    f.pump.onPass = [&](int pass) {
+        if (pass == 3) check.findPorts();
+        if (pass == 4) check.testComPort();
+        if (pass == 5) check.cancel();
+    };
+    check.testComPort(); // no verdict for a closed window
+    EXPECT_TRUE(f.dialogs.shown().empty());
+    EXPECT_EQ(1, f.port.opens());
+    EXPECT_TRUE(check.closed());
+    EXPECT_FALSE(f.port.isOpen());
+}
+
 TEST(TachLine, IsFoundFromTheThirtiethCharacterOn) {
     const std::string row = tachRow("1200");
     struct Case {

@@ -92,7 +92,7 @@ frmCkCom::frmCkCom(Workspace& ws, EventPump& pump, Clock& clock, ComPortCheck::M
                    int loggerPort, QWidget* parent)
     : QDialog(parent), port_(makeSerialPort(ws.ports)),
       link_(std::make_unique<SerialLink>(*port_, clock, pump, ws.dialogs, flags_,
-                                         linkChoicesOf(ws.preferences))),
+                                         checkLinkChoices(ws.preferences))),
       logic_(std::make_unique<ComPortCheck>(*link_, pump, mode, loggerPort)) {
     setObjectName("frmCkCom");
     setWindowTitle(ComPortCheck::kCaption);
