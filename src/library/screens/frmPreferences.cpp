@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace kvl {
@@ -111,7 +112,12 @@ QWidget* frmPreferences::buildPortsPage() {
         machine->setFlags(machine->flags() & ~Qt::ItemIsEditable);
         table->setItem(r, 1, machine);
     }
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Room for a typical device path before the user types one.
+    table->resizeColumnsToContents();
+    table->setColumnWidth(0, std::max(table->columnWidth(0),
+                                      table->fontMetrics().horizontalAdvance("/dev/ttyUSB00  ")));
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(table, &QTableWidget::itemChanged, this, [this, table](QTableWidgetItem* item) {
         if (item->column() != 0) return;
         const int number = item->row() + kFirstPortNumber;
