@@ -135,9 +135,10 @@ int runPortsCommand(Workspace& ws, const std::vector<std::string>& args, std::os
     }
     InterruptGuard guard;
     pump.check = &check;
-    check.checkRpms([&out](const std::string& line) { out << consoleLines(line) << std::endl; });
+    const bool watched = check.checkRpms(
+        [&out](const std::string& line) { out << consoleLines(line) << std::endl; });
     check.cancel();
-    return 0;
+    return watched ? 0 : 1;
 }
 
 } // namespace kvl

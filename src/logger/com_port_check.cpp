@@ -64,19 +64,21 @@ void ComPortCheck::testComPort() {
     if (!closed_) link_.dialogs().inform(report);
 }
 
-void ComPortCheck::checkRpms(const std::function<void(const std::string&)>& showTach) {
-    if (mode_ != Mode::Rpm || !startCheck()) return;
+bool ComPortCheck::checkRpms(const std::function<void(const std::string&)>& showTach) {
+    if (mode_ != Mode::Rpm || !startCheck()) return false;
     link_.dialogs().inform(kCyclePower);
     rpmRunning_ = true;
+    bool opened = true;
     while (rpmRunning_) {
         if (!link_.openLink(loggerPort_, false)) {
-            rpmRunning_ = false;
+            rpmRunning_ = opened = false;
             link_.dialogs().inform(link_.port().openError());
             break;
         }
         if (watchTachLines(showTach)) break;
     }
     busy_ = false;
+    return opened;
 }
 
 bool ComPortCheck::watchTachLines(const std::function<void(const std::string&)>& showTach) {

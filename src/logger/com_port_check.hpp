@@ -54,9 +54,10 @@ class ComPortCheck {
     const std::string& foundPorts() const { return foundPorts_; }
     // The loopback through the selected port, its verdict shown.
     void testComPort();
-    // Watches the RPM inputs until cancel(): each tach line goes to `showTach`. Returns at once
-    // when the screen is not for the RPM check or the logger's port does not open.
-    void checkRpms(const std::function<void(const std::string&)>& showTach);
+    // Watches the RPM inputs until cancel(): each tach line goes to `showTach`. False at once
+    // when the screen is not for the RPM check or another check runs, and when the logger's port
+    // does not open.
+    bool checkRpms(const std::function<void(const std::string&)>& showTach);
     bool rpmCheckRunning() const { return rpmRunning_; }
 
     // Stops the RPM check (telling the logger to leave its debug console), closes the port.

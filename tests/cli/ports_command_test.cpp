@@ -84,6 +84,9 @@ TEST(PortsCommand, APortWithoutADeviceFailsItsTest) {
     std::ostringstream out, err;
     EXPECT_EQ(1, runPortsCommand(f.ws, {"--test", "7"}, out, err));
     EXPECT_NE(std::string::npos, out.str().find("Com Port 7")) << out.str();
+    f.dialogs.allowAny();
+    EXPECT_EQ(1, runPortsCommand(f.ws, {"--rpm", "7", "--seconds", "1"}, out, err));
+    EXPECT_NE(std::string::npos, f.dialogs.shown().back().text.find("Com Port 7"));
 }
 
 } // namespace

@@ -151,10 +151,10 @@ TEST(ComPortCheck, RpmWatchStartsOverAfterATimeOut) {
     f.dialogs.expectExactly(ComPortCheck::kCyclePower)
         .expectExactly("Timed Out, will try running again.\n\nT R\r\nno tach\r\n");
     int lines = 0;
-    check.checkRpms([&](const std::string&) {
+    EXPECT_TRUE(check.checkRpms([&](const std::string&) {
         ++lines;
         check.cancel();
-    });
+    }));
     EXPECT_EQ(1, lines);
     EXPECT_EQ(2, f.port.opens());
     EXPECT_EQ("DEBUG\rT R\rDEBUG\rT R\rQ\r", f.port.written());
@@ -176,7 +176,7 @@ TEST(ComPortCheck, CancelDuringTheDebugPauseEndsTheWatch) {
 TEST(ComPortCheck, RpmWatchOnlyInItsModeAndOnAPortThatOpens) {
     LinkFixture f;
     ComPortCheck ports(f.link, f.pump, ComPortCheck::Mode::Ports);
-    ports.checkRpms([](const std::string&) {});
+    EXPECT_FALSE(ports.checkRpms([](const std::string&) {}));
     EXPECT_EQ("", f.port.written());
 
     MemorySerialPair pair;
@@ -185,7 +185,7 @@ TEST(ComPortCheck, RpmWatchOnlyInItsModeAndOnAPortThatOpens) {
     ComPortCheck rpm(link, f.pump, ComPortCheck::Mode::Rpm, 2);
     f.dialogs.expectExactly(ComPortCheck::kCyclePower)
         .expectExactly("Com Port 2 (/dev/ttyS1) is busy.");
-    rpm.checkRpms([](const std::string&) {});
+    EXPECT_FALSE(rpm.checkRpms([](const std::string&) {}));
     EXPECT_FALSE(rpm.rpmCheckRunning());
     EXPECT_TRUE(f.dialogs.done());
 }
