@@ -152,6 +152,8 @@ ViewAction MainScreen::run(Command command) {
         return ViewAction::ShowEmail;
     case Command::Help:
         return ViewAction::ShowHelp;
+    case Command::TestComPorts:
+        return ViewAction::ShowComPortCheck;
     case Command::RemoteAssistance:
         askForRemoteAssistance(ws);
         return ViewAction::None;

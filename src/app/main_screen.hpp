@@ -87,6 +87,7 @@ enum class ViewAction {
     ShowHistory,
     ShowPreferences,
     ShowEmail,
+    ShowComPortCheck,
     ShowHelp,
     Close
 };

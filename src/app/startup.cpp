@@ -11,7 +11,9 @@
 #include "library/history.hpp"
 #include "library/info_tips.hpp"
 #include "library/library.hpp"
+#include "library/port_settings.hpp"
 #include "library/preferences.hpp"
+#include "platform/show_notices.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -74,6 +76,7 @@ void loadProgramSettings(Program& program) {
     readProgramConfig(ws, program.config);
     restartSessionTips(ws);
     readPreferences(ws);
+    showNotices(ws.dialogs, loadPortTable(ws, machinePortTable()));
     std::error_code ec;
     fs::remove(ws.programFile(kShutdownMarker), ec);
 }

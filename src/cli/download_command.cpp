@@ -176,7 +176,7 @@ int runDownloadCommand(Workspace& ws, const std::vector<std::string>& args, std:
     }
     LinkChoices choices = linkChoicesOf(ws.preferences);
     if (query.baud != 0) choices.highBaud = query.baud == 38400;
-    const std::unique_ptr<SerialPort> port = makeMachineSerialPort(table);
+    const std::unique_ptr<SerialPort> port = makeSerialPort(table);
     NoEventPump pump;
     const std::unique_ptr<Clock> clock = makeSystemClock();
     LinkFlags flags;

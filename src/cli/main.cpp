@@ -3,6 +3,7 @@
 #include "app/program.hpp"
 #include "app/program_folder.hpp"
 #include "cli/commands.hpp"
+#include "library/port_settings.hpp"
 #include "library/preferences.hpp"
 #include "platform/console_dialogs.hpp"
 
@@ -48,5 +49,7 @@ int main(int argc, char** argv) {
     auto clock = kvl::makeSystemClock();
     kvl::Program program(options.start.applicationType, folder, dialogs, pump, *clock);
     kvl::readPreferences(program.workspace);
+    for (const kvl::Notice& n : kvl::loadPortTable(program.workspace, kvl::machinePortTable()))
+        std::cerr << "kvl: " << n.text << "\n";
     return command->run(program.workspace, commandArgs, std::cout, std::cerr);
 }

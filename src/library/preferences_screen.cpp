@@ -2,9 +2,13 @@
 
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "library/port_settings.hpp"
 #include "library/workspace.hpp"
+#include "platform/serial_port.hpp"
+#include "platform/show_notices.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -251,6 +255,39 @@ void PreferencesScreen::open() {
     customerWord_ = p.customerWord;
     suspensionPaths_ = p.suspensionPaths;
     driveFolders_ = ws_.library.driveFolders;
+    machinePorts_ = machinePorts();
+    WithNotices<PortTable> choices = readPortChoices(ws_);
+    showNotices(ws_.dialogs, choices.notices);
+    portChoices_ = storedChoices_ = choices.value;
+}
+
+std::vector<PortRow> PreferencesScreen::portRows() const {
+    std::vector<PortRow> rows;
+    for (int n = kFirstPortNumber; n <= kLastPortNumber; ++n) {
+        const std::string chosen = portChoices_.deviceOf(n);
+        rows.push_back({n, chosen.empty() ? kDefaultDevice : chosen, machinePorts_.deviceOf(n)});
+    }
+    return rows;
+}
+
+bool PreferencesScreen::setPortSetting(int number, const std::string& text) {
+    const std::string device = trim(text);
+    const bool toDefault = device.empty() || equalsNoCase(device, kDefaultDevice);
+    // The settings file keeps a number and its device to a line.
+    if (!toDefault && device.find_first_of(";=\r\n") != std::string::npos) {
+        ws_.dialogs.inform(kBadDevice, kTitle);
+        return false;
+    }
+    PortTable kept;
+    for (const auto& [n, chosen] : portChoices_.entries())
+        if (n != number) kept.assign(n, chosen);
+    if (!toDefault && !kept.assign(number, device)) return false;
+    portChoices_ = std::move(kept);
+    return true;
+}
+
+bool PreferencesScreen::portsOverridden() {
+    return std::getenv("KORVALOG_PORTS") != nullptr;
 }
 
 const std::string& PreferencesScreen::driveFolder() const {
@@ -324,6 +361,15 @@ bool PreferencesScreen::ok() {
         ws_.dialogs.inform("The Preferences could not be saved in the program folder " +
                                ws_.programFolder.string() + ".",
                            kTitle, Icon::Warning);
+    if (!(portChoices_ == storedChoices_)) {
+        if (writePortChoices(ws_, portChoices_))
+            storedChoices_ = portChoices_;
+        else
+            ws_.dialogs.inform("The Com Ports could not be saved in the program folder " +
+                                   ws_.programFolder.string() + ".",
+                               kTitle, Icon::Warning);
+    }
+    showNotices(ws_.dialogs, loadPortTable(ws_, machinePorts_));
     return true;
 }
 

@@ -3,6 +3,7 @@
 // the values being edited, and what each button does. The Qt view only shows and binds it.
 
 #include "library/preferences.hpp"
+#include "platform/port_table.hpp"
 
 #include <array>
 #include <functional>
@@ -12,6 +13,14 @@
 namespace kvl {
 
 struct Workspace;
+
+// A port number's row in the port table: the user's device or "default", and the device the
+// machine would give the number.
+struct PortRow {
+    int number = 0;
+    std::string setting;
+    std::string machineDevice;
+};
 
 // One list entry of the screen: the preference it sets and the texts it offers.
 struct PreferenceEntry {
@@ -73,6 +82,23 @@ class PreferencesScreen {
     const std::string& suspensionPath(int which) const;
     void setSuspensionPath(int which, const std::string& text);
 
+    // The port table, numbers 1 to 20.
+    static constexpr const char* kPortsTab = "Com Ports";
+    static constexpr const char* kDefaultDevice = "default";
+    static constexpr const char* kPortsNote =
+        "Each Com Port number opens the device given here; \"default\" takes this computer's "
+        "port shown beside it (USB adapters first).";
+    static constexpr const char* kPortsOverridden =
+        "KORVALOG_PORTS is set: it decides the ports while it is, whatever is chosen here.";
+    static constexpr const char* kBadDevice =
+        "A Com Port's device is a path such as /dev/ttyUSB0, or \"default\".";
+    std::vector<PortRow> portRows() const;
+    // False (with a message, the setting unchanged) for a text that is no device.
+    bool setPortSetting(int number, const std::string& text);
+    static bool portsOverridden();
+    // This machine's ports; replaceable for tests.
+    std::function<PortTable()> machinePorts = machinePortTable;
+
     // Buttons. ok() stores everything and returns true when the screen is to close.
     bool ok();
     void cancel() {}
@@ -97,6 +123,9 @@ class PreferencesScreen {
     std::string customerWord_;
     std::array<std::string, 2> suspensionPaths_;
     std::array<std::string, 26> driveFolders_;
+    PortTable machinePorts_;
+    PortTable portChoices_;
+    PortTable storedChoices_;
 };
 
 } // namespace kvl

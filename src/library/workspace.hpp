@@ -7,6 +7,7 @@
 #include "formats/preferences.hpp"
 #include "formats/test_record.hpp"
 #include "library/library_types.hpp"
+#include "platform/port_table.hpp"
 #include "platform/user_dialogs.hpp"
 
 #include <array>
@@ -31,6 +32,8 @@ struct Workspace {
     TestRecord current;
     ComparisonSpecs comparison;
     Preferences preferences;
+    // Which device each port number opens; see port_settings.hpp.
+    PortTable ports;
     bool masterLoggerExists = false;
     // Flags of the introduction and help messages the user asked not to see again; kept in the
     // program configuration file.

@@ -15,6 +15,8 @@
 
 namespace kvl {
 
+class SerialPort;
+
 class PortTable {
   public:
     // False (and the table unchanged) for a number outside 1 to 20 or an empty device.
@@ -50,6 +52,6 @@ WithNotices<PortTable> portTableFromEnvironment(PortTable defaultTable);
 
 // The machine's serial port behind `table`, for code that must not know how it is reached (defined
 // with the Qt port, in kvl_qt_serial).
-std::unique_ptr<SerialPort> makeMachineSerialPort(PortTable table);
+std::unique_ptr<SerialPort> makeSerialPort(PortTable table);
 
 } // namespace kvl

@@ -10,12 +10,15 @@ namespace {
 class SystemClock final : public Clock {
   public:
     double secondsSinceMidnight() override {
-        DateTime t = now();
-        auto fraction =
-            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        return t.hour * 3600.0 + t.minute * 60.0 + t.second +
-               (fraction - static_cast<long long>(fraction));
+        // The whole seconds and their fraction from one reading: read apart, a second that ticks
+        // between them sets the clock back by a second, which every wait takes for midnight.
+        const auto moment = std::chrono::system_clock::now();
+        const auto whole = std::chrono::floor<std::chrono::seconds>(moment);
+        const std::time_t seconds = std::chrono::system_clock::to_time_t(whole);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+               std::chrono::duration<double>(moment - whole).count();
     }
     DateTime now() override {
         std::time_t seconds = std::time(nullptr);

@@ -1,5 +1,6 @@
 #include "cli/ports_command.hpp"
 
+#include "library/port_settings.hpp"
 #include "support/workspace_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ TEST(PortsCommand, ListsTheTableKorvalogPortsGives) {
     for (const Case& c : cases) {
         PortsVariable ports(c.variable);
         testing::WorkspaceFixture f;
+        EXPECT_TRUE(loadPortTable(f.ws, {}).empty());
         std::ostringstream out, err;
         EXPECT_EQ(0, runPortsCommand(f.ws, c.args, out, err)) << c.variable;
         EXPECT_EQ(c.out, out.str()) << c.variable;
@@ -56,10 +58,35 @@ TEST(PortsCommand, ListsTheTableKorvalogPortsGives) {
 TEST(PortsCommand, AMalformedTableIsToldAndNotUsed) {
     PortsVariable ports("1=/dev/null;25=/dev/ttyS0");
     testing::WorkspaceFixture f;
+    const Notices told = loadPortTable(f.ws, {});
+    ASSERT_EQ(1u, told.size());
+    EXPECT_NE(std::string::npos, told[0].text.find("KORVALOG_PORTS")) << told[0].text;
     std::ostringstream out, err;
     EXPECT_EQ(0, runPortsCommand(f.ws, {}, out, err));
-    EXPECT_NE(std::string::npos, err.str().find("KORVALOG_PORTS")) << err.str();
     EXPECT_EQ(std::string::npos, out.str().find("/dev/null")) << out.str();
+}
+
+TEST(PortsCommand, RefusesChecksItCannotRun) {
+    const std::vector<std::string> cases[] = {
+        {"--test", "0"},           {"--test", "21"},   {"--rpm", "2.5"},
+        {"--find", "--test", "1"}, {"--seconds", "5"}, {"--json", "--find"},
+    };
+    for (const auto& args : cases) {
+        testing::WorkspaceFixture f;
+        std::ostringstream out, err;
+        EXPECT_EQ(2, runPortsCommand(f.ws, args, out, err)) << args[0] << " " << args[1];
+        EXPECT_FALSE(err.str().empty());
+    }
+}
+
+TEST(PortsCommand, APortWithoutADeviceFailsItsTest) {
+    testing::WorkspaceFixture f;
+    std::ostringstream out, err;
+    EXPECT_EQ(1, runPortsCommand(f.ws, {"--test", "7"}, out, err));
+    EXPECT_NE(std::string::npos, out.str().find("Com Port 7")) << out.str();
+    f.dialogs.allowAny();
+    EXPECT_EQ(1, runPortsCommand(f.ws, {"--rpm", "7", "--seconds", "1"}, out, err));
+    EXPECT_NE(std::string::npos, f.dialogs.shown().back().text.find("Com Port 7"));
 }
 
 } // namespace

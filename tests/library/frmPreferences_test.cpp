@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,26 @@ TEST(frmPreferences, CancelStoresNothingButTheHelpTipButtonsActAtOnce) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "pref"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "pref2"));
     EXPECT_EQ(2, ws.messageFlags[39]);
+}
+
+TEST(frmPreferences, ThePortTableIsEditedInItsOwnTab) {
+    TempFolder dir;
+    ScriptedDialogs dialogs;
+    Workspace ws(ApplicationType::DragRacing, dir.path(), dialogs);
+    frmPreferences screen(ws);
+    auto* tabs = child<QTabWidget>(screen, "tabs");
+    EXPECT_EQ("Com Ports", tabs->tabText(tabs->count() - 1).toStdString());
+    auto* ports = child<QTableWidget>(screen, "ports");
+    ASSERT_EQ(20, ports->rowCount());
+    EXPECT_EQ("default", ports->item(3, 0)->text().toStdString());
+
+    ports->item(3, 0)->setText("/dev/pts/9");
+    dialogs.expect("/dev/ttyUSB0");
+    ports->item(4, 0)->setText("/dev/x=y"); // refused: the cell shows the old setting again
+    EXPECT_EQ("default", ports->item(4, 0)->text().toStdString());
+    child<QPushButton>(screen, "ok")->click();
+    EXPECT_TRUE(dialogs.done());
+    EXPECT_EQ("4=/dev/pts/9\n", testing::readBytes(dir.path() / "KVPorts.txt"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "library/port_settings.hpp"
 #include "library/preferences_screen.hpp"
 #include "library/workspace.hpp"
 
@@ -6,6 +7,8 @@
 #include "support/workspace_fixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace kvl {
 namespace {
@@ -295,6 +298,63 @@ TEST(PreferencesScreen, EachDriveLetterHasItsFolderStoredWithTheProgramSettings)
     cancelled.setDriveFolder("/elsewhere");
     cancelled.cancel();
     EXPECT_EQ("/mnt/usb", f.ws.library.driveFolders[3]);
+}
+
+TEST(PreferencesScreen, ThePortTableKeepsTheUsersDevicesOverTheMachinesPorts) {
+    const char* variable = std::getenv("KORVALOG_PORTS");
+    const std::optional<std::string> old =
+        variable ? std::optional<std::string>(variable) : std::nullopt;
+    ::unsetenv("KORVALOG_PORTS");
+    ScreenFixture f;
+    f.dialogs.script.allowAny();
+    auto machine = [] {
+        PortTable t;
+        t.assign(1, "/dev/ttyUSB0");
+        t.assign(2, "/dev/ttyS0");
+        return t;
+    };
+    PreferencesScreen screen(f.ws);
+    screen.machinePorts = machine;
+    screen.open();
+    auto rows = screen.portRows();
+    ASSERT_EQ(20u, rows.size());
+    EXPECT_EQ("default", rows[0].setting);
+    EXPECT_EQ("/dev/ttyUSB0", rows[0].machineDevice);
+    EXPECT_EQ("", rows[2].machineDevice);
+
+    struct Case {
+        int number;
+        std::string typed;
+        bool taken;
+    };
+    const Case cases[] = {
+        {2, " /dev/pts/9 ", true},     {5, "/dev/ttyACM0", true}, {5, "DEFAULT", true},
+        {3, "/dev/a;4=/dev/b", false}, {3, "/dev/a=b", false},    {21, "/dev/ttyS4", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.taken, screen.setPortSetting(c.number, c.typed)) << c.typed;
+    EXPECT_EQ("/dev/pts/9", screen.portRows()[1].setting);
+    EXPECT_EQ("default", screen.portRows()[4].setting);
+    EXPECT_EQ("default", screen.portRows()[2].setting);
+
+    EXPECT_TRUE(screen.ok());
+    EXPECT_EQ("2=/dev/pts/9\n", testing::readBytes(f.dir.path() / kPortSettingsFile));
+    EXPECT_EQ("/dev/ttyUSB0", f.ws.ports.deviceOf(1));
+    EXPECT_EQ("/dev/pts/9", f.ws.ports.deviceOf(2));
+
+    // Opened again, the screen shows what was kept; the environment still wins in the program.
+    PreferencesScreen again(f.ws);
+    again.machinePorts = machine;
+    again.open();
+    EXPECT_EQ("/dev/pts/9", again.portRows()[1].setting);
+    ::setenv("KORVALOG_PORTS", "7=/dev/pts/3", 1);
+    EXPECT_TRUE(again.ok());
+    EXPECT_EQ("/dev/pts/3", f.ws.ports.deviceOf(7));
+    EXPECT_EQ("", f.ws.ports.deviceOf(2));
+    if (old)
+        ::setenv("KORVALOG_PORTS", old->c_str(), 1);
+    else
+        ::unsetenv("KORVALOG_PORTS");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "library/screens/frmHistory.hpp"
 #include "library/screens/frmOpenTest.hpp"
 #include "library/screens/frmPreferences.hpp"
+#include "logger/screens/frmCkCom.hpp"
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/window_fit.hpp"
 
@@ -284,6 +285,12 @@ void frmMain::run(Command command) {
             screen.exec();
         }
         break;
+    case ViewAction::ShowComPortCheck: {
+        frmCkCom screen(program_.workspace, program_.pump, program_.clock,
+                        ComPortCheck::Mode::Ports, kFirstPortNumber, this);
+        screen.exec();
+        break;
+    }
     case ViewAction::ShowHelp: {
         frmHelp screen(program_.workspace, help_topic::MainScreen, 0, this);
         screen.exec();

@@ -3,20 +3,25 @@
 #include "platform/qt/buttons.hpp"
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/window_fit.hpp"
+#include "platform/serial_port.hpp"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace kvl {
@@ -51,6 +56,11 @@ frmPreferences::frmPreferences(Workspace& ws, QWidget* parent) : QDialog(parent)
         scroll->setWidget(page);
         tabs->addTab(scroll, q(logic_.tabs()[static_cast<std::size_t>(t)]));
     }
+    {
+        QWidget* page = buildPortsPage();
+        largestPage = largestPage.expandedTo(page->sizeHint());
+        tabs->addTab(page, PreferencesScreen::kPortsTab);
+    }
     tabs->setCurrentIndex(0);
 
     auto* buttons = new QVBoxLayout;
@@ -74,6 +84,53 @@ frmPreferences::frmPreferences(Workspace& ws, QWidget* parent) : QDialog(parent)
                             margins.left() + margins.right() + 3 * layout->spacing(),
                         largestPage.height() + tabs->tabBar()->sizeHint().height() + margins.top() +
                             margins.bottom() + 2 * layout->spacing()});
+}
+
+QWidget* frmPreferences::buildPortsPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* note = new QLabel(PreferencesScreen::kPortsNote, page);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    if (PreferencesScreen::portsOverridden()) {
+        auto* overridden = new QLabel(PreferencesScreen::kPortsOverridden, page);
+        overridden->setObjectName("portsOverridden");
+        overridden->setWordWrap(true);
+        layout->addWidget(overridden);
+    }
+    const std::vector<PortRow> rows = logic_.portRows();
+    auto* table = new QTableWidget(static_cast<int>(rows.size()), 2, page);
+    table->setObjectName("ports");
+    table->setHorizontalHeaderLabels({"Device", "This Computer's Port"});
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const PortRow& row = rows[static_cast<std::size_t>(r)];
+        table->setVerticalHeaderItem(r,
+                                     new QTableWidgetItem(QString("Com Port %1").arg(row.number)));
+        table->setItem(r, 0, new QTableWidgetItem(q(row.setting)));
+        auto* machine =
+            new QTableWidgetItem(q(row.machineDevice.empty() ? "(none)" : row.machineDevice));
+        machine->setFlags(machine->flags() & ~Qt::ItemIsEditable);
+        table->setItem(r, 1, machine);
+    }
+    // Room for a typical device path before the user types one.
+    table->resizeColumnsToContents();
+    table->setColumnWidth(0, std::max(table->columnWidth(0),
+                                      table->fontMetrics().horizontalAdvance("/dev/ttyUSB00  ")));
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(table, &QTableWidget::itemChanged, this, [this, table](QTableWidgetItem* item) {
+        if (item->column() != 0) return;
+        const int number = item->row() + kFirstPortNumber;
+        logic_.setPortSetting(number, item->text().toStdString());
+        // The cell shows what was kept: "default" for an emptied one, the old text for a refusal.
+        const QString kept = q(logic_.portRows()[static_cast<std::size_t>(item->row())].setting);
+        if (item->text() != kept) {
+            const QSignalBlocker quiet(table);
+            item->setText(kept);
+        }
+    });
+    layout->addWidget(table, 1);
+    return page;
 }
 
 QComboBox* frmPreferences::buildList(const PreferenceEntry& entry) {

@@ -30,6 +30,7 @@ class frmPreferences : public QDialog {
     QComboBox* buildList(const PreferenceEntry& entry);
     QWidget* buildHeadingFrame();
     QWidget* buildSuspensionFrame();
+    QWidget* buildPortsPage();
     QLayout* buildDriveFolderRow(QWidget* page);
     void pressOk();
     void pressCancel();

@@ -50,6 +50,17 @@ constexpr int kWriteBoundMs = 2000;
 
 } // namespace
 
+std::unique_ptr<SerialPort> makeSerialPort(PortTable table) {
+    // Qt's port needs an application object; the command line has none of its own.
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "kvl";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+    return std::make_unique<QtSerialPort>(std::move(table));
+}
+
 QtSerialPort::QtSerialPort(PortTable table)
     : table_(std::move(table)), serial_(std::make_unique<QSerialPort>()) {}
 
@@ -159,18 +170,6 @@ void QtSerialPort::setDtr(bool on) {
 
 void QtSerialPort::clearParityReplace() {
     // Qt opens the port raw with parity checks off, so bytes already pass as received.
-}
-
-std::unique_ptr<SerialPort> makeMachineSerialPort(PortTable table) {
-    // Qt's port watches its device through the application's event machinery; a program without
-    // windows (kvl) has no application object until the first port needs one.
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "kvl";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
-    return std::make_unique<QtSerialPort>(std::move(table));
 }
 
 } // namespace kvl

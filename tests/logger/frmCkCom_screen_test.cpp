@@ -1,0 +1,48 @@
+// The "Checking Com Port" window on a small screen: whole, with its buttons, drawing and port
+// names uncut, at every scale factor the test runs with.
+
+#include "logger/screens/frmCkCom.hpp"
+
+#include "support/workspace_fixture.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+namespace kvl {
+namespace {
+
+TEST(frmCkComOnASmallScreen, KeepsItsButtonsDrawingAndPortNamesWhole) {
+    for (auto mode : {ComPortCheck::Mode::Ports, ComPortCheck::Mode::Rpm}) {
+        testing::WorkspaceFixture f;
+        f.ws.ports.assign(1, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0");
+        NoEventPump pump;
+        auto clock = makeSystemClock();
+        frmCkCom window(f.ws, pump, *clock, mode, 1);
+        window.show();
+        QApplication::processEvents();
+
+        EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
+        for (auto* button : window.findChildren<QAbstractButton*>()) {
+            if (!button->isVisible()) continue;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+            EXPECT_TRUE(
+                window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
+                << button->text().toStdString();
+        }
+        auto* drawing = window.findChild<QWidget*>("cableEnd");
+        if (drawing->isVisible()) {
+            EXPECT_EQ(drawing->sizeHint(), drawing->size());
+        }
+        auto* ports = window.findChild<QListWidget*>("ports");
+        if (ports->isVisible()) {
+            EXPECT_LE(ports->visualItemRect(ports->item(0)).right(), ports->viewport()->width());
+        }
+    }
+}
+
+} // namespace
+} // namespace kvl
