@@ -16,7 +16,6 @@
 #include "processing/rpm_channels.hpp"
 #include "processing/run_detection.hpp"
 
-#include <filesystem>
 #include <ostream>
 
 namespace kvl {
@@ -117,10 +116,8 @@ std::string summaryJson(const Workspace& ws, const DownloadResult& result, doubl
             .field("samples", count)
             .endObject();
     }
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(dat, ec);
     j.endArray()
-        .field("bytes", static_cast<long long>(ec ? 0 : bytes))
+        .field("bytes", static_cast<long long>(result.bytesReceived))
         .field("seconds", seconds)
         .field("packetsResent", result.packetsResent)
         .endObject();

@@ -58,9 +58,11 @@ class ChannelTransfer {
             if (packets == 1 && !timer() && total < kLeastChannelBytes)
                 return fail(" Not enough data.  Aborting download.");
             const Packet data = receive();
-            if (data.status != Packet::Status::Received)
+            // An empty packet would never bring the count down.
+            if (data.status != Packet::Status::Received || data.data.empty())
                 return fail("Communications interupted.  Aborting download.");
             total -= static_cast<std::int64_t>(data.data.size());
+            s_.bytesReceived += static_cast<std::int64_t>(data.data.size());
             s_.view.showStatus(kStatusProgress, "Packet number" + signedText(packets));
             if (!store(data.data, packets == 1)) return false;
         }

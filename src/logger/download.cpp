@@ -100,7 +100,7 @@ bool Download::openPort(DownloadPortSearch& search) {
 }
 
 // Brings a streaming logger or one showing its menu back to its commands; false when it is
-// neither and the reply is not understood.
+// neither.
 bool Download::recover(const std::string& reply) {
     if (looksStreaming(reply)) {
         link_.flushInput(true);
@@ -136,15 +136,19 @@ std::optional<Identification> Download::identify() {
             port.setReadLength(0);
             identificationReply_ = port.read();
             if (auto id = parseIdentification(identificationReply_)) return id;
-            if (!recover(identificationReply_)) break;
-            if (++recoveries > kMaxRecoveries) {
+            if (!recover(identificationReply_)) {
+                // Noise on the line, or something that is not a logger: asked again like a
+                // request nobody answered, the search decides when to give up.
+                link_.flushInput(true);
+            } else if (++recoveries > kMaxRecoveries) {
                 tell("The Korvalog on Com Port" + signedText(search.port()) +
                      " keeps sending data instead of answering.  Turn the Korvalog off and on "
                      "again, then try again.");
                 break;
+            } else {
+                reopen = true;
+                continue;
             }
-            reopen = true;
-            continue;
         }
         switch (search.afterSilence()) {
         case DownloadPortSearch::Next::Repeat:
@@ -386,6 +390,7 @@ DownloadResult Download::run() {
     done = done && channelsDone_ > 0 && finishFile();
     link_.port().close();
     result_.packetsResent = session_.packetsResent;
+    result_.bytesReceived = session_.bytesReceived;
     if (!done) {
         result_.nothingForSegment = id->secondGeneration && channelsDone_ == 0;
         return result_;

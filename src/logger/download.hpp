@@ -9,6 +9,7 @@
 #include "logger/download_session.hpp"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -43,6 +44,7 @@ struct DownloadResult {
     bool secondGeneration = false;
     int segment = 0; // second generation: the segment downloaded
     int packetsResent = 0;
+    std::int64_t bytesReceived = 0; // channel data, as the logger sent it
     explicit operator bool() const { return channelFlags != 0; }
 };
 

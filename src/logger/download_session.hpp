@@ -54,6 +54,8 @@ struct DownloadSession {
     int errorCount = 0;
     // Packets that arrived damaged and were sent again, over the whole download.
     int packetsResent = 0;
+    // Channel data bytes received, over the whole download.
+    std::int64_t bytesReceived = 0;
 };
 
 } // namespace kvl

@@ -245,14 +245,25 @@ TEST(Download, SecondGenerationHeaderDescribesTheLogger) {
     EXPECT_EQ(kHeaderV2Size + storedBytes(0xA0), testing::readBytes(f.datPath()).size());
 }
 
-TEST(Download, ARepliesThatIsNoLoggerFailsWithoutAMessage) {
+TEST(Download, AReplyThatIsNoLoggerIsAskedAgain) {
+    // Noise ahead of the answer: the next request is answered cleanly.
     DownloadFixture f;
-    f.link.port.replyTo(command(0xE2), bytes({99, 0, 0, 0, 1, 0, 1}));
-    const DownloadResult result = f.run();
+    f.link.port.replyTo(command(0xE2), bytes({0x85, 0x81, 33, 0, 0, 0, 1, 10}));
+    f.link.port.replyTo(command(0xE2), identification(33, 1, 10, 1));
+    f.link.port.replyTo(command(0xA0), channelWire("2000000, 100.0, CYL", 400));
+    EXPECT_TRUE(f.run());
+    EXPECT_TRUE(f.link.dialogs.shown().empty());
+
+    // Never a logger's answer: the port search gives up as for a silent port.
+    DownloadFixture g;
+    g.request.autoCheckOtherPorts = true;
+    for (int i = 0; i < 4 * 4; ++i)
+        g.link.port.replyTo(command(0xE2), bytes({99, 0, 0, 0, 1, 0, 1}));
+    const DownloadResult result = g.run();
     EXPECT_FALSE(result);
     EXPECT_FALSE(result.nothingForSegment);
-    EXPECT_TRUE(f.link.dialogs.shown().empty());
-    EXPECT_FALSE(f.link.port.isOpen());
+    EXPECT_TRUE(g.link.dialogs.shown().empty());
+    EXPECT_FALSE(g.link.port.isOpen());
 }
 
 TEST(Download, BringsTheLoggerOutOfStreamingOrItsMenuFirst) {
