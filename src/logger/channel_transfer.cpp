@@ -79,8 +79,10 @@ class ChannelTransfer {
         return packet;
     }
 
+    // An unplugged adapter is said as such: the usual texts would send the user looking for a
+    // fault in the logger.
     bool fail(const std::string& message) {
-        s_.link.dialogs().inform(message);
+        s_.link.dialogs().inform(s_.link.lost() ? s_.link.port().lostError() : message);
         return false;
     }
 
@@ -91,6 +93,7 @@ class ChannelTransfer {
             s_.link.sendByte(command_);
             const Packet packet = receive();
             if (packet.status != Packet::Status::Received) {
+                if (s_.link.lost()) return fail({});
                 failureDetails(packet);
                 return false;
             }

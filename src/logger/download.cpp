@@ -56,7 +56,9 @@ class Download {
     bool wanted(bool recorded, int row);
     bool transfer(std::uint8_t command, int channel);
     bool finishFile();
-    void tell(const std::string& text) { link_.dialogs().inform(text, "Download"); }
+    void tell(const std::string& text) {
+        link_.dialogs().inform(link_.lost() ? link_.port().lostError() : text, "Download");
+    }
 
     const DownloadRequest& request_;
     TestRecord& test_;
@@ -130,6 +132,11 @@ std::optional<Identification> Download::identify() {
         const TimeLimit limit(link_.clock(), kIdentifySeconds);
         while (port.bytesWaiting() < static_cast<int>(kIdentificationLength) && !limit.passed()) {
             if (abortedDuringIdentification()) return std::nullopt;
+            if (link_.lost()) {
+                tell({});
+                port.close();
+                return std::nullopt;
+            }
             link_.poll();
         }
         if (port.bytesWaiting() >= static_cast<int>(kIdentificationLength)) {

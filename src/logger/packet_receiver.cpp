@@ -16,8 +16,8 @@ constexpr int kSynAnswerEvery = 20;
 constexpr int kMaxLengthHigh = 4;
 constexpr int kMaxFailedAttempts = 10;
 
-enum class Wait { Bytes, TimedOut, Aborted, Demo };
-enum class Attempt { Received, Bad, Aborted, Demo };
+enum class Wait { Bytes, TimedOut, Aborted, Demo, Lost };
+enum class Attempt { Received, Bad, Aborted, Demo, Lost };
 
 class Receiver {
   public:
@@ -36,6 +36,9 @@ class Receiver {
             case Attempt::Aborted:
                 result_.status = Packet::Status::Aborted;
                 return result_;
+            case Attempt::Lost:
+                result_.status = Packet::Status::Failed;
+                return result_;
             case Attempt::Bad:
                 if (!retry()) {
                     result_.status = Packet::Status::Failed;
@@ -53,6 +56,7 @@ class Receiver {
         for (;;) {
             if (link_.abortConfirmed()) return Wait::Aborted;
             if (link_.flags().demoReadings) return Wait::Demo;
+            if (link_.lost()) return Wait::Lost;
             if (port.bytesWaiting() > 0) {
                 port.setReadLength(static_cast<int>(want));
                 std::string bytes = port.read();
@@ -74,9 +78,16 @@ class Receiver {
     }
 
     static Attempt ended(Wait wait) {
-        return wait == Wait::Aborted ? Attempt::Aborted
-               : wait == Wait::Demo  ? Attempt::Demo
-                                     : Attempt::Bad;
+        switch (wait) {
+        case Wait::Aborted:
+            return Attempt::Aborted;
+        case Wait::Demo:
+            return Attempt::Demo;
+        case Wait::Lost:
+            return Attempt::Lost;
+        default:
+            return Attempt::Bad;
+        }
     }
 
     Attempt attempt() {

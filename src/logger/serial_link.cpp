@@ -92,7 +92,7 @@ Reply SerialLink::requestReply(std::uint8_t code, int length) {
     sendByte(code);
     const TimeLimit limit(clock_, kReplySeconds);
     port_.setReadLength(length);
-    while (port_.bytesWaiting() < length && !limit.passed() && !flags_.demoReadings) {
+    while (port_.bytesWaiting() < length && !limit.passed() && !flags_.demoReadings && !lost()) {
         if (abortConfirmed()) return {{}, true};
         poll();
     }
@@ -105,7 +105,7 @@ void SerialLink::stopStreaming() {
     const TimeLimit limit(clock_, kStopSeconds);
     bool synSeen = false;
     int emptyReads = 0;
-    while (emptyReads < kStopEmptyReads && !limit.passed()) {
+    while (emptyReads < kStopEmptyReads && !limit.passed() && !lost()) {
         pump_.pump();
         port_.waitForBytes(kPollMilliseconds);
         const std::string byte = port_.read();
@@ -124,7 +124,7 @@ void SerialLink::stopStreaming() {
 
 void SerialLink::waitForCount(int count, double seconds) {
     const TimeLimit limit(clock_, seconds);
-    while (port_.bytesWaiting() < count && !limit.passed() && !flags_.demoReadings)
+    while (port_.bytesWaiting() < count && !limit.passed() && !flags_.demoReadings && !lost())
         poll();
 }
 

@@ -94,6 +94,8 @@ class SerialLink {
     bool abortConfirmed();
     // Lets events run and waits briefly on the port; true when bytes wait.
     bool poll();
+    // The port's device went away (an unplugged adapter): no wait will bring anything.
+    bool lost() const { return !port_.lostError().empty(); }
 
     SerialPort& port() { return port_; }
     Clock& clock() { return clock_; }

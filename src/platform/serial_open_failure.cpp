@@ -29,4 +29,10 @@ std::string serialOpenFailureText(int port, const std::string& device, SerialOpe
            ": check the adapter and the port chosen on the Preferences screen.";
 }
 
+std::string serialLostText(int port, const std::string& device) {
+    return "The serial device " + device + " of Com Port " + std::to_string(port) +
+           " went away while the program was talking to the Korvalog: is the adapter still "
+           "plugged in? Nothing was saved from this transfer.";
+}
+
 } // namespace kvl

@@ -1,5 +1,6 @@
 #pragma once
-// What the user reads when a port cannot be opened: which port and device, why, and what to do.
+// What the user reads when a port cannot be opened, or goes away while open: which port and
+// device, why, and what to do.
 // Kept apart from the port implementations so that each says the same thing.
 
 #include <string>
@@ -17,5 +18,8 @@ enum class SerialOpenProblem {
 // `detail`: for NoPermission the group that owns the device, for Other the system's reason.
 std::string serialOpenFailureText(int port, const std::string& device, SerialOpenProblem problem,
                                   const std::string& detail = {});
+
+// The device disappeared while the port was open (an adapter pulled out, a cable cut).
+std::string serialLostText(int port, const std::string& device);
 
 } // namespace kvl

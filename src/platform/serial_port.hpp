@@ -38,6 +38,9 @@ class SerialPort {
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
     virtual std::string openError() const = 0;
+    // Empty while the open port's device is there; once it has gone away (an unplugged adapter)
+    // the message that says so, and no read will bring anything until it is opened again.
+    virtual std::string lostError() const { return {}; }
 
     // 0: a read takes everything waiting; n: at most n bytes.
     virtual void setReadLength(int bytes) = 0;

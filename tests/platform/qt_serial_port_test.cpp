@@ -116,6 +116,7 @@ TEST_F(OverPseudoTerminal, AFarEndThatHangsUpGivesEmptyReadsNotACrash) {
     EXPECT_FALSE(port->waitForBytes(50));
     EXPECT_EQ("", port->read());
     EXPECT_EQ(0, port->bytesWaiting());
+    EXPECT_NE(std::string::npos, port->lostError().find(far.devicePath())) << port->lostError();
     port->write("anyone?");
     port->close();
     EXPECT_FALSE(port->isOpen());

@@ -5,6 +5,7 @@
 #include "logger/packet_receiver.hpp"
 #include "logger/serial_link.hpp"
 #include "platform/memory_serial_port.hpp"
+#include "support/child_process.hpp"
 #include "support/link_fixture.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
@@ -14,8 +15,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -429,52 +428,6 @@ TEST(EmulatedLoggerTest, PacedChannelKeepsTheLineBusy) {
     EXPECT_LE(total, 2 * 960 + 1);
 }
 
-// The executable, as the program and the lead's end-to-end tests start it.
-class EmulatorProcess {
-  public:
-    explicit EmulatorProcess(std::vector<std::string> args) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], 1);
-            ::close(out[0]);
-            std::vector<char*> argv{const_cast<char*>(KVL_EMULATOR_PATH)};
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(KVL_EMULATOR_PATH, argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        output_ = out[0];
-    }
-    ~EmulatorProcess() {
-        if (pid_ > 0) stop();
-        if (output_ >= 0) ::close(output_);
-    }
-    // The first line, read without hanging on an emulator that prints nothing.
-    std::string firstLine() {
-        std::string line;
-        pollfd ready{output_, POLLIN, 0};
-        char c = 0;
-        while (::poll(&ready, 1, 10000) > 0 && ::read(output_, &c, 1) == 1 && c != '\n')
-            line += c;
-        return line;
-    }
-    int stop() {
-        int status = -1;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int output_ = -1;
-};
-
 std::string askIdentification(const std::string& device) {
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY);
     if (fd < 0) return "cannot open";
@@ -501,15 +454,15 @@ std::string askIdentification(const std::string& device) {
 TEST(EmulatorExecutableTest, ServesThePseudoTerminalAcrossReopeningsAndLinksIt) {
     testing::TempFolder folder;
     const std::string link = folder.file("logger");
-    EmulatorProcess emulator({"--model", "41", "--version", "2.05", "--link", link});
+    testing::ChildProcess emulator(KVL_EMULATOR_PATH,
+                                   {"--model", "41", "--version", "2.05", "--link", link});
     const std::string device = emulator.firstLine();
     ASSERT_FALSE(device.empty());
     EXPECT_EQ(std::filesystem::read_symlink(link).string(), device);
     EXPECT_EQ(askIdentification(device), bytes({41, 0, 0, 0, 2, 5, 0}));
     // The program closes and reopens the device during its recoveries.
     EXPECT_EQ(askIdentification(link), bytes({41, 0, 0, 0, 2, 5, 0}));
-    const int status = emulator.stop();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(0, emulator.stop());
     EXPECT_FALSE(std::filesystem::is_symlink(link));
 }
 

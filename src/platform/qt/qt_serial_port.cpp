@@ -100,6 +100,7 @@ bool QtSerialPort::open() {
         return false;
     }
     openError_.clear();
+    lostError_.clear();
     applySettings();
     return true;
 }
@@ -123,7 +124,17 @@ void QtSerialPort::applySettings() {
 // Qt fills its buffer only when asked or from the event loop, and a caller's polling loop may
 // run without one.
 void QtSerialPort::takeArrivedBytes() {
-    if (serial_->isOpen() && !serial_->waitForReadyRead(0)) serial_->clearError();
+    if (serial_->isOpen() && !serial_->waitForReadyRead(0)) noteFailedWait();
+}
+
+// A wait that found nothing is normal; one that failed because the device went away is not (an
+// unplugged adapter reports a resource error, a hung-up pseudo-terminal a read error).
+void QtSerialPort::noteFailedWait() {
+    const auto error = serial_->error();
+    if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) &&
+        lostError_.empty())
+        lostError_ = serialLostText(port_, table_.deviceOf(port_));
+    serial_->clearError();
 }
 
 std::string QtSerialPort::read() {
@@ -155,7 +166,7 @@ int QtSerialPort::bytesWaiting() {
 bool QtSerialPort::waitForBytes(int milliseconds) {
     if (bytesWaiting() > 0) return true;
     if (!isOpen() || milliseconds <= 0) return false;
-    if (!serial_->waitForReadyRead(milliseconds)) serial_->clearError();
+    if (!serial_->waitForReadyRead(milliseconds)) noteFailedWait();
     return serial_->bytesAvailable() > 0;
 }
 

@@ -25,6 +25,7 @@ class QtSerialPort final : public SerialPort {
     void close() override;
     bool isOpen() const override;
     std::string openError() const override { return openError_; }
+    std::string lostError() const override { return lostError_; }
 
     void setReadLength(int bytes) override { readLength_ = bytes; }
     std::string read() override;
@@ -39,13 +40,14 @@ class QtSerialPort final : public SerialPort {
   private:
     void applySettings();
     void takeArrivedBytes();
+    void noteFailedWait();
 
     PortTable table_;
     std::unique_ptr<QSerialPort> serial_;
     int port_ = kFirstPortNumber;
     LineSettings settings_;
     int readLength_ = 0;
-    std::string openError_;
+    std::string openError_, lostError_;
 };
 
 } // namespace kvl
