@@ -2,6 +2,7 @@
 
 #include "cli/channel_command.hpp"
 #include "cli/codes_command.hpp"
+#include "cli/configure_command.hpp"
 #include "cli/download_command.hpp"
 #include "cli/info_command.hpp"
 #include "cli/library_command.hpp"
@@ -100,6 +101,9 @@ const std::vector<Command>& commands() {
         {"codes", entryOf<CodesQuery, codesSyntax>, runCodesCommand, neverWrites},
         {"ports", entryOf<PortsQuery, portsSyntax>, runPortsCommand, neverWrites},
         {"download", entryOf<DownloadQuery, downloadSyntax>, runDownloadCommand, alwaysWrites},
+        // Writes the box, not a file; a comparison changes neither.
+        {"configure", entryOf<ConfigureQuery, configureSyntax>, runConfigureCommand,
+         [](const std::vector<std::string>& args) { return !given(args, "--compare"); }},
     };
     return kCommands;
 }

@@ -1,5 +1,7 @@
 #include "cli/download_command.hpp"
 
+#include "cli/logger_session.hpp"
+
 #include "base/json_writer.hpp"
 #include "base/paths.hpp"
 #include "base/text.hpp"
@@ -7,13 +9,8 @@
 #include "formats/test_files.hpp"
 #include "library/config_file.hpp"
 #include "library/master_specs.hpp"
-#include "library/spec_lists.hpp"
 #include "library/test_reading.hpp"
 #include "logger/download.hpp"
-#include "platform/clock.hpp"
-#include "platform/event_pump.hpp"
-#include "platform/port_table.hpp"
-#include "processing/rpm_channels.hpp"
 #include "processing/run_detection.hpp"
 
 #include <ostream>
@@ -21,38 +18,6 @@
 namespace kvl {
 
 namespace {
-
-// The download's progress on the error stream: the logger and the channel lines, each when it
-// changes; the segment from the command line or the last one recorded.
-class ConsoleDownloadView final : public DownloadView {
-  public:
-    ConsoleDownloadView(std::ostream& err, int segment) : err_(err), segment_(segment) {}
-
-    void showStatus(int line, const std::string& text) override {
-        if ((line != kStatusLogger && line != kStatusChannel) || text == shown_[line]) return;
-        shown_[line] = text;
-        if (!text.empty()) err_ << "kvl download: " << text << "\n";
-    }
-    std::optional<int> chooseSegment(int lastSegment, int segmentCount) override {
-        if (segment_ == 0) return lastSegment;
-        if (segment_ <= segmentCount) return segment_;
-        err_ << "kvl download: the logger holds" << signedText(segmentCount) << " segments, not"
-             << signedText(segment_) << "\n";
-        return std::nullopt;
-    }
-
-  private:
-    std::ostream& err_;
-    int segment_;
-    std::string shown_[2];
-};
-
-std::string loggerTypeName(const Workspace& ws) {
-    const std::string& stored = ws.current.specValue(section::Logger, logger_spec::LoggerType);
-    const auto types = readSpecList(ws, section::Logger, logger_spec::LoggerType);
-    const std::string name = types ? listText(*types, stored) : std::string();
-    return name.empty() ? trim(stored) : name;
-}
 
 // OUT.cfg as it is, or a new test on the master logger specs.
 bool prepareTest(Workspace& ws, const std::string& path, std::ostream& err) {
@@ -69,25 +34,6 @@ bool prepareTest(Workspace& ws, const std::string& path, std::ostream& err) {
     }
     ws.current.testPath = path;
     return true;
-}
-
-DownloadRequest requestFor(const Workspace& ws, const DownloadQuery& query) {
-    const TestRecord& test = ws.current;
-    DownloadRequest request;
-    const PathParts parts = splitPath(query.path);
-    request.path = joinPath(parts.folder, parts.baseName);
-    request.port = query.device.empty() ? query.port : 1;
-    const PulsesTable pulses =
-        readPulsesSetup(test.channels, ws.preferences.values[pref::DivideBy2Ipu] == 1);
-    request.enginePpr = pulses.enginePPR;
-    for (int i = 0; i < 4; ++i)
-        request.channelPpr[i] = pulses.magnets[i + 1];
-    // A device named on the command line is the only port there is.
-    request.autoCheckOtherPorts =
-        query.device.empty() && ws.preferences.values[pref::CheckOtherComPorts] == 1;
-    request.applicationType = ws.appType;
-    request.loggerTypeName = loggerTypeName(ws);
-    return request;
 }
 
 std::string summaryJson(const Workspace& ws, const DownloadResult& result, double seconds) {
@@ -133,23 +79,17 @@ CommandSyntax downloadSyntax(DownloadQuery& query) {
     s.into = &query.path;
     s.summary = "a logger's memory into the test OUT (made from the master logger specs when\n"
                 "OUT.cfg does not exist); finds its runs and prints a summary as JSON";
+    const std::vector<Option> line = loggerLineOptions(query.line); // --device, --port, --baud
     s.options = {
-        textOption("--device", "PATH", "the logger's serial device", "a device path", query.device),
-        numberOption("--port", "N", "the logger's port in the port table (kvl ports)", 1, 20, true,
-                     [&query](double v) { query.port = static_cast<int>(v); }),
+        line[0],
+        line[1],
         numberOption("--segment", "N",
                      "a Korvalog II's recording segment (else the last one recorded)", 1, 15, true,
                      [&query](double v) { query.segment = static_cast<int>(v); }),
-        valueOption("--baud", "9600|38400", "the line speed (else as the preferences say)",
-                    "9600 or 38400",
-                    [&query](const std::string& v) {
-                        if (v != "9600" && v != "38400") return false;
-                        query.baud = std::stoi(v);
-                        return true;
-                    }),
+        line[2],
     };
     s.check = [&query]() -> std::string {
-        if (query.device.empty() == (query.port == 0)) return "give either --device or --port";
+        if (std::string problem = loggerLineProblem(query.line); !problem.empty()) return problem;
         if (!endsWithCfg(query.path)) return "OUT must be a test's .cfg file";
         return {};
     };
@@ -162,28 +102,13 @@ int runDownloadCommand(Workspace& ws, const std::vector<std::string>& args, std:
     if (const auto status = readCommandLine(downloadSyntax(query), args, out, err)) return *status;
     if (!prepareTest(ws, query.path, err)) return 1;
 
-    PortTable table;
-    if (!query.device.empty()) {
-        table.assign(1, query.device);
-    } else {
-        const WithNotices<PortTable> machine = portTableFromEnvironment(machinePortTable());
-        for (const Notice& n : machine.notices)
-            err << "kvl download: " << n.text << "\n";
-        table = machine.value;
-    }
-    LinkChoices choices = linkChoicesOf(ws.preferences);
-    if (query.baud != 0) choices.highBaud = query.baud == 38400;
-    const std::unique_ptr<SerialPort> port = makeSerialPort(table);
-    NoEventPump pump;
-    const std::unique_ptr<Clock> clock = makeSystemClock();
-    LinkFlags flags;
-    SerialLink link(*port, *clock, pump, ws.dialogs, flags, choices);
-    ConsoleDownloadView view(err, query.segment);
-
-    const DownloadRequest request = requestFor(ws, query);
-    const double start = clock->secondsSinceMidnight();
-    const DownloadResult result = downloadLogger(request, ws.current, link, view);
-    double seconds = clock->secondsSinceMidnight() - start;
+    LoggerSession session(ws, ws.dialogs, query.line, "download", err);
+    ConsoleDownloadView view(err, "download", query.segment);
+    const DownloadRequest request = loggerRequest(ws, query.path, query.line);
+    Clock& clock = session.clock();
+    const double start = clock.secondsSinceMidnight();
+    const DownloadResult result = downloadLogger(request, ws.current, session.link(), view);
+    double seconds = clock.secondsSinceMidnight() - start;
     if (seconds < 0) seconds += 24 * 3600.0;
     if (!result) {
         err << "kvl download: "

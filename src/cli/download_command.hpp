@@ -1,6 +1,7 @@
 #pragma once
 // `kvl download`: a logger's memory into a test, over a serial device or a numbered port.
 
+#include "cli/logger_session.hpp"
 #include "cli/options.hpp"
 #include "library/workspace.hpp"
 
@@ -11,11 +12,9 @@
 namespace kvl {
 
 struct DownloadQuery {
-    std::string path;   // OUT.cfg
-    std::string device; // --device: the one port of the table
-    int port = 0;       // --port: a port of the machine's table
-    int segment = 0;    // 0: the last one recorded
-    int baud = 0;       // 0: as the preferences say
+    std::string path; // OUT.cfg
+    LoggerLine line;
+    int segment = 0; // 0: the last one recorded
 };
 
 CommandSyntax downloadSyntax(DownloadQuery& query);

@@ -55,7 +55,8 @@ void channelDifferences(int row, const ConfigEntry& box, const ConfigEntry& want
 std::vector<std::string> configDifferences(const ConfigFields& box, int boxSegments,
                                            const ConfigFields& wanted) {
     std::vector<std::string> lines;
-    if (boxSegments != wanted.segments)
+    // Specs without a segment count leave the box's as it is, as a save does.
+    if (wanted.segments > 0 && boxSegments != wanted.segments)
         lines.push_back("Korvalog II Number of Segments is set to" + signedText(boxSegments));
     const bool sameRate = box.rateChoice == wanted.rateChoice;
     if (!sameRate)

@@ -56,7 +56,7 @@ void sendMenuCommand(SerialLink& link, const std::string& command) {
 
 } // namespace
 
-void checkLoggerMemory(SerialLink& link, DownloadView& view) {
+bool checkLoggerMemory(SerialLink& link, DownloadView& view) {
     UserDialogs& dialogs = link.dialogs();
     if (!dialogs.askYesNo("This command checks the integrity of the Korvalog II's memory (similar "
                           "to 'Scan Disk').  This will ERASE ALL RECORDED DATA in the Korvalog "
@@ -68,18 +68,20 @@ void checkLoggerMemory(SerialLink& link, DownloadView& view) {
         leaveMenu(link, kMemoryCheckPasses);
         // The download screen's operation ends here either way.
         link.flags().abortRequested = true;
-        return;
+        return false;
     }
     enterTextMenu(link);
     link.sendText("M 1\rS\r");
     view.showStatus(kStatusProgress, "May take up to 60 sec");
     std::string report;
-    if (waitForText(link, kMenuPrompt, kMemoryCheckSeconds, report) != TextWait::Aborted)
-        dialogs.inform("Results of Memory Check:" + kParagraph + withoutPrompt(report));
+    const bool reported =
+        waitForText(link, kMenuPrompt, kMemoryCheckSeconds, report) != TextWait::Aborted;
+    if (reported) dialogs.inform("Results of Memory Check:" + kParagraph + withoutPrompt(report));
     leaveMenu(link, kMemoryCheckPasses);
     link.flags().abortRequested = true;
     dialogs.inform("You MUST turn Off power to the Korvalog II for about 5 seconds, then turn "
                    "power back On before recording new data.");
+    return reported;
 }
 
 SegmentChange changeSegmentCount(SerialLink& link, int from, int to) {
@@ -110,9 +112,10 @@ SegmentChange changeSegmentCount(SerialLink& link, int from, int to) {
     return {goOn, false};
 }
 
-void compareLoggerConfig(SerialLink& link, int boxSegments, const WantedConfig& wanted,
-                         const Workspace& ws) {
+ConfigOutcome compareLoggerConfig(SerialLink& link, int boxSegments, const WantedConfig& wanted,
+                                  const Workspace& ws) {
     UserDialogs& dialogs = link.dialogs();
+    ConfigOutcome outcome = ConfigOutcome::NotDone;
     enterTextMenu(link);
     const UploadedImage box = uploadConfigImage(link);
     if (!box.aborted) {
@@ -124,11 +127,14 @@ void compareLoggerConfig(SerialLink& link, int boxSegments, const WantedConfig& 
                            "possible.");
         } else {
             const ConfigFields fields = readConfigFields(box.image).value_or(ConfigFields{});
-            dialogs.inform(compareMessage(configDifferences(fields, boxSegments, wanted.fields),
-                                          configDetailsCorrupt(box.image)));
+            const std::vector<std::string> differences =
+                configDifferences(fields, boxSegments, wanted.fields);
+            dialogs.inform(compareMessage(differences, configDetailsCorrupt(box.image)));
+            outcome = differences.empty() ? ConfigOutcome::Done : ConfigOutcome::Differs;
         }
     }
     leaveMenu(link, kMemoryCheckPasses);
+    return outcome;
 }
 
 namespace {
@@ -226,20 +232,28 @@ bool saveLoggerConfig(SerialLink& link, int boxSegments, const WantedConfig& wan
 }
 
 std::function<void(SerialLink&, int)> configurationStep(DownloadMode mode, WantedConfig wanted,
-                                                        const Workspace& ws, DownloadView& view) {
+                                                        const Workspace& ws, DownloadView& view,
+                                                        ConfigOutcome* outcome) {
+    const auto report = [outcome](ConfigOutcome result) {
+        if (outcome) *outcome = result;
+    };
+    const auto done = [](bool ok) { return ok ? ConfigOutcome::Done : ConfigOutcome::NotDone; };
     switch (mode) {
     case DownloadMode::Download:
         break;
     case DownloadMode::CheckMemory:
-        return [&view](SerialLink& link, int) { checkLoggerMemory(link, view); };
+        return [&view, report, done](SerialLink& link, int) {
+            report(done(checkLoggerMemory(link, view)));
+        };
     case DownloadMode::CompareConfiguration:
-        return [wanted = std::move(wanted), &ws](SerialLink& link, int segments) {
-            compareLoggerConfig(link, segments, wanted, ws);
+        return [wanted = std::move(wanted), &ws, report](SerialLink& link, int segments) {
+            report(compareLoggerConfig(link, segments, wanted, ws));
         };
     case DownloadMode::SaveConfiguration:
-        return [wanted = std::move(wanted), &ws, &view](SerialLink& link, int segments) {
-            saveLoggerConfig(link, segments, wanted, ws, view);
-        };
+        return
+            [wanted = std::move(wanted), &ws, &view, report, done](SerialLink& link, int segments) {
+                report(done(saveLoggerConfig(link, segments, wanted, ws, view)));
+            };
     }
     return {};
 }

@@ -15,8 +15,9 @@ namespace kvl {
 
 struct Workspace;
 
-// Erases the box's data: asks first. Sets the abort request so the download screen ends.
-void checkLoggerMemory(SerialLink& link, DownloadView& view);
+// Erases the box's data: asks first. Sets the abort request so the download screen ends. True
+// when the box reported the check.
+bool checkLoggerMemory(SerialLink& link, DownloadView& view);
 
 // Asks, then changes the box's segment count. True when the configuration should still be sent
 // (changed, declined, or failed and the user wants to go on).
@@ -26,16 +27,22 @@ struct SegmentChange {
 };
 SegmentChange changeSegmentCount(SerialLink& link, int from, int to);
 
-void compareLoggerConfig(SerialLink& link, int boxSegments, const WantedConfig& wanted,
-                         const Workspace& ws);
+// What a configuration function came to, for callers that report it beyond the messages shown.
+enum class ConfigOutcome { NotDone, Done, Differs };
+
+// Done: the box matches; Differs: the differences were listed.
+ConfigOutcome compareLoggerConfig(SerialLink& link, int boxSegments, const WantedConfig& wanted,
+                                  const Workspace& ws);
 
 // True when the box took the configuration.
 bool saveLoggerConfig(SerialLink& link, int boxSegments, const WantedConfig& wanted,
                       const Workspace& ws, DownloadView& view);
 
 // What a download in a configuration mode runs once it has identified the box
-// (DownloadRequest::configure); nothing for a plain download. `ws` and `view` must outlive it.
+// (DownloadRequest::configure); nothing for a plain download. `ws`, `view` and `outcome` (when
+// given) must outlive it.
 std::function<void(SerialLink&, int segmentCount)>
-configurationStep(DownloadMode mode, WantedConfig wanted, const Workspace& ws, DownloadView& view);
+configurationStep(DownloadMode mode, WantedConfig wanted, const Workspace& ws, DownloadView& view,
+                  ConfigOutcome* outcome = nullptr);
 
 } // namespace kvl

@@ -3,54 +3,20 @@
 // copy of the test. The downloaded samples must equal the source's byte for byte, whatever the
 // line does; a download that cannot finish must say so and leave the test's files as they were.
 
+#include "e2e/logger_bench.hpp"
 #include "formats/raw_header.hpp"
-#include "support/child_process.hpp"
-#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace kvl {
 namespace {
 
-using testing::ChildProcess;
-using testing::runProgram;
+using testing::Bench;
+using testing::Emulator;
 using testing::RunResult;
-using testing::TempFolder;
-
-// A folder with synthesized recordings, a program folder for kvl, and the emulator's errors.
-struct Bench {
-    TempFolder folder;
-    std::string home = folder.file("home");
-
-    Bench() { std::filesystem::create_directories(home); }
-
-    // Writes recording `name` with the synthesizer (RPM as a period-counting logger reports it).
-    void synthesize(const std::string& name, const std::vector<std::string>& options) {
-        std::vector<std::string> args{"--out", folder.path().string(), "--name", name, "--counted"};
-        args.insert(args.end(), options.begin(), options.end());
-        const RunResult r = runProgram(KVL_SYNTH_PATH, args);
-        ASSERT_EQ(0, r.exitCode) << r.err;
-    }
-    std::string file(const std::string& name) const { return folder.file(name); }
-
-    // A test to download into: the source's configuration, so the pulses per revolution the
-    // samples were counted with are the same.
-    std::string target(const std::string& source, const std::string& name) {
-        std::filesystem::copy_file(file(source + ".CFG"), file(name + ".CFG"));
-        return file(name + ".CFG");
-    }
-
-    RunResult download(const std::string& cfg, const std::string& device,
-                       const std::vector<std::string>& options = {}) {
-        std::vector<std::string> args{"--home", home, "--yes", "download", cfg, "--device", device};
-        args.insert(args.end(), options.begin(), options.end());
-        return runProgram(KVL_PATH, args);
-    }
-};
 
 // The samples of a raw data file: everything after its header.
 std::string samplesOf(const std::string& dat) {
@@ -59,18 +25,6 @@ std::string samplesOf(const std::string& dat) {
         recogniseProduct(bytes.substr(0, 15)).secondGeneration ? kHeaderV2Size : kHeaderV1Size;
     return bytes.size() > header ? bytes.substr(header) : std::string();
 }
-
-class Emulator {
-  public:
-    Emulator(Bench& bench, std::vector<std::string> args)
-        : process_(KVL_EMULATOR_PATH, args, bench.file("emulator.err")),
-          device_(process_.firstLine()) {}
-    const std::string& device() const { return device_; }
-
-  private:
-    ChildProcess process_;
-    std::string device_;
-};
 
 struct Recording {
     const char* name;

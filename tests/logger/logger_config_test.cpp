@@ -140,6 +140,10 @@ TEST(ConfigCompare, NamesTheBoxsSideOfEachDifference) {
               (std::vector<std::string>{"Korvalog II Channels 'samples/sec' are 5",
                                         "Korvalog II: Engine RPM filtering OFF"}))
         << "one line for the rate, not one per channel";
+    ConfigFields noCount = wanted;
+    noCount.segments = 0;
+    EXPECT_TRUE(configDifferences(wanted, 3, noCount).empty())
+        << "specs without a segment count accept the box's, as a save keeps it";
 }
 
 TEST(ConfigCompare, CutsALongListAfter16Lines) {
