@@ -148,6 +148,10 @@ TEST(CommandLine, OnlyRedeterminingAndEditingSpikesWrite) {
         {"runs", {"T.cfg", "--redetermine"}, true},
         {"despike", {"T.cfg", "--check"}, false},
         {"despike", {"T.cfg"}, true},
+        // The box, not a file: only a comparison leaves it alone.
+        {"configure", {"T.cfg", "--port", "1", "--compare"}, false},
+        {"configure", {"T.cfg", "--port", "1", "--save"}, true},
+        {"configure", {"T.cfg", "--port", "1", "--check-memory"}, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.writes, findCommand(c.command)->writes(c.args)) << c.command;
