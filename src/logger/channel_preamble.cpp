@@ -25,34 +25,34 @@ void parseSecondGeneration(ChannelPreamble& p, std::string_view text, int channe
         p.countRate = p.clock / p.a1 / p.a3;
     }
     if (has(text, "CYL") && channel == 1)
-        p.kind = ChannelKind::EngineRpm;
+        p.kind = PreambleKind::EngineRpm;
     else if (has(text, "RPM") && channel > 1)
-        p.kind = ChannelKind::Rpm;
+        p.kind = PreambleKind::Rpm;
     else if (has(text, "ANALOG_A/D")) {
-        p.kind = ChannelKind::Analog;
+        p.kind = PreambleKind::Analog;
         p.thermocouple = has(text, "EGT CYL #");
     } else if (has(text, "SWITCH"))
-        p.kind = ChannelKind::Switch;
+        p.kind = PreambleKind::Switch;
     else if (has(toUpper(text), "TIMER"))
-        p.kind = ChannelKind::Timer;
+        p.kind = PreambleKind::Timer;
 }
 
 void parseFirstGeneration(ChannelPreamble& p, std::string_view text) {
     if (has(text, "LAP32")) {
-        p.kind = ChannelKind::LapTimer;
+        p.kind = PreambleKind::LapTimer;
         return;
     }
     struct Word {
         std::string_view word;
-        ChannelKind kind;
+        PreambleKind kind;
         int slot;
     };
     static constexpr std::array<Word, 5> words = {{
-        {"AXLE_RPM", ChannelKind::Rpm, kAxleSlot},
-        {"WHEEL_RPM", ChannelKind::Rpm, kWheelSlot},
-        {"CYL", ChannelKind::EngineRpm, kEngineSlot},
-        {"ANALOG_FREQ", ChannelKind::Analog, kAnalogSlot},
-        {"ANALOG_A/D", ChannelKind::Analog, kAnalogSlot},
+        {"AXLE_RPM", PreambleKind::Rpm, kAxleSlot},
+        {"WHEEL_RPM", PreambleKind::Rpm, kWheelSlot},
+        {"CYL", PreambleKind::EngineRpm, kEngineSlot},
+        {"ANALOG_FREQ", PreambleKind::Analog, kAnalogSlot},
+        {"ANALOG_A/D", PreambleKind::Analog, kAnalogSlot},
     }};
     for (const Word& w : words) {
         if (!has(text, w.word)) continue;
@@ -68,8 +68,8 @@ void parseFirstGeneration(ChannelPreamble& p, std::string_view text) {
 
 } // namespace
 
-bool isRpmKind(ChannelKind kind) {
-    return kind == ChannelKind::EngineRpm || kind == ChannelKind::Rpm;
+bool isRpmKind(PreambleKind kind) {
+    return kind == PreambleKind::EngineRpm || kind == PreambleKind::Rpm;
 }
 
 ChannelPreamble parsePreamble(std::string_view text, bool secondGeneration, int channel) {

@@ -11,13 +11,13 @@
 
 namespace kvl {
 
-enum class ChannelKind { None, EngineRpm, Rpm, Analog, Switch, Timer, LapTimer };
+enum class PreambleKind { None, EngineRpm, Rpm, Analog, Switch, Timer, LapTimer };
 
 // The first generation's slots: engine, driveshaft (axle), wheel, analog.
 inline constexpr int kNoSlot = 0, kEngineSlot = 1, kAxleSlot = 2, kWheelSlot = 3, kAnalogSlot = 4;
 
 struct ChannelPreamble {
-    ChannelKind kind = ChannelKind::None;
+    PreambleKind kind = PreambleKind::None;
     double clock = 0;
     std::string sample; // the text after the clock, trimmed
 
@@ -36,6 +36,6 @@ struct ChannelPreamble {
 // `channel` is the number the channel was asked for with (1 = engine RPM).
 ChannelPreamble parsePreamble(std::string_view text, bool secondGeneration, int channel);
 
-bool isRpmKind(ChannelKind kind);
+bool isRpmKind(PreambleKind kind);
 
 } // namespace kvl

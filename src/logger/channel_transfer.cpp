@@ -70,7 +70,9 @@ class ChannelTransfer {
     }
 
   private:
-    bool timer() const { return p_.kind == ChannelKind::Timer || p_.kind == ChannelKind::LapTimer; }
+    bool timer() const {
+        return p_.kind == PreambleKind::Timer || p_.kind == PreambleKind::LapTimer;
+    }
     bool firstGen() const { return !s_.secondGeneration; }
 
     Packet receive() {
@@ -99,7 +101,7 @@ class ChannelTransfer {
             }
             text_ = packet.data;
             p_ = parsePreamble(text_, s_.secondGeneration, channel_);
-            if (s_.secondGeneration || p_.kind != ChannelKind::None) return true;
+            if (s_.secondGeneration || p_.kind != PreambleKind::None) return true;
             if (tries == kPreambleTries)
                 return fail("Unexpected result from Channel" + signedText(channel_) +
                             "  Buffer = " + cp1252ToUtf8(text_) +
@@ -153,26 +155,26 @@ class ChannelTransfer {
             slots.Clock[k] = clock;
         };
         switch (p_.kind) {
-        case ChannelKind::EngineRpm:
-        case ChannelKind::Rpm: {
+        case PreambleKind::EngineRpm:
+        case PreambleKind::Rpm: {
             enter(h.rpm);
             const bool valid = channel_ >= 1 && channel_ <= static_cast<int>(h.rpm.PPR.size());
             numerator_ = conversionNumerator(p_, true, valid ? h.rpm.PPR[channel_ - 1] : 0);
-            status(p_.kind == ChannelKind::EngineRpm ? "Engine RPM Data" + number
-                                                     : "RPM Data" + number);
+            status(p_.kind == PreambleKind::EngineRpm ? "Engine RPM Data" + number
+                                                      : "RPM Data" + number);
             break;
         }
-        case ChannelKind::Analog:
+        case PreambleKind::Analog:
             enter(h.analog);
             if (p_.thermocouple && p_.a4 == 8 && s_.rateChoice >= 0 && s_.rateChoice <= 2)
                 repeats_ = 8 / kRateDivisors[s_.rateChoice] - 1;
             status("Analog Data" + std::string(p_.thermocouple ? " (T/C)" : "") + number);
             break;
-        case ChannelKind::Switch:
+        case PreambleKind::Switch:
             enter(h.analog);
             status("Switch Data" + number);
             break;
-        case ChannelKind::Timer:
+        case PreambleKind::Timer:
             if (channel_ >= 1 && channel_ <= static_cast<int>(h.timerStrt.size()))
                 h.timerStrt[static_cast<std::size_t>(channel_ - 1)] = start;
             timerSamples_.emplace(p_.countRate);
@@ -195,7 +197,7 @@ class ChannelTransfer {
 
     void setUpFirstGeneration() {
         DatHeaderV1& h = s_.header.v1;
-        if (p_.kind == ChannelKind::LapTimer) {
+        if (p_.kind == PreambleKind::LapTimer) {
             s_.channelFlags |= channel_flag::LapTimer;
             status("Getting lap timer data");
             s_.lapRecords.clear();
@@ -250,7 +252,7 @@ class ChannelTransfer {
     // Converts one packet; an incomplete pair or group waits for the next packet.
     bool store(const std::string& data, bool firstPacket) {
         std::string bytes = carry_ + data;
-        const std::size_t unit = p_.kind == ChannelKind::Switch ? 1 : timer() ? 4 : 2;
+        const std::size_t unit = p_.kind == PreambleKind::Switch ? 1 : timer() ? 4 : 2;
         const std::size_t whole = bytes.size() / unit * unit;
         carry_ = bytes.substr(whole);
         std::string out;
@@ -266,9 +268,9 @@ class ChannelTransfer {
                 ++samples_;
             } else if (skipped(i, firstPacket)) {
                 continue;
-            } else if (p_.kind == ChannelKind::Switch) {
+            } else if (p_.kind == PreambleKind::Switch) {
                 put(out, storedSwitch(byteAt(piece, 0), channel_));
-            } else if (p_.kind == ChannelKind::None) {
+            } else if (p_.kind == PreambleKind::None) {
                 put(out, 0);
             } else {
                 put(out, storedWord(byteAt(piece, 0), byteAt(piece, 1), isRpmKind(p_.kind),
@@ -305,15 +307,15 @@ class ChannelTransfer {
         const auto k = static_cast<std::size_t>(channel_ - 1);
         auto within = [&](const auto& array) { return channel_ >= 1 && k < array.size(); };
         switch (p_.kind) {
-        case ChannelKind::EngineRpm:
-        case ChannelKind::Rpm:
+        case PreambleKind::EngineRpm:
+        case PreambleKind::Rpm:
             if (within(h.rpm.NumPts)) h.rpm.NumPts[k] = count;
             break;
-        case ChannelKind::Analog:
-        case ChannelKind::Switch:
+        case PreambleKind::Analog:
+        case PreambleKind::Switch:
             if (within(h.analog.NumPts)) h.analog.NumPts[k] = count;
             break;
-        case ChannelKind::Timer:
+        case PreambleKind::Timer:
             if (within(h.timerNumPts)) h.timerNumPts[k] = count;
             break;
         default:

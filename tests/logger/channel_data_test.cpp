@@ -15,29 +15,29 @@ struct PreambleCase {
     const char* text;
     bool secondGeneration;
     int channel;
-    ChannelKind kind;
+    PreambleKind kind;
     int slot;
     bool thermocouple;
 };
 
 TEST(Preamble, TheKindWordDecidesTheChannelKind) {
     const PreambleCase cases[] = {
-        {"4000, 2, 1, 1, 1, CYL 8", true, 1, ChannelKind::EngineRpm, kNoSlot, false},
+        {"4000, 2, 1, 1, 1, CYL 8", true, 1, PreambleKind::EngineRpm, kNoSlot, false},
         // "CYL" names the engine only on channel 1; "RPM" a pulse channel only above it.
-        {"4000, 2, 1, 1, 1, CYL 8 RPM", true, 2, ChannelKind::Rpm, kNoSlot, false},
-        {"4000, 2, 1, 1, 1, RPM", true, 1, ChannelKind::None, kNoSlot, false},
-        {"1000, 1, 5, 1, 8, ANALOG_A/D EGT CYL #3", true, 7, ChannelKind::Analog, kNoSlot, true},
-        {"1000, 1, 5, 1, 1, ANALOG_A/D", true, 6, ChannelKind::Analog, kNoSlot, false},
-        {"1000, 1, 5, 1, 1, SWITCH", true, 21, ChannelKind::Switch, kNoSlot, false},
-        {"1000, 1, 5, 1, 1, Lap Timer", true, 1, ChannelKind::Timer, kNoSlot, false},
-        {"1000, 1, 5, 1, 1, NOTHING", true, 3, ChannelKind::None, kNoSlot, false},
-        {"2000000, 100.0, LAP32", false, 8, ChannelKind::LapTimer, kNoSlot, false},
-        {"2000000, 100.0, AXLE_RPM", false, 2, ChannelKind::Rpm, kAxleSlot, false},
-        {"2000000, 100.0, WHEEL_RPM", false, 3, ChannelKind::Rpm, kWheelSlot, false},
-        {"2000000, 100.0, CYL", false, 1, ChannelKind::EngineRpm, kEngineSlot, false},
-        {"2000000, 100.0, ANALOG_FREQ", false, 4, ChannelKind::Analog, kAnalogSlot, false},
-        {"2000000, 100.0, ANALOG_A/D", false, 4, ChannelKind::Analog, kAnalogSlot, false},
-        {"2000000, 100.0, ???", false, 4, ChannelKind::None, kNoSlot, false},
+        {"4000, 2, 1, 1, 1, CYL 8 RPM", true, 2, PreambleKind::Rpm, kNoSlot, false},
+        {"4000, 2, 1, 1, 1, RPM", true, 1, PreambleKind::None, kNoSlot, false},
+        {"1000, 1, 5, 1, 8, ANALOG_A/D EGT CYL #3", true, 7, PreambleKind::Analog, kNoSlot, true},
+        {"1000, 1, 5, 1, 1, ANALOG_A/D", true, 6, PreambleKind::Analog, kNoSlot, false},
+        {"1000, 1, 5, 1, 1, SWITCH", true, 21, PreambleKind::Switch, kNoSlot, false},
+        {"1000, 1, 5, 1, 1, Lap Timer", true, 1, PreambleKind::Timer, kNoSlot, false},
+        {"1000, 1, 5, 1, 1, NOTHING", true, 3, PreambleKind::None, kNoSlot, false},
+        {"2000000, 100.0, LAP32", false, 8, PreambleKind::LapTimer, kNoSlot, false},
+        {"2000000, 100.0, AXLE_RPM", false, 2, PreambleKind::Rpm, kAxleSlot, false},
+        {"2000000, 100.0, WHEEL_RPM", false, 3, PreambleKind::Rpm, kWheelSlot, false},
+        {"2000000, 100.0, CYL", false, 1, PreambleKind::EngineRpm, kEngineSlot, false},
+        {"2000000, 100.0, ANALOG_FREQ", false, 4, PreambleKind::Analog, kAnalogSlot, false},
+        {"2000000, 100.0, ANALOG_A/D", false, 4, PreambleKind::Analog, kAnalogSlot, false},
+        {"2000000, 100.0, ???", false, 4, PreambleKind::None, kNoSlot, false},
     };
     for (const PreambleCase& c : cases) {
         const ChannelPreamble p = parsePreamble(c.text, c.secondGeneration, c.channel);

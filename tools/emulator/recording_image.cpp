@@ -121,7 +121,7 @@ void SegmentBuilder::analogChannel(const std::vector<std::int16_t>& samples, int
     std::string text = preambleText(slot.clock, 1, slot.ticks / a4, 1, a4, kind);
     const ChannelPreamble parsed = parsePreamble(text, true, channel);
     // Channel 1's thermocouple text would read as the engine.
-    if (parsed.kind != ChannelKind::Analog) {
+    if (parsed.kind != PreambleKind::Analog) {
         repeats = false;
         text = preambleText(slot.clock, 1, slot.ticks, 1, 1, "ANALOG_A/D");
     }

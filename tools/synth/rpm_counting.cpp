@@ -14,7 +14,7 @@ int countDivider(double clock) {
 std::int64_t rpmNumerator(double clock, int divider, double pulsesPerRevolution,
                           bool secondGeneration) {
     ChannelPreamble p;
-    p.kind = ChannelKind::EngineRpm;
+    p.kind = PreambleKind::EngineRpm;
     p.slot = kEngineSlot;
     p.clock = clock;
     p.countRate = clock / divider;
