@@ -69,8 +69,9 @@ LoggerImage firstGeneration() {
 // The logger behind the device end; the test plays the program on the host end and moves the
 // clock itself.
 struct Line {
-    explicit Line(LoggerImage image_, FaultPlan faults = {}, int baud = 0)
-        : image(std::move(image_)), logger(image, pair.device(), clock, faults, baud) {
+    explicit Line(LoggerImage image_, FaultPlan faults = {}, int baud = 0, double clockStep = 0)
+        : image(std::move(image_)), clock(12 * 3600.0, clockStep),
+          logger(image, pair.device(), clock, faults, baud) {
         pair.host().open();
         pair.device().open();
     }
@@ -85,7 +86,7 @@ struct Line {
 
     LoggerImage image;
     MemorySerialPair pair;
-    TestClock clock{12 * 3600.0, 0.0};
+    TestClock clock;
     EmulatedLogger logger;
 };
 
@@ -118,6 +119,15 @@ TEST(EmulatedLoggerTest, AnswersIdentificationAndSegmentInformation) {
 
 TEST(EmulatedLoggerTest, LoneIdentificationByteWaitsForTheRestBeforeAnswering) {
     Line line(secondGeneration());
+    EXPECT_EQ(line.exchange(bytes({0xE0}), 0.01), "");
+    EXPECT_EQ(line.exchange(bytes({0xE1}), 0.01), "");
+    EXPECT_EQ(line.exchange(bytes({0xE2})), bytes({42, 0, 0, 0, 2, 5, 0}));
+}
+
+TEST(EmulatedLoggerTest, IdentificationSurvivesAClockThatMovesWhileItIsHandled) {
+    // A real clock moves between the reads of one pass: the rest of the request must still be
+    // awaited, not taken for the masks.
+    Line line(secondGeneration(), {}, 0, 0.001);
     EXPECT_EQ(line.exchange(bytes({0xE0}), 0.01), "");
     EXPECT_EQ(line.exchange(bytes({0xE1}), 0.01), "");
     EXPECT_EQ(line.exchange(bytes({0xE2})), bytes({42, 0, 0, 0, 2, 5, 0}));

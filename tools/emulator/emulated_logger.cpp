@@ -60,11 +60,13 @@ void EmulatedLogger::startStreaming() {
 
 bool EmulatedLogger::service() {
     if (hungUp_) return false;
-    const double t = now();
     for (char c : port_.read()) {
         handle(static_cast<std::uint8_t>(c));
         if (hungUp_) return false;
     }
+    // Read after the input: a deadline set while handling it must not lie in this pass's past,
+    // which would read as the clock's midnight wrap and end the wait at once.
+    const double t = now();
     if (identPrefix_ != 0 && passed(identDeadline_, t, kIdentGraceSeconds)) {
         if (identPrefix_ == 1) answerSegmentInfo();
         identPrefix_ = 0;
