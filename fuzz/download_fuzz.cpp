@@ -1,8 +1,9 @@
 // A whole download against whatever the logger's side of the line sends: identification, segment
 // information, masks, preambles, byte counts and packets all come from the input. Byte 0 sets the
 // size of the chunks the bytes arrive in (0: all at once), byte 1 picks the generation the specs
-// expect and whether other ports are tried. A download either succeeds with a file whose header
-// reads back, or fails leaving the old file as it was and nothing beside it.
+// expect. Other ports are tried, so a line that never answers ends the search (asked instead, a
+// user who never cancels would keep it going). A download either succeeds with a file whose
+// header reads back, or fails leaving the old file as it was and nothing beside it.
 
 #include "formats/raw_header.hpp"
 #include "fuzz_support.hpp"
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     request.path = (folder / "T").string();
     request.enginePpr = 4;
     request.channelPpr = {2, 1, 1, 1};
-    request.autoCheckOtherPorts = (data[1] & 2) != 0;
+    request.autoCheckOtherPorts = true;
     const DownloadResult result = downloadLogger(request, test, link, view);
 
     const std::string now = contentsOf(folder / "T.DAT");

@@ -201,7 +201,9 @@ bool Download::startSecondGeneration(const Identification& id) {
     session_.header.secondGeneration = true;
     DatHeaderV2& h = session_.header.v2;
     h = DatHeaderV2{};
-    h.Product = "Korva-Log v" + id.version;
+    // Readers know the generation by "v2." in this text: firmware 2.00 is written "2.0".
+    h.Product =
+        "Korva-Log v" + id.version + (id.version.find('.') == std::string::npos ? ".0" : "");
     h.Product.resize(15, ' ');
     h.Notice = standardNotice();
     h.rpm.PPR[0] = static_cast<float>(request_.enginePpr);
@@ -376,6 +378,16 @@ DownloadResult Download::run() {
     result_.model = std::to_string(id->model);
     result_.version = id->version;
     result_.secondGeneration = id->secondGeneration;
+
+    // The raw data file tells the generations apart by the version in its Product text, which
+    // knows the second generation's 2.xx only: a later firmware's data would read back wrong.
+    if (id->secondGeneration && id->version != "2" && id->version.rfind("2.", 0) != 0) {
+        tell("This Korvalog reports firmware version " + id->version +
+             ", which this program does not know.  Its data cannot be stored safely, so nothing "
+             "was downloaded.");
+        link_.port().close();
+        return result_;
+    }
 
     // The configuration functions are the second generation's alone.
     bool done = false;

@@ -132,12 +132,12 @@ struct DownloadFixture {
     // A second-generation logger with segments (last 3 of 5) and the given masks.
     void scriptSecondGeneration(int rpmMask, std::uint32_t analogMask, int switchMask,
                                 int timerMask, int maxAnalog = 20,
-                                const std::set<int>& unasked = {}) {
+                                const std::set<int>& unasked = {}, int hundredths = 5) {
         ScriptedPort& p = link.port;
         auto channel = [&](int code, const std::string& preamble) {
             if (!unasked.count(code)) p.replyTo(command(code), channelWire(preamble));
         };
-        p.replyTo(command(0xE2), identification(42, 2, 5));
+        p.replyTo(command(0xE2), identification(42, 2, hundredths));
         p.replyTo(command(0xE0), bytes({0, 0, maxAnalog, 0x35}));
         p.replyTo(command(0xE2), bytes({rpmMask}));
         for (int n = 0; n < 5; ++n)
@@ -243,6 +243,28 @@ TEST(Download, SecondGenerationHeaderDescribesTheLogger) {
               (std::array<float, 5>{h.rpm.PPR[0], h.rpm.PPR[1], h.rpm.PPR[2], h.rpm.PPR[3],
                                     h.rpm.PPR[4]}));
     EXPECT_EQ(kHeaderV2Size + storedBytes(0xA0), testing::readBytes(f.datPath()).size());
+}
+
+TEST(Download, FirmwareTwoIsWrittenSoTheFileReadsAsSecondGeneration) {
+    DownloadFixture f;
+    f.scriptSecondGeneration(1, 0, 0, 0, 20, {}, 0);
+    f.test.channels[1].used = 1;
+    ASSERT_TRUE(f.run());
+    const DatHeaderV2 h = f.writtenHeaderV2();
+    EXPECT_EQ("Korva-Log v2.0 ", h.Product);
+    EXPECT_TRUE(recogniseProduct(h.Product).secondGeneration);
+}
+
+TEST(Download, AFirmwareTheFilesCannotNameIsRefused) {
+    // "Korva-Log v3.00" would read back as a first-generation file.
+    DownloadFixture f;
+    f.link.port.replyTo(command(0xE2), identification(42, 3, 0));
+    f.link.dialogs.expectExactly("This Korvalog reports firmware version 3, which this program "
+                                 "does not know.  Its data cannot be stored safely, so nothing "
+                                 "was downloaded.");
+    EXPECT_FALSE(f.run());
+    EXPECT_TRUE(f.files().empty());
+    EXPECT_EQ(std::string::npos, f.link.port.written().find('\xE4'));
 }
 
 TEST(Download, AReplyThatIsNoLoggerIsAskedAgain) {
