@@ -21,7 +21,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -34,10 +33,7 @@ constexpr const char* kUsage =
     "usage: kvl-emulator [image options] [options]\n"
     "Plays a logger on a pseudo-terminal; prints the device path on its first line.\n"
     "options:\n"
-    "  --model N            model code the logger reports\n"
-    "  --version V          firmware version, e.g. 1.1 or 2.05 (below 2: first generation)\n"
-    "  --segments N         recording segments (second generation, 1 to 15)\n"
-    "  --last-segment N     the segment reported as last recorded\n"
+    "  --segments N         that many copies of the last segment (second generation, 1 to 15)\n"
     "  --streaming          start streaming live readings until the stop byte\n"
     "  --baud B             pace output at B/10 bytes a second (default: unpaced)\n"
     "  --corrupt-every N    every Nth packet first goes out damaged\n"
@@ -51,8 +47,7 @@ constexpr const char* kUsage =
     "  --help               this text\n";
 
 struct Options {
-    std::optional<int> model, segments, lastSegment;
-    std::optional<std::pair<int, int>> version;
+    std::optional<int> segments;
     bool streaming = false;
     int baud = 0;
     FaultPlan faults;
@@ -70,19 +65,6 @@ std::optional<long> wholeNumber(const std::string& text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
-}
-
-// "2.05" is 2 and 5 hundredths, "1.1" is 1 and 10.
-std::optional<std::pair<int, int>> versionOf(const std::string& text) {
-    const auto dot = text.find('.');
-    const auto whole = wholeNumber(text.substr(0, dot));
-    if (!whole || *whole < 0 || *whole > 255) return std::nullopt;
-    if (dot == std::string::npos) return std::pair{static_cast<int>(*whole), 0};
-    const std::string fraction = text.substr(dot + 1);
-    const auto hundredths = wholeNumber(fraction);
-    if (fraction.empty() || fraction.size() > 2 || !hundredths) return std::nullopt;
-    return std::pair{static_cast<int>(*whole),
-                     static_cast<int>(fraction.size() == 1 ? *hundredths * 10 : *hundredths)};
 }
 
 // Empty when the arguments are right, else the reason.
@@ -103,11 +85,6 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
             options.link = text;
             continue;
         }
-        if (name == "--version") {
-            options.version = versionOf(text);
-            if (!options.version) return "--version needs a version such as 2.05, not " + text;
-            continue;
-        }
         if (name == "--stall-for") {
             char* end = nullptr;
             options.faults.stallSeconds = std::strtod(text.c_str(), &end);
@@ -118,19 +95,14 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
         }
         const auto value = wholeNumber(text);
         const int low = name == "--corrupt-every" || name == "--drop-every" ||
-                                name == "--segments" || name == "--last-segment" ||
-                                name == "--baud" || name == "--model"
+                                name == "--segments" || name == "--baud"
                             ? 1
                             : 0;
         if (!value || *value < low || *value > 1'000'000'000)
             return name + " needs a whole number from " + std::to_string(low) + ", not " + text;
         const int number = static_cast<int>(*value);
-        if (name == "--model")
-            options.model = number;
-        else if (name == "--segments")
+        if (name == "--segments")
             options.segments = number;
-        else if (name == "--last-segment")
-            options.lastSegment = number;
         else if (name == "--baud")
             options.baud = number;
         else if (name == "--corrupt-every")
@@ -148,21 +120,16 @@ std::string parseOptions(const std::vector<std::string>& args, Options& options)
     }
     if (options.faults.stallAfter.has_value() != (options.faults.stallSeconds > 0))
         return "--stall-after and --stall-for go together";
-    if (options.model && *options.model > 255) return "--model needs a code from 1 to 255";
     return {};
 }
 
-// The command line's identity over the image's; a first-generation logger has one segment and
-// tells its channels in the identification.
-std::string applyIdentity(const Options& options, LoggerImage& image) {
-    if (options.model) image.model = *options.model;
-    if (options.version) std::tie(image.versionWhole, image.versionHundredths) = *options.version;
+// A first-generation logger has one segment and tells its channels in the identification.
+std::string completeImage(const Options& options, LoggerImage& image) {
     if (image.segments.empty()) return "the image holds no segment";
     if (options.segments) {
         if (*options.segments > 15) return "--segments needs 1 to 15";
         image.segments.resize(static_cast<std::size_t>(*options.segments), image.segments.back());
     }
-    if (options.lastSegment) image.lastSegment = *options.lastSegment;
     if (image.lastSegment > static_cast<int>(image.segments.size()))
         return "--last-segment is beyond the segments";
     if (!image.secondGeneration()) {
@@ -209,7 +176,7 @@ std::optional<PseudoTerminal> openPseudoTerminal(std::string& error) {
 int run(std::vector<std::string> args) {
     for (const std::string& arg : args)
         if (arg == "--help") {
-            std::cout << kUsage;
+            std::cout << kUsage << kImageOptionsUsage;
             return 0;
         }
     ImageOptions imageOptions;
@@ -221,7 +188,7 @@ int run(std::vector<std::string> args) {
         return 2;
     }
     std::optional<LoggerImage> image = buildLoggerImage(imageOptions, error);
-    if (image && !(error = applyIdentity(options, *image)).empty()) image.reset();
+    if (image && !(error = completeImage(options, *image)).empty()) image.reset();
     if (!image) {
         std::cerr << "kvl-emulator: " << error << "\n";
         return 1;
