@@ -194,8 +194,8 @@ void makeSeeds(const fs::path& seedFolder, const fs::path& data) {
         return framePacket(text) + framePacket(std::string("\x64\0\0\0", 4)) +
                framePacket(std::string(100, '\x10'));
     };
-    const std::string firstGen = std::string("\x21\0\0\0\x01\x0a\x01", 7) +
-                                 channel("2000000, 100.0, CYL");
+    const std::string firstGen =
+        std::string("\x21\0\0\0\x01\x0a\x01", 7) + channel("2000000, 100.0, CYL");
     const std::string secondGen = std::string("\x2a\0\0\0\x02\x05\0", 7) +
                                   std::string("\0\0\x14\x11", 4) + "\x01" +
                                   channel("4000, 2, 1, 1, 1, CYL") + std::string(5, '\0');
