@@ -51,11 +51,12 @@ class WatchingPump final : public EventPump {
 };
 
 // Sends the identification through the program's own port and collects until the logger's
-// seven-byte answer is among what came back.
+// answer is among what came back.
 std::string identificationAnswer(const PortTable& table, const std::string& answer) {
     auto port = makeSerialPort(table);
     if (!port->selectPort(2) || !port->setSettings("9600,N,8,1") || !port->open())
         return "cannot open: " + port->openError();
+    // Three writes, as the download sends them.
     for (char byte : {'\xE0', '\xE1', '\xE2'})
         port->write(std::string(1, byte));
     std::string heard;
@@ -99,7 +100,8 @@ TEST(frmCkComWithTheEmulator, CheckRpmsShowsTheTachLinesAndCancelEndsTheDebugCon
 
     // Still in its debug console the logger would take the identification for console text.
     const std::string answer{42, 0, 0, 0, 2, 5};
-    EXPECT_NE(std::string::npos, identificationAnswer(logger.f.ws.ports, answer).find(answer));
+    const std::string heard = identificationAnswer(logger.f.ws.ports, answer);
+    EXPECT_NE(std::string::npos, heard.find(answer)) << heard.substr(0, 200);
 }
 
 TEST(frmCkComWithTheEmulator, FindPortsListsTheLoggersPortAndNotAMissingDevice) {

@@ -60,11 +60,13 @@ void EmulatedLogger::startStreaming() {
 
 bool EmulatedLogger::service() {
     if (hungUp_) return false;
-    const double t = now();
     for (char c : port_.read()) {
         handle(static_cast<std::uint8_t>(c));
         if (hungUp_) return false;
     }
+    // After the bytes: a moment taken before them is earlier than the identification's start
+    // they set, which passed() takes for the midnight wrap.
+    const double t = now();
     if (identPrefix_ != 0 && passed(identDeadline_, t, kIdentGraceSeconds)) {
         if (identPrefix_ == 1) answerSegmentInfo();
         identPrefix_ = 0;
