@@ -6,6 +6,7 @@
 #include "app/test_summary.hpp"
 #include "base/text.hpp"
 #include "library/library.hpp"
+#include "logger/com_port_check.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,7 @@ std::vector<MenuEntry> MainScreen::menus() const {
         {help, "", "Display Sensor Tips", "", Command::SensorTips},
         {help, "", "Display Readme.doc File (recent changes)", "", Command::RecentChanges},
         {help, "", "Test Com Ports", "", Command::TestComPorts},
+        {help, "", "Check Korvalog II RPM Signals", "", Command::CheckRpmSignals},
         {help, "", "Ask for Remote Assistance", "", Command::RemoteAssistance},
         {help, "", "Email Current Test", "", Command::EmailTest},
         {send, "", "Send Test to Suspension Analysis", "", Command::SendSuspension},
@@ -154,6 +156,8 @@ ViewAction MainScreen::run(Command command) {
         return ViewAction::ShowHelp;
     case Command::TestComPorts:
         return ViewAction::ShowComPortCheck;
+    case Command::CheckRpmSignals:
+        return ViewAction::ShowRpmCheck;
     case Command::RemoteAssistance:
         askForRemoteAssistance(ws);
         return ViewAction::None;
@@ -165,6 +169,10 @@ ViewAction MainScreen::run(Command command) {
     }
     ws.dialogs.inform(kNotYetAvailable);
     return ViewAction::None;
+}
+
+int MainScreen::loggerPort() const {
+    return loggerPortOf(program_.workspace.current);
 }
 
 std::vector<std::string> MainScreen::summary() const {

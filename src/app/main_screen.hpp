@@ -57,6 +57,7 @@ enum class Command {
     SensorTips,
     RecentChanges,
     TestComPorts,
+    CheckRpmSignals,
     RemoteAssistance,
     EmailTest,
     SendSuspension,
@@ -88,6 +89,7 @@ enum class ViewAction {
     ShowPreferences,
     ShowEmail,
     ShowComPortCheck,
+    ShowRpmCheck, // on loggerPort()
     ShowHelp,
     Close
 };
@@ -120,6 +122,8 @@ class MainScreen {
     std::string title() const;
 
     ViewAction run(Command command);
+    // The port the current test's logger specs name.
+    int loggerPort() const;
 
     bool summaryShown() const { return summaryShown_; }
     // The summary's lines for the values that exist so far.

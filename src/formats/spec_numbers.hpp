@@ -8,6 +8,7 @@ namespace kvl {
 namespace logger_spec {
 inline constexpr int LoggerType = 0;
 inline constexpr int WeatherStation = 1; // 0 none; 2 the second-generation box's own sensors
+inline constexpr int LoggerPort = 2;     // the port number less one
 inline constexpr int RateChoice = 5;     // second generation: 0 to 4, every 1st to 20th tick
 inline constexpr int RecordingSegments = 6;
 } // namespace logger_spec

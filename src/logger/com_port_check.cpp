@@ -20,6 +20,12 @@ std::string tachLine(const std::string& collected) {
     return {};
 }
 
+int loggerPortOf(const TestRecord& test) {
+    const double port = test.specNumber(section::Logger, logger_spec::LoggerPort) + 1;
+    return port >= kFirstPortNumber && port <= kLastPortNumber ? static_cast<int>(port)
+                                                               : kFirstPortNumber;
+}
+
 LinkChoices checkLinkChoices(const Preferences& preferences) {
     LinkChoices choices = linkChoicesOf(preferences);
     choices.highBaud = false;

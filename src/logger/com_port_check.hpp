@@ -3,6 +3,7 @@
 // loopback and the watch over a second-generation logger's RPM inputs. The Qt view frmCkCom
 // shows and binds it; `kvl ports` drives it without a window.
 
+#include "formats/test_record.hpp"
 #include "logger/serial_link.hpp"
 #include "platform/port_table.hpp"
 
@@ -80,6 +81,9 @@ class ComPortCheck {
     bool rpmRunning_ = false;
     bool closed_ = false;
 };
+
+// The port the test's logger specs name; a number outside 1 to 20 means port 1.
+int loggerPortOf(const TestRecord& test);
 
 // The tach line in what the logger's RPM test printed: 28 characters from 26 before the first
 // TAB + CR found from the 30th character on; empty when there is none yet.

@@ -218,6 +218,31 @@ TEST(MainScreen, CommandsNotBuiltYetSaySoAndTheSummaryToggles) {
     EXPECT_EQ(ViewAction::ShowHistory, m.screen.run(Command::OpenHistory));
 }
 
+TEST(MainScreen, TheRpmCheckSitsBesideTheComPortTestAndOpensOnTheLoggersPort) {
+    Main m;
+    const std::vector<MenuEntry> menus = m.screen.menus();
+    const auto test = std::find_if(menus.begin(), menus.end(), [](const MenuEntry& e) {
+        return e.command == Command::TestComPorts;
+    });
+    ASSERT_NE(menus.end(), test);
+    ASSERT_NE(menus.end(), test + 1);
+    EXPECT_EQ("Check Korvalog II RPM Signals", test[1].caption);
+    EXPECT_EQ(test->menu, test[1].menu);
+    EXPECT_EQ(ViewAction::ShowRpmCheck, m.screen.run(test[1].command));
+    EXPECT_TRUE(m.dialogs.done());
+
+    // The specs keep the port less one; what no port number can be means the first port.
+    struct Case {
+        const char* stored;
+        int port;
+    };
+    for (Case c : {Case{"", 1}, Case{"0", 1}, Case{"1", 2}, Case{"19", 20}, Case{"20", 1},
+                   Case{"25", 1}, Case{"-1", 1}, Case{"-2", 1}}) {
+        m.ws.current.setSpecValue(section::Logger, logger_spec::LoggerPort, c.stored);
+        EXPECT_EQ(c.port, m.screen.loggerPort()) << c.stored;
+    }
+}
+
 TEST(MainScreen, CommentsGoIntoTheTestAndCancelKeepsTheProgram) {
     Main m;
     m.screen.setComments(std::string(3100, 'x'));

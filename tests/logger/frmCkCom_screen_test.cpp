@@ -1,5 +1,5 @@
-// The "Checking Com Port" window on a small screen: whole, with its buttons, drawing and port
-// names uncut, at every scale factor the test runs with.
+// The "Checking Com Port" window on a small screen: whole, with its buttons, drawing, texts and
+// port names uncut, at every scale factor the test runs with.
 
 #include "logger/screens/frmCkCom.hpp"
 
@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,9 @@ TEST(frmCkComOnASmallScreen, KeepsItsButtonsDrawingAndPortNamesWhole) {
         if (drawing->isVisible()) {
             EXPECT_EQ(drawing->sizeHint(), drawing->size());
         }
+        // The screen has room for the texts as they wrap in the window's width: none scrolls.
+        auto* page = window.findChild<QScrollArea*>();
+        EXPECT_EQ(0, page->verticalScrollBar()->maximum());
         auto* ports = window.findChild<QListWidget*>("ports");
         if (ports->isVisible()) {
             EXPECT_LE(ports->visualItemRect(ports->item(0)).right(), ports->viewport()->width());

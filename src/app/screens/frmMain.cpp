@@ -291,6 +291,12 @@ void frmMain::run(Command command) {
         screen.exec();
         break;
     }
+    case ViewAction::ShowRpmCheck: {
+        frmCkCom screen(program_.workspace, program_.pump, program_.clock, ComPortCheck::Mode::Rpm,
+                        logic_.loggerPort(), this);
+        screen.exec();
+        break;
+    }
     case ViewAction::ShowHelp: {
         frmHelp screen(program_.workspace, help_topic::MainScreen, 0, this);
         screen.exec();

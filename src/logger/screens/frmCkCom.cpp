@@ -29,7 +29,7 @@ class CableEnd final : public QWidget {
     }
     QSize sizeHint() const override {
         const int d = pitch();
-        return {7 * d, 5 * d};
+        return {7 * d, d * 22 / 5};
     }
 
   protected:
@@ -37,7 +37,8 @@ class CableEnd final : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const double d = pitch();
-        const double top = 1.2 * d, upper = top + 0.8 * d, lower = upper + d;
+        // Room between the shell's edge and the upper row's numbers.
+        const double top = 0.3 * d, upper = top + 0.9 * d, lower = upper + d;
         const double left = d, right = 6 * d, bottom = lower + 0.8 * d;
         // The shell narrows downward, as the plug's D does.
         QPainterPath shell;
@@ -163,6 +164,11 @@ frmCkCom::frmCkCom(Workspace& ws, EventPump& pump, Clock& clock, ComPortCheck::M
     scroll->setMinimumWidth(drawing->sizeHint().width() + bar);
     const QSize unscrolled = leftPage->sizeHint() + QSize(bar, 0) - scroll->sizeHint();
     fitToScreen(*this, sizeHint() + unscrolled.expandedTo({0, 0}));
+    // The texts wrap to the width the window got, which a narrow screen makes more lines. The
+    // viewport of a window not yet shown has no size, the scroll area has.
+    layout->activate();
+    const int wrapped = leftPage->heightForWidth(scroll->width() - bar) - scroll->height();
+    if (wrapped > 0) fitToScreen(*this, size() + QSize(0, wrapped));
 }
 
 frmCkCom::~frmCkCom() {
