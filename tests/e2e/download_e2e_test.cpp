@@ -38,6 +38,9 @@ TEST(DownloadEndToEnd, EveryGenerationAndChannelKindComesBackExactly) {
         {"first generation, four channels", {"--layout", "kv1-4"}},
         // RPM, analog, thermocouples and switches.
         {"second generation", {"--layout", "kv2"}},
+        // The lap timer's records, stored as the lap channel.
+        {"first generation with the lap timer",
+         {"--layout", "kv1-3", "--scenario", "laps", "--laps", "2", "--lap-timer"}},
         // Timers.
         {"second generation with the lap timer",
          {"--layout", "kv2", "--scenario", "laps", "--laps", "2", "--lap-timer"}},

@@ -101,8 +101,11 @@ TEST_P(SynthesizedImage, DownloadsBackToTheCountedRecording) {
         downloadSegment(image->segments[0], want.header, want.pulses, want.rateChoice);
     EXPECT_EQ(0, differences(recorded(want.data), got));
     if (!image->secondGeneration()) {
-        const auto blocks = recorded(want.data).blocks.size();
-        EXPECT_EQ((1u << blocks) - 1, image->channelMask);
+        // The lap timer is asked for by its own command, outside the channel mask.
+        const bool lapTimer = image->model == 66 || image->model == 67;
+        const auto masked = recorded(want.data).blocks.size() - (lapTimer ? 1 : 0);
+        EXPECT_EQ((1u << masked) - 1, image->channelMask);
+        EXPECT_EQ(o.recording.lapTimer, lapTimer);
     }
 }
 
@@ -110,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, SynthesizedImage,
     ::testing::Values(SynthCase{"--layout kv1-3 --idle 2", false},
                       SynthCase{"--layout kv1-4 --scenario laps --laps 1 --beacon", false},
+                      SynthCase{"--layout kv1-3 --scenario laps --laps 2 --lap-timer", false},
                       SynthCase{"--layout kv2 --scenario laps --laps 1 --lap-timer", true},
                       SynthCase{"--layout kv2 --all-channels --idle 2 --spikes 0.01", true},
                       SynthCase{"--layout qb2 --idle 2", true},

@@ -2,6 +2,8 @@
 
 #include "rpm_counting.hpp"
 
+#include "logger/lap_channel.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -150,6 +152,23 @@ void firstGeneration(Recording& r, const Car& car, const std::vector<State>& sta
         setRow(t, 3, ChannelKind::Frequency, 0, "", "Not Being Used");
         h.PPR = {1, 0, 0};
         r.data.blocks = {engine, wheel};
+        return;
+    }
+    if (o.lapTimer) {
+        // A lap-timer model: the beacon passes as the download stores them, a lap channel after
+        // the engine and driveshaft, built by the download's own rule.
+        std::vector<double> passes;
+        for (const State& s : states)
+            if (s.beacon) passes.push_back(s.time - states.front().time + s.beaconOffset);
+        std::vector<int16_t> lap(states.size(), 0);
+        for (const LapMark& m : lapMarks(passes, static_cast<std::int64_t>(states.size()), r.rate,
+                                         [](std::int64_t) { return std::nullopt; }))
+            lap[static_cast<std::size_t>(m.sample)] = m.value;
+        setRow(t, 3, ChannelKind::Frequency, 1, "Lap Timer", "Trans Brake / Lap Marker");
+        h.FreqHz3 = -99;
+        h.Laps = static_cast<int16_t>(passes.size());
+        h.PPR = {2, 0, 0};
+        r.data.blocks = {engine, drive, lap};
         return;
     }
     if (o.marker == MarkerKind::None) {

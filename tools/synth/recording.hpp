@@ -25,7 +25,7 @@ struct RecordingOptions {
     Layout layout = Layout::FirstGen3;
     int rate = 0; // samples per second; 0 = the logger's usual rate
     MarkerKind marker = MarkerKind::None;
-    bool lapTimer = false;    // Korvalog II: beacon passes on timer channel 1
+    bool lapTimer = false;    // beacon passes by the lap timer (Korvalog II: timer channel 1)
     bool allChannels = false; // Korvalog II: every channel recorded, not only the used ones
     bool dyno = false;        // channel 2 is the dyno wheel (kept in undrivenWheelRpm)
     double spikeRate = 0;     // chance per RPM sample of a noise spike
