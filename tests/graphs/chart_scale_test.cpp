@@ -39,6 +39,8 @@ TEST(AxisScale, ChosenFromTheDataRange) {
         {"small numbers keep their ticks", -0.03, 0.47, {0.48, -0.08, 6, 0.08}},
         {"more than 12 steps: the step doubles", -30, 40, {40, -30, 4, 10}},
         {"doubling brings the ends onto the new step", -35, 45, {50, -40, 5, 10}},
+        // Again from 0..43 in 4s, the minimum -5 goes down to -8: 13 steps, doubled.
+        {"the minimum goes down, and 13 steps are too many", -2, 43, {48, -8, 6, 8}},
         {"a large range is chosen as its digits", 0, 7.3e6, {8e6, 0, 8, 1e6}},
         {"a large range crossing 0", -3e6, 4.7e7, {4.8e7, -8e6, 6, 8e6}},
     };
