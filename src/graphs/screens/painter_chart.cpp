@@ -1,0 +1,420 @@
+#include "graphs/screens/painter_chart.hpp"
+
+#include "base/text.hpp"
+#include "graphs/chart_style.hpp"
+#include "platform/qt/qt_text.hpp"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPolygonF>
+#include <QSvgGenerator>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace kvl {
+
+namespace {
+
+// Grid values computed by repeated steps land a hair off a division.
+constexpr double kNearly = 1e-6;
+constexpr double kLabelPoints = 8;
+constexpr double kTitlePoints = 10;
+constexpr double kGap = 4;
+constexpr int kGridColour = 8;
+
+// Pens and gaps are in pixels of a 96 dpi screen, so printers and PDF keep their proportions.
+double deviceScale(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    return device != nullptr && device->logicalDpiY() > 0 ? device->logicalDpiY() / 96.0 : 1.0;
+}
+
+QFont pointFont(double points) {
+    QFont font;
+    font.setPointSizeF(points);
+    return font;
+}
+
+bool crossesZero(double minimum, double maximum) {
+    return minimum < 0 && maximum > 0;
+}
+
+std::string label(double value, const std::string& format) {
+    // A tick at 0 reached by steps may be -1e-17, which would print as "-0".
+    if (std::abs(value) < kNearly) value = 0;
+    return formatNumber(value, format);
+}
+
+} // namespace
+
+QColor paletteColour(int index) {
+    Rgb rgb = paletteRgb(index);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+Qt::PenStyle patternStyle(int pattern) {
+    static constexpr Qt::PenStyle styles[kLinePatterns] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                                           Qt::DashDotLine, Qt::DashDotDotLine};
+    return pattern >= 0 && pattern < kLinePatterns ? styles[pattern] : Qt::SolidLine;
+}
+
+std::vector<double> DrawnAxis::divisions() const {
+    std::vector<double> values;
+    if (!(step > 0) || !(maximum > minimum)) return values;
+    double origin = crossesZero(minimum, maximum) ? 0 : minimum;
+    double slack = step * kNearly;
+    for (double k = std::ceil((minimum - origin) / step - kNearly);; ++k) {
+        double value = origin + k * step;
+        if (value > maximum + slack) break;
+        values.push_back(value);
+    }
+    return values;
+}
+
+QPointF ChartLayout::toDevice(double dataX, double dataY) const {
+    double across = (dataX - x.minimum) / (x.maximum - x.minimum);
+    double up = (dataY - y.minimum) / (y.maximum - y.minimum);
+    return {plot.left() + across * plot.width(), plot.bottom() - up * plot.height()};
+}
+
+void PainterChart::setCurveCount(int curves) {
+    curves_.resize(static_cast<std::size_t>(std::max(curves, 0)));
+    for (Curve& curve : curves_)
+        curve.points.resize(static_cast<std::size_t>(points_));
+}
+
+void PainterChart::setPointCount(int points) {
+    points_ = std::max(points, 0);
+    for (Curve& curve : curves_)
+        curve.points.resize(static_cast<std::size_t>(points_));
+}
+
+// A point outside the counts is ignored, as a rejected setting is.
+const PainterChart::Point* PainterChart::at(int curve, int point) const {
+    if (curve < 0 || curve >= curveCount() || point < 0 || point >= points_) return nullptr;
+    return &curves_[static_cast<std::size_t>(curve)].points[static_cast<std::size_t>(point)];
+}
+
+PainterChart::Point* PainterChart::at(int curve, int point) {
+    return const_cast<Point*>(std::as_const(*this).at(curve, point));
+}
+
+void PainterChart::setPoint(int curve, int point, float x, float y) {
+    if (Point* p = at(curve, point)) {
+        p->x = x;
+        p->y = y;
+    }
+}
+
+float PainterChart::pointX(int curve, int point) const {
+    const Point* p = at(curve, point);
+    return p != nullptr ? p->x : 0;
+}
+
+float PainterChart::pointY(int curve, int point) const {
+    const Point* p = at(curve, point);
+    return p != nullptr ? p->y : 0;
+}
+
+void PainterChart::setPointHidden(int curve, int point, bool hidden) {
+    if (Point* p = at(curve, point)) p->hidden = hidden;
+}
+
+bool PainterChart::pointHidden(int curve, int point) const {
+    const Point* p = at(curve, point);
+    return p != nullptr && p->hidden;
+}
+
+void PainterChart::setCurveColour(int curve, int colour) {
+    if (curve >= 0 && curve < curveCount())
+        curves_[static_cast<std::size_t>(curve)].colour = colour;
+}
+
+void PainterChart::setCurvePattern(int curve, int pattern) {
+    if (curve >= 0 && curve < curveCount() && pattern >= 0 && pattern < kLinePatterns)
+        curves_[static_cast<std::size_t>(curve)].pattern = pattern;
+}
+
+void PainterChart::setCurveThickness(int curve, int thickness) {
+    if (curve >= 0 && curve < curveCount() && thickness >= 1)
+        curves_[static_cast<std::size_t>(curve)].thickness = thickness;
+}
+
+void PainterChart::setAxis(ChartAxis axis, const AxisSettings& settings) {
+    axes_[static_cast<std::size_t>(axis)] = settings;
+}
+
+AxisSettings PainterChart::axis(ChartAxis axis) const {
+    return axes_[static_cast<std::size_t>(axis)];
+}
+
+void PainterChart::draw() {
+    if (repaint_) repaint_();
+}
+
+DrawnAxis PainterChart::drawnAxis(ChartAxis which) const {
+    const AxisSettings& settings = axes_[static_cast<std::size_t>(which)];
+    DrawnAxis drawn;
+    if (settings.userSet && settings.maximum > settings.minimum) {
+        drawn.minimum = settings.minimum;
+        drawn.maximum = settings.maximum;
+        // Across 0 the divisions count the larger side only.
+        double span = crossesZero(drawn.minimum, drawn.maximum)
+                          ? std::max(-drawn.minimum, drawn.maximum)
+                          : drawn.maximum - drawn.minimum;
+        drawn.step = settings.divisions > 0 ? span / settings.divisions : 0;
+    } else {
+        double low = std::numeric_limits<double>::infinity();
+        double high = -low;
+        for (const Curve& curve : curves_)
+            for (const Point& p : curve.points) {
+                double value = which == ChartAxis::X ? p.x : p.y;
+                low = std::min(low, value);
+                high = std::max(high, value);
+            }
+        if (low > high) low = high = 0;
+        AxisScale scale = chooseAxisScale(low, high);
+        drawn.minimum = scale.minimum;
+        drawn.maximum = scale.maximum;
+        drawn.step = std::abs(scale.step);
+    }
+    double range = drawn.maximum - drawn.minimum;
+    drawn.labelFormat = !settings.labelFormat.empty() ? settings.labelFormat
+                        : which == ChartAxis::X       ? xAxisLabelFormat(range)
+                                                      : yAxisLabelFormat(range);
+    return drawn;
+}
+
+ChartLayout PainterChart::layout(QPainter& painter, QRect target) const {
+    ChartLayout layout{QRectF(target), drawnAxis(ChartAxis::X), drawnAxis(ChartAxis::Y)};
+    double gap = kGap * deviceScale(painter);
+    QFontMetricsF labels(pointFont(kLabelPoints), painter.device());
+    double widest = 0;
+    for (double value : layout.y.divisions())
+        widest = std::max(widest, labels.horizontalAdvance(q(label(value, layout.y.labelFormat))));
+    double lastX = labels.horizontalAdvance(q(label(layout.x.maximum, layout.x.labelFormat)));
+    double top = gap + labels.height() / 2;
+    if (!title_.empty())
+        top = gap + QFontMetricsF(pointFont(kTitlePoints), painter.device()).height() + gap;
+    layout.plot.adjust(widest + 2 * gap, top, -(lastX / 2 + gap), -(labels.height() + 2 * gap));
+    return layout;
+}
+
+void PainterChart::drawGrid(QPainter& painter, const ChartLayout& layout, double scale) const {
+    if (grid_ == GridKind::None) return;
+    const QRectF& plot = layout.plot;
+    auto gridLines = [&](const DrawnAxis& axis, bool vertical, int splits) {
+        double part = axis.step / splits;
+        std::vector<double> values = axis.divisions();
+        // The part before the first division, when the axis starts between two.
+        if (!values.empty()) values.insert(values.begin(), values.front() - axis.step);
+        for (double value : values)
+            for (int k = 0; k < splits; ++k) {
+                double at = value + k * part;
+                if (at < axis.minimum - kNearly * axis.step ||
+                    at > axis.maximum + kNearly * axis.step)
+                    continue;
+                QPointF point = vertical ? layout.toDevice(at, layout.y.minimum)
+                                         : layout.toDevice(layout.x.minimum, at);
+                // Intermediate lines are dotted, so that the divisions stand out.
+                painter.setPen(
+                    QPen(paletteColour(kGridColour), scale, k == 0 ? Qt::SolidLine : Qt::DotLine));
+                if (vertical)
+                    painter.drawLine(QPointF(point.x(), plot.top()),
+                                     QPointF(point.x(), plot.bottom()));
+                else
+                    painter.drawLine(QPointF(plot.left(), point.y()),
+                                     QPointF(plot.right(), point.y()));
+            }
+    };
+    bool fine = grid_ == GridKind::Fine;
+    gridLines(layout.x, true, fine ? fineGridSplits(layout.x.step) : 1);
+    gridLines(layout.y, false, fine ? fineGridSplits(layout.y.step) : 1);
+}
+
+void PainterChart::drawLabels(QPainter& painter, const ChartLayout& layout) const {
+    double gap = kGap * deviceScale(painter);
+    painter.setPen(paletteColour(foreground_));
+    QFont font = pointFont(kLabelPoints);
+    painter.setFont(font);
+    QFontMetricsF metrics(font, painter.device());
+    for (double value : layout.x.divisions()) {
+        QString text = q(label(value, layout.x.labelFormat));
+        QPointF at = layout.toDevice(value, layout.y.minimum);
+        painter.drawText(
+            QPointF(at.x() - metrics.horizontalAdvance(text) / 2, at.y() + gap + metrics.ascent()),
+            text);
+    }
+    for (double value : layout.y.divisions()) {
+        QString text = q(label(value, layout.y.labelFormat));
+        QPointF at = layout.toDevice(layout.x.minimum, value);
+        painter.drawText(QPointF(at.x() - gap - metrics.horizontalAdvance(text),
+                                 at.y() - metrics.height() / 2 + metrics.ascent()),
+                         text);
+    }
+    if (!title_.empty()) {
+        QFont titleFont = pointFont(kTitlePoints);
+        painter.setFont(titleFont);
+        QFontMetricsF titleMetrics(titleFont, painter.device());
+        QString title = q(title_);
+        double left = layout.plot.center().x() - titleMetrics.horizontalAdvance(title) / 2;
+        painter.drawText(QPointF(left, gap + titleMetrics.ascent()), title);
+    }
+}
+
+void PainterChart::drawCurves(QPainter& painter, const ChartLayout& layout, double scale) const {
+    painter.save();
+    painter.setClipRect(layout.plot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Curve& curve : curves_) {
+        QPolygonF line;
+        line.reserve(static_cast<qsizetype>(curve.points.size()));
+        for (const Point& p : curve.points)
+            line << layout.toDevice(p.x, p.y);
+        QPen pen(paletteColour(curve.colour), curve.thickness * scale,
+                 patternsOn_ ? patternStyle(curve.pattern) : Qt::SolidLine);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.drawPolyline(line);
+    }
+    painter.restore();
+}
+
+void PainterChart::render(QPainter& painter, QRect target) const {
+    painter.save();
+    painter.fillRect(target, paletteColour(back_));
+    ChartLayout chart = layout(painter, target);
+    double scale = deviceScale(painter);
+    if (chart.plot.width() > 0 && chart.plot.height() > 0) {
+        drawGrid(painter, chart, scale);
+        drawCurves(painter, chart, scale);
+        painter.setPen(QPen(paletteColour(foreground_), scale));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(chart.plot);
+        drawLabels(painter, chart);
+    }
+    painter.restore();
+}
+
+PainterSurface::PainterSurface(QPainter& painter, QRect area, QWidget* view)
+    : painter_(painter), area_(area), view_(view) {}
+
+QPointF PainterSurface::toDevice(SurfacePoint point) const {
+    return {area_.left() + point.x / 1000 * area_.width(),
+            area_.top() + area_.height() - point.y / 1000 * area_.height()};
+}
+
+QPen PainterSurface::pen(int width, int pattern, int colour) const {
+    QPen pen(paletteColour(colour), std::max(width, 1) * deviceScale(painter_),
+             patternStyle(pattern));
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+PainterSurface::Slot PainterSurface::slot(int number) const {
+    auto found = slots_.find(number);
+    return found != slots_.end() ? found->second : Slot{pointFont(kLabelPoints), 0};
+}
+
+void PainterSurface::clear(int colour) {
+    painter_.fillRect(area_, paletteColour(colour));
+}
+
+void PainterSurface::line(SurfacePoint from, SurfacePoint to, int width, int pattern, int colour) {
+    painter_.setPen(pen(width, pattern, colour));
+    painter_.drawLine(toDevice(from), toDevice(to));
+}
+
+void PainterSurface::rectangle(SurfacePoint corner, double width, double height, int lineWidth,
+                               int colour) {
+    painter_.setPen(pen(lineWidth, 0, colour));
+    painter_.setBrush(Qt::NoBrush);
+    painter_.drawRect(
+        QRectF(toDevice(corner), toDevice({corner.x + width, corner.y + height})).normalized());
+}
+
+void PainterSurface::loadFont(int slot, int size, int degrees) {
+    slots_[slot] = Slot{pointFont(std::max(size, 1) / 10.0), degrees};
+}
+
+double PainterSurface::textWidth(int number, const std::string& text) const {
+    Slot font = slot(number);
+    double pixels = QFontMetricsF(font.font, painter_.device()).horizontalAdvance(q(text));
+    // Along the turned baseline, whose logical units differ across and up a non-square view.
+    double turn = font.degrees * std::numbers::pi / 180;
+    double across = std::cos(turn) / std::max(area_.width(), 1);
+    double up = std::sin(turn) / std::max(area_.height(), 1);
+    return pixels * std::hypot(across, up) * 1000;
+}
+
+void PainterSurface::text(int number, SurfacePoint at, const std::string& text, int colour) {
+    Slot font = slot(number);
+    painter_.save();
+    painter_.setFont(font.font);
+    painter_.setPen(paletteColour(colour));
+    painter_.translate(toDevice(at));
+    painter_.rotate(-font.degrees);
+    painter_.drawText(QPointF(0, QFontMetricsF(font.font, painter_.device()).ascent()), q(text));
+    painter_.restore();
+}
+
+void PainterSurface::setMode(DrawMode mode) {
+    bool exclusive = mode == DrawMode::ExclusiveOr && painter_.paintEngine() != nullptr &&
+                     painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    painter_.setCompositionMode(exclusive ? QPainter::RasterOp_SourceXorDestination
+                                          : QPainter::CompositionMode_SourceOver);
+    // Blended edges would not cancel out when drawn again.
+    painter_.setRenderHint(QPainter::Antialiasing, !exclusive);
+}
+
+void PainterSurface::setPointer(PointerShape shape) {
+    if (view_ == nullptr) return;
+    if (shape == PointerShape::Busy)
+        view_->setCursor(Qt::WaitCursor);
+    else
+        view_->unsetCursor();
+}
+
+void renderChart(const PainterChart& chart, QPaintDevice& device, QRect target) {
+    QPainter painter(&device);
+    chart.render(painter, target);
+}
+
+bool writeChartPng(const PainterChart& chart, const std::string& path, QSize pixels) {
+    QImage image(pixels, QImage::Format_RGB32);
+    renderChart(chart, image, image.rect());
+    return image.save(q(path), "PNG");
+}
+
+bool writeChartSvg(const PainterChart& chart, const std::string& path, QSize pixels) {
+    QSvgGenerator svg;
+    svg.setFileName(q(path));
+    svg.setSize(pixels);
+    // At a screen's resolution, pens keep the widths they have in the window.
+    svg.setResolution(96);
+    svg.setViewBox(QRect(QPoint(0, 0), pixels));
+    QPainter painter;
+    if (!painter.begin(&svg)) return false;
+    chart.render(painter, QRect(QPoint(0, 0), pixels));
+    return painter.end();
+}
+
+bool writeChartPdf(const PainterChart& chart, const std::string& path, QSizeF millimetres) {
+    QPdfWriter pdf(q(path));
+    pdf.setPageSize(QPageSize(millimetres, QPageSize::Millimeter));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter;
+    if (!painter.begin(&pdf)) return false;
+    chart.render(painter, QRect(QPoint(0, 0), QSize(pdf.width(), pdf.height())));
+    return painter.end();
+}
+
+} // namespace kvl

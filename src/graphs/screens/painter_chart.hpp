@@ -1,0 +1,158 @@
+#pragma once
+// The chart and drawing surface drawn with QPainter, so that the graph window, exported files and
+// printouts show the same picture on any paint device.
+
+#include "graphs/chart_area.hpp"
+#include "graphs/chart_scale.hpp"
+
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QPainter;
+class QPaintDevice;
+class QWidget;
+
+namespace kvl {
+
+QColor paletteColour(int index);
+// Line patterns 0-4: solid, dashed, dotted, dash-dot, dash-dot-dot.
+Qt::PenStyle patternStyle(int pattern);
+
+// An axis as it is drawn: its ends, the distance between grid lines and where they start from.
+struct DrawnAxis {
+    double minimum = 0;
+    double maximum = 0;
+    double step = 0;
+    std::string labelFormat;
+
+    // The values of the grid lines at every division, from the lowest.
+    std::vector<double> divisions() const;
+};
+
+// Where a chart falls on a device rectangle, for drawing and for turning the mouse into data.
+struct ChartLayout {
+    QRectF plot;
+    DrawnAxis x;
+    DrawnAxis y;
+
+    QPointF toDevice(double dataX, double dataY) const;
+};
+
+class PainterChart final : public ChartArea {
+  public:
+    void setCurveCount(int curves) override;
+    int curveCount() const override { return static_cast<int>(curves_.size()); }
+    void setPointCount(int points) override;
+    int pointCount() const override { return points_; }
+    void setPoint(int curve, int point, float x, float y) override;
+    float pointX(int curve, int point) const override;
+    float pointY(int curve, int point) const override;
+    void setPointHidden(int curve, int point, bool hidden) override;
+    bool pointHidden(int curve, int point) const override;
+
+    void setCurveColour(int curve, int colour) override;
+    void setCurvePattern(int curve, int pattern) override;
+    void setCurveThickness(int curve, int thickness) override;
+    void setPatternsOn(bool on) override { patternsOn_ = on; }
+    void setStyle(ChartStyle style) override { style_ = style; }
+    void setBackColour(int colour) override { back_ = colour; }
+    void setForegroundColour(int colour) override { foreground_ = colour; }
+
+    void setAxis(ChartAxis axis, const AxisSettings& settings) override;
+    AxisSettings axis(ChartAxis axis) const override;
+    void setGrid(GridKind grid) override { grid_ = grid; }
+    void setTitle(const std::string& title) override { title_ = title; }
+    // Tells the view to repaint; the picture itself comes from render().
+    void draw() override;
+
+    void onDraw(std::function<void()> repaint) { repaint_ = std::move(repaint); }
+
+    ChartLayout layout(QPainter& painter, QRect target) const;
+    void render(QPainter& painter, QRect target) const;
+
+  private:
+    struct Point {
+        float x = 0;
+        float y = 0;
+        bool hidden = false;
+    };
+    struct Curve {
+        int colour = 0;
+        int pattern = 0;
+        int thickness = 1;
+        std::vector<Point> points;
+    };
+    const Point* at(int curve, int point) const;
+    Point* at(int curve, int point);
+    DrawnAxis drawnAxis(ChartAxis axis) const;
+    void drawGrid(QPainter& painter, const ChartLayout& layout, double scale) const;
+    void drawLabels(QPainter& painter, const ChartLayout& layout) const;
+    void drawCurves(QPainter& painter, const ChartLayout& layout, double scale) const;
+
+    std::vector<Curve> curves_;
+    int points_ = 0;
+    bool patternsOn_ = false;
+    ChartStyle style_ = ChartStyle::Line;
+    int back_ = 15;
+    int foreground_ = 0;
+    std::array<AxisSettings, 2> axes_{};
+    GridKind grid_ = GridKind::Standard;
+    std::string title_;
+    std::function<void()> repaint_;
+};
+
+// Logical units 0-1000 across `area` with y upward. Font sizes are in tenths of a point, so a
+// title measured in logical units shrinks to fit a small view as it does a large one.
+// Exclusive-or needs a raster device (QImage, QPixmap, a widget); on paper, PDF and SVG, which
+// cannot combine with what is already there, it draws normally.
+class PainterSurface final : public DrawingSurface {
+  public:
+    // `view`, when given, takes the pointer shape.
+    PainterSurface(QPainter& painter, QRect area, QWidget* view = nullptr);
+
+    void clear(int colour) override;
+    void line(SurfacePoint from, SurfacePoint to, int width, int pattern, int colour) override;
+    void rectangle(SurfacePoint corner, double width, double height, int lineWidth,
+                   int colour) override;
+    void loadFont(int slot, int size, int degrees) override;
+    double textWidth(int slot, const std::string& text) const override;
+    // `at` is the top left of the text before it is turned.
+    void text(int slot, SurfacePoint at, const std::string& text, int colour) override;
+    void setMode(DrawMode mode) override;
+    void setPointer(PointerShape shape) override;
+
+  private:
+    struct Slot {
+        QFont font;
+        int degrees = 0;
+    };
+    QPointF toDevice(SurfacePoint point) const;
+    QPen pen(int width, int pattern, int colour) const;
+    Slot slot(int number) const;
+
+    QPainter& painter_;
+    QRect area_;
+    QWidget* view_;
+    std::map<int, Slot> slots_;
+};
+
+void renderChart(const PainterChart& chart, QPaintDevice& device, QRect target);
+
+// Pictures of a chart for export and printing; false when the file cannot be written.
+bool writeChartPng(const PainterChart& chart, const std::string& path, QSize pixels);
+bool writeChartSvg(const PainterChart& chart, const std::string& path, QSize pixels);
+bool writeChartPdf(const PainterChart& chart, const std::string& path, QSizeF millimetres);
+
+} // namespace kvl
