@@ -5,16 +5,13 @@
 // user who never cancels would keep it going). A download either succeeds with a file whose
 // header reads back, or fails leaving the old file as it was and nothing beside it.
 
+#include "base/lines.hpp"
 #include "formats/raw_header.hpp"
-#include "fuzz_support.hpp"
 #include "logger/download.hpp"
-#include "support/scripted_port.hpp"
-#include "support/test_clock.hpp"
+#include "scripted_line.hpp"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -25,13 +22,6 @@ class QuietView final : public DownloadView {
     void showStatus(int, const std::string&) override {}
     std::optional<int> chooseSegment(int lastSegment, int) override { return lastSegment; }
 };
-
-std::string contentsOf(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 } // namespace
 
@@ -46,14 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string old = "samples of an earlier download";
     fuzz::writeFile(folder / "T.DAT", old);
 
-    testing::TestClock clock;
-    testing::ScriptedPort port(&clock);
-    port.send(stream, chunk == 0 ? std::vector<std::size_t>{}
-                                 : std::vector<std::size_t>(stream.size() / chunk + 1, chunk));
-    NoEventPump pump;
-    fuzz::QuietDialogs dialogs;
-    LinkFlags flags;
-    SerialLink link(port, clock, pump, dialogs, flags, {});
+    fuzz::ScriptedLine line(stream, chunk);
     QuietView view;
 
     TestRecord test;
@@ -63,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     request.enginePpr = 4;
     request.channelPpr = {2, 1, 1, 1};
     request.autoCheckOtherPorts = true;
-    const DownloadResult result = downloadLogger(request, test, link, view);
+    const DownloadResult result = downloadLogger(request, test, line.link, view);
 
-    const std::string now = contentsOf(folder / "T.DAT");
+    std::string now;
+    readFileBytes((folder / "T.DAT").string(), now);
     if (!result) {
         if (now != old) std::abort();
     } else {

@@ -2,10 +2,8 @@
 // the chunks in which the bytes arrive (0: all at once), byte 1 how many packets are asked for
 // in a row; the rest is the stream. What is received must be bytes of the stream, acknowledged.
 
-#include "fuzz_support.hpp"
 #include "logger/packet_receiver.hpp"
-#include "support/scripted_port.hpp"
-#include "support/test_clock.hpp"
+#include "scripted_line.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,14 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const int packets = 1 + data[1] % 4;
     const std::string stream(input.substr(2));
 
-    testing::TestClock clock;
-    testing::ScriptedPort port(&clock);
-    port.send(stream, chunk == 0 ? std::vector<std::size_t>{}
-                                 : std::vector<std::size_t>(stream.size() / chunk + 1, chunk));
-    NoEventPump pump;
-    fuzz::QuietDialogs dialogs;
-    LinkFlags flags;
-    SerialLink link(port, clock, pump, dialogs, flags, {});
+    fuzz::ScriptedLine line(stream, chunk);
+    const testing::ScriptedPort& port = line.port;
+    SerialLink& link = line.link;
     for (int i = 0; i < packets; ++i) {
         const std::size_t acks = std::count(port.written().begin(), port.written().end(),
                                             static_cast<char>(link_byte::Ack));

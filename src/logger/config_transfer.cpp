@@ -19,10 +19,6 @@ constexpr double kVerdictSeconds = 10.0;
 constexpr int kPacketTries = 10;
 constexpr std::string_view kAccepted = "Edge Config V", kRefused = "REJECTED";
 
-bool endsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 enum class Ack { Ack, Nak, None, Aborted };
 
 Ack awaitAck(SerialLink& link) {
@@ -60,7 +56,7 @@ TextWait waitForText(SerialLink& link, std::string_view wanted, double seconds,
         if (port.bytesWaiting() > 0) {
             port.setReadLength(1);
             collected += port.read();
-            if (endsWith(collected, wanted)) return TextWait::Found;
+            if (collected.ends_with(wanted)) return TextWait::Found;
             continue;
         }
         if (limit.passed() || link.flags().demoReadings) return TextWait::TimedOut;

@@ -6,6 +6,7 @@
 #include "support/examples.hpp"
 #include "support/scripted_dialogs.hpp"
 #include "support/temp_folder.hpp"
+#include "support/window_fit_checks.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,17 +40,8 @@ TEST(frmMainOnASmallScreen, FitsTheScreenWithEveryButtonWholeAndTheSummaryGetsTh
         window.show();
         QApplication::processEvents();
 
-        const QRect screen = window.screen()->availableGeometry();
-        EXPECT_EQ(QSize(800, 500), screen.size());
-        EXPECT_TRUE(screen.contains(window.frameGeometry()))
-            << window.frameGeometry().width() << "x" << window.frameGeometry().height();
-        for (auto* button : window.findChildren<QAbstractButton*>()) {
-            if (!button->isVisible()) continue;
-            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-            EXPECT_TRUE(
-                window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
-                << button->text().toStdString();
-        }
+        EXPECT_EQ(QSize(800, 500), window.screen()->availableGeometry().size());
+        testing::expectFitsScreen(window);
         auto* runs = window.findChild<QListWidget*>("runs");
         ASSERT_NE(nullptr, runs);
         ASSERT_GT(runs->count(), 0);

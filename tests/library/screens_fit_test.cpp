@@ -9,6 +9,7 @@
 #include "library/screens/frmSaveTest.hpp"
 
 #include "support/examples.hpp"
+#include "support/window_fit_checks.hpp"
 #include "support/workspace_fixture.hpp"
 
 #include <QApplication>
@@ -28,11 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string text(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) +
-           "x" + std::to_string(r.height());
-}
-
 // A program folder with the supplied files, the examples opened so the history has rows.
 struct Library : testing::WorkspaceFixture {
     Library() {
@@ -45,8 +41,8 @@ struct Library : testing::WorkspaceFixture {
 
 TEST(LibraryViews, FitASmallScreenWhole) {
     Library f;
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_EQ(QSize(800, 500), available.size()) << "the test's screen";
+    ASSERT_EQ(QSize(800, 500), QGuiApplication::primaryScreen()->availableGeometry().size())
+        << "the test's screen";
 
     struct Case {
         const char* name;
@@ -65,17 +61,8 @@ TEST(LibraryViews, FitASmallScreenWhole) {
         std::unique_ptr<QDialog> window = c.make();
         window->show();
         QApplication::processEvents();
-        EXPECT_TRUE(available.contains(window->frameGeometry())) << text(window->frameGeometry());
+        testing::expectFitsScreen(*window);
         EXPECT_GE(window->width(), window->fontMetrics().horizontalAdvance(window->windowTitle()));
-        for (QPushButton* button : window->findChildren<QPushButton*>()) {
-            if (!button->isVisibleTo(window.get())) continue;
-            const QString caption = button->text();
-            EXPECT_GE(button->width(), button->sizeHint().width()) << caption.toStdString();
-            EXPECT_GE(button->height(), button->sizeHint().height()) << caption.toStdString();
-            const QRect inWindow(button->mapTo(window.get(), QPoint(0, 0)), button->size());
-            EXPECT_TRUE(window->rect().contains(inWindow))
-                << caption.toStdString() << " at " << text(inWindow);
-        }
         for (QTableWidget* grid : window->findChildren<QTableWidget*>()) {
             QHeaderView* header = grid->horizontalHeader();
             for (int column = 0; column < grid->columnCount(); ++column)

@@ -3,6 +3,7 @@
 
 #include "logger/screens/frmCkCom.hpp"
 
+#include "support/window_fit_checks.hpp"
 #include "support/workspace_fixture.hpp"
 
 #include <QAbstractButton>
@@ -27,14 +28,7 @@ TEST(frmCkComOnASmallScreen, KeepsItsButtonsDrawingAndPortNamesWhole) {
         window.show();
         QApplication::processEvents();
 
-        EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
-        for (auto* button : window.findChildren<QAbstractButton*>()) {
-            if (!button->isVisible()) continue;
-            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
-            EXPECT_TRUE(
-                window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
-                << button->text().toStdString();
-        }
+        testing::expectFitsScreen(window);
         auto* drawing = window.findChild<QWidget*>("cableEnd");
         if (drawing->isVisible()) {
             EXPECT_EQ(drawing->sizeHint(), drawing->size());

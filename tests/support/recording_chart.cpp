@@ -20,114 +20,83 @@ std::string point(SurfacePoint p) {
 } // namespace
 
 void RecordingChart::setCurveCount(int curves) {
-    curves_ = curves;
+    StoredChart::setCurveCount(curves);
     calls.push_back("curves " + std::to_string(curves));
 }
 
 void RecordingChart::setPointCount(int points) {
-    points_ = points;
+    StoredChart::setPointCount(points);
     calls.push_back("points " + std::to_string(points));
 }
 
-// A point outside the counts is a fault of the program under test.
 bool RecordingChart::inside(int curve, int point) const {
-    bool in = curve >= 0 && curve < curves_ && point >= 0 && point < points_;
+    bool in = curve >= 0 && curve < curveCount() && point >= 0 && point < pointCount();
     if (!in)
-        ADD_FAILURE() << "chart point " << curve << "," << point << " outside " << curves_
-                      << " curves of " << points_ << " points";
+        ADD_FAILURE() << "chart point " << curve << "," << point << " outside " << curveCount()
+                      << " curves of " << pointCount() << " points";
     return in;
 }
 
-RecordingChart::Point& RecordingChart::at(int curve, int point) {
-    static Point outside;
-    return inside(curve, point) ? data_[{curve, point}] : outside;
-}
-
-const RecordingChart::Point& RecordingChart::at(int curve, int point) const {
-    static const Point unset;
-    if (!inside(curve, point)) return unset;
-    auto found = data_.find({curve, point});
-    return found == data_.end() ? unset : found->second;
-}
-
 void RecordingChart::setPoint(int curve, int point, float x, float y) {
-    Point& p = at(curve, point);
-    p.x = x;
-    p.y = y;
-}
-
-float RecordingChart::pointX(int curve, int point) const {
-    return at(curve, point).x;
-}
-
-float RecordingChart::pointY(int curve, int point) const {
-    return at(curve, point).y;
+    if (inside(curve, point)) StoredChart::setPoint(curve, point, x, y);
 }
 
 void RecordingChart::setPointHidden(int curve, int point, bool hidden) {
-    at(curve, point).hidden = hidden;
-}
-
-bool RecordingChart::pointHidden(int curve, int point) const {
-    return at(curve, point).hidden;
+    if (inside(curve, point)) StoredChart::setPointHidden(curve, point, hidden);
 }
 
 void RecordingChart::setCurveColour(int curve, int colour) {
-    curveStyles_[curve].colour = colour;
+    StoredChart::setCurveColour(curve, colour);
     calls.push_back("curve " + std::to_string(curve) + " colour " + std::to_string(colour));
 }
 
 void RecordingChart::setCurvePattern(int curve, int pattern) {
-    curveStyles_[curve].pattern = pattern;
+    StoredChart::setCurvePattern(curve, pattern);
     calls.push_back("curve " + std::to_string(curve) + " pattern " + std::to_string(pattern));
 }
 
 void RecordingChart::setCurveThickness(int curve, int thickness) {
-    curveStyles_[curve].thickness = thickness;
+    StoredChart::setCurveThickness(curve, thickness);
     calls.push_back("curve " + std::to_string(curve) + " thickness " + std::to_string(thickness));
 }
 
 void RecordingChart::setPatternsOn(bool on) {
-    patternsOn = on;
+    StoredChart::setPatternsOn(on);
     calls.push_back(on ? "patterns on" : "patterns off");
 }
 
 void RecordingChart::setStyle(ChartStyle s) {
-    style = s;
+    StoredChart::setStyle(s);
     calls.push_back("style " + std::to_string(static_cast<int>(s)));
 }
 
 void RecordingChart::setBackColour(int colour) {
-    backColour = colour;
+    StoredChart::setBackColour(colour);
     calls.push_back("back " + std::to_string(colour));
 }
 
 void RecordingChart::setForegroundColour(int colour) {
-    foregroundColour = colour;
+    StoredChart::setForegroundColour(colour);
     calls.push_back("foreground " + std::to_string(colour));
 }
 
 void RecordingChart::setAxis(ChartAxis which, const AxisSettings& settings) {
-    axes_[which == ChartAxis::X ? 0 : 1] = settings;
+    StoredChart::setAxis(which, settings);
     calls.push_back(std::string(which == ChartAxis::X ? "x" : "y") + " axis " +
                     number(settings.minimum) + " to " + number(settings.maximum) + " in " +
                     std::to_string(settings.divisions) + (settings.userSet ? " set" : " auto") +
                     " " + settings.labelFormat);
 }
 
-AxisSettings RecordingChart::axis(ChartAxis which) const {
-    return axes_[which == ChartAxis::X ? 0 : 1];
-}
-
 void RecordingChart::setGrid(GridKind g) {
-    grid = g;
+    StoredChart::setGrid(g);
     calls.push_back(g == GridKind::Standard ? "grid standard"
                     : g == GridKind::Fine   ? "grid fine"
                                             : "grid none");
 }
 
 void RecordingChart::setTitle(const std::string& t) {
-    title = t;
+    StoredChart::setTitle(t);
     calls.push_back("title " + t);
 }
 

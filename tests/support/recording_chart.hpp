@@ -3,32 +3,21 @@
 // order, so a test can check both the result and the drawing sequence.
 
 #include "graphs/chart_area.hpp"
+#include "graphs/chart_store.hpp"
 
-#include <array>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kvl::testing {
 
-class RecordingChart final : public ChartArea {
+// Keeps the settings as the program's charts do; logs each call that changes the picture.
+class RecordingChart final : public StoredChart {
   public:
-    struct Curve {
-        int colour = 0;
-        int pattern = 0;
-        int thickness = 1;
-    };
-
     void setCurveCount(int curves) override;
-    int curveCount() const override { return curves_; }
     void setPointCount(int points) override;
-    int pointCount() const override { return points_; }
     void setPoint(int curve, int point, float x, float y) override;
-    float pointX(int curve, int point) const override;
-    float pointY(int curve, int point) const override;
     void setPointHidden(int curve, int point, bool hidden) override;
-    bool pointHidden(int curve, int point) const override;
 
     void setCurveColour(int curve, int colour) override;
     void setCurvePattern(int curve, int pattern) override;
@@ -39,39 +28,17 @@ class RecordingChart final : public ChartArea {
     void setForegroundColour(int colour) override;
 
     void setAxis(ChartAxis axis, const AxisSettings& settings) override;
-    AxisSettings axis(ChartAxis axis) const override;
     void setGrid(GridKind grid) override;
     void setTitle(const std::string& title) override;
     void draw() override;
 
-    const Curve& curve(int index) const { return curveStyles_.at(index); }
-
-    // Settings as they were last set.
-    bool patternsOn = false;
-    ChartStyle style = ChartStyle::Line;
-    int backColour = 0;
-    int foregroundColour = 0;
-    GridKind grid = GridKind::Standard;
-    std::string title;
     int draws = 0;
     // One entry per call that changes the picture, such as "back 15" or "draw".
     std::vector<std::string> calls;
 
   private:
-    struct Point {
-        float x = 0;
-        float y = 0;
-        bool hidden = false;
-    };
+    // A point outside the counts is a fault of the program under test.
     bool inside(int curve, int point) const;
-    Point& at(int curve, int point);
-    const Point& at(int curve, int point) const;
-
-    int curves_ = 0;
-    int points_ = 0;
-    std::map<std::pair<int, int>, Point> data_;
-    std::map<int, Curve> curveStyles_;
-    std::array<AxisSettings, 2> axes_{};
 };
 
 class RecordingSurface final : public DrawingSurface {

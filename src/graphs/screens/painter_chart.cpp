@@ -84,83 +84,12 @@ QPointF ChartLayout::toDevice(double dataX, double dataY) const {
     return {plot.left() + across * plot.width(), plot.bottom() - up * plot.height()};
 }
 
-void PainterChart::setCurveCount(int curves) {
-    curves_.resize(static_cast<std::size_t>(std::max(curves, 0)));
-    for (Curve& curve : curves_)
-        curve.points.resize(static_cast<std::size_t>(points_));
-}
-
-void PainterChart::setPointCount(int points) {
-    points_ = std::max(points, 0);
-    for (Curve& curve : curves_)
-        curve.points.resize(static_cast<std::size_t>(points_));
-}
-
-// A point outside the counts is ignored, as a rejected setting is.
-const PainterChart::Point* PainterChart::at(int curve, int point) const {
-    if (curve < 0 || curve >= curveCount() || point < 0 || point >= points_) return nullptr;
-    return &curves_[static_cast<std::size_t>(curve)].points[static_cast<std::size_t>(point)];
-}
-
-PainterChart::Point* PainterChart::at(int curve, int point) {
-    return const_cast<Point*>(std::as_const(*this).at(curve, point));
-}
-
-void PainterChart::setPoint(int curve, int point, float x, float y) {
-    if (Point* p = at(curve, point)) {
-        p->x = x;
-        p->y = y;
-    }
-}
-
-float PainterChart::pointX(int curve, int point) const {
-    const Point* p = at(curve, point);
-    return p != nullptr ? p->x : 0;
-}
-
-float PainterChart::pointY(int curve, int point) const {
-    const Point* p = at(curve, point);
-    return p != nullptr ? p->y : 0;
-}
-
-void PainterChart::setPointHidden(int curve, int point, bool hidden) {
-    if (Point* p = at(curve, point)) p->hidden = hidden;
-}
-
-bool PainterChart::pointHidden(int curve, int point) const {
-    const Point* p = at(curve, point);
-    return p != nullptr && p->hidden;
-}
-
-void PainterChart::setCurveColour(int curve, int colour) {
-    if (curve >= 0 && curve < curveCount())
-        curves_[static_cast<std::size_t>(curve)].colour = colour;
-}
-
-void PainterChart::setCurvePattern(int curve, int pattern) {
-    if (curve >= 0 && curve < curveCount() && pattern >= 0 && pattern < kLinePatterns)
-        curves_[static_cast<std::size_t>(curve)].pattern = pattern;
-}
-
-void PainterChart::setCurveThickness(int curve, int thickness) {
-    if (curve >= 0 && curve < curveCount() && thickness >= 1)
-        curves_[static_cast<std::size_t>(curve)].thickness = thickness;
-}
-
-void PainterChart::setAxis(ChartAxis axis, const AxisSettings& settings) {
-    axes_[static_cast<std::size_t>(axis)] = settings;
-}
-
-AxisSettings PainterChart::axis(ChartAxis axis) const {
-    return axes_[static_cast<std::size_t>(axis)];
-}
-
 void PainterChart::draw() {
     if (repaint_) repaint_();
 }
 
 DrawnAxis PainterChart::drawnAxis(ChartAxis which) const {
-    const AxisSettings& settings = axes_[static_cast<std::size_t>(which)];
+    const AxisSettings& settings = state().axes[static_cast<std::size_t>(which)];
     DrawnAxis drawn;
     if (settings.userSet && settings.maximum > settings.minimum) {
         drawn.minimum = settings.minimum;
@@ -173,8 +102,8 @@ DrawnAxis PainterChart::drawnAxis(ChartAxis which) const {
     } else {
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
-        for (const Curve& curve : curves_)
-            for (const Point& p : curve.points) {
+        for (const ChartCurve& curve : state().curves)
+            for (const ChartPoint& p : curve.points) {
                 double value = which == ChartAxis::X ? p.x : p.y;
                 low = std::min(low, value);
                 high = std::max(high, value);
@@ -201,14 +130,14 @@ ChartLayout PainterChart::layout(QPainter& painter, QRect target) const {
         widest = std::max(widest, labels.horizontalAdvance(q(label(value, layout.y.labelFormat))));
     double lastX = labels.horizontalAdvance(q(label(layout.x.maximum, layout.x.labelFormat)));
     double top = gap + labels.height() / 2;
-    if (!title_.empty())
+    if (!state().title.empty())
         top = gap + QFontMetricsF(pointFont(kTitlePoints), painter.device()).height() + gap;
     layout.plot.adjust(widest + 2 * gap, top, -(lastX / 2 + gap), -(labels.height() + 2 * gap));
     return layout;
 }
 
 void PainterChart::drawGrid(QPainter& painter, const ChartLayout& layout, double scale) const {
-    if (grid_ == GridKind::None) return;
+    if (state().grid == GridKind::None) return;
     const QRectF& plot = layout.plot;
     auto gridLines = [&](const DrawnAxis& axis, bool vertical, int splits) {
         double part = axis.step / splits;
@@ -234,14 +163,14 @@ void PainterChart::drawGrid(QPainter& painter, const ChartLayout& layout, double
                                      QPointF(plot.right(), point.y()));
             }
     };
-    bool fine = grid_ == GridKind::Fine;
+    bool fine = state().grid == GridKind::Fine;
     gridLines(layout.x, true, fine ? fineGridSplits(layout.x.step) : 1);
     gridLines(layout.y, false, fine ? fineGridSplits(layout.y.step) : 1);
 }
 
 void PainterChart::drawLabels(QPainter& painter, const ChartLayout& layout) const {
     double gap = kGap * deviceScale(painter);
-    painter.setPen(paletteColour(foreground_));
+    painter.setPen(paletteColour(state().foreground));
     QFont font = pointFont(kLabelPoints);
     painter.setFont(font);
     QFontMetricsF metrics(font, painter.device());
@@ -259,11 +188,11 @@ void PainterChart::drawLabels(QPainter& painter, const ChartLayout& layout) cons
                                  at.y() - metrics.height() / 2 + metrics.ascent()),
                          text);
     }
-    if (!title_.empty()) {
+    if (!state().title.empty()) {
         QFont titleFont = pointFont(kTitlePoints);
         painter.setFont(titleFont);
         QFontMetricsF titleMetrics(titleFont, painter.device());
-        QString title = q(title_);
+        QString title = q(state().title);
         double left = layout.plot.center().x() - titleMetrics.horizontalAdvance(title) / 2;
         painter.drawText(QPointF(left, gap + titleMetrics.ascent()), title);
     }
@@ -273,13 +202,13 @@ void PainterChart::drawCurves(QPainter& painter, const ChartLayout& layout, doub
     painter.save();
     painter.setClipRect(layout.plot);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (const Curve& curve : curves_) {
+    for (const ChartCurve& curve : state().curves) {
         QPolygonF line;
         line.reserve(static_cast<qsizetype>(curve.points.size()));
-        for (const Point& p : curve.points)
+        for (const ChartPoint& p : curve.points)
             line << layout.toDevice(p.x, p.y);
         QPen pen(paletteColour(curve.colour), curve.thickness * scale,
-                 patternsOn_ ? patternStyle(curve.pattern) : Qt::SolidLine);
+                 state().patternsOn ? patternStyle(curve.pattern) : Qt::SolidLine);
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
@@ -290,13 +219,13 @@ void PainterChart::drawCurves(QPainter& painter, const ChartLayout& layout, doub
 
 void PainterChart::render(QPainter& painter, QRect target) const {
     painter.save();
-    painter.fillRect(target, paletteColour(back_));
+    painter.fillRect(target, paletteColour(state().back));
     ChartLayout chart = layout(painter, target);
     double scale = deviceScale(painter);
     if (chart.plot.width() > 0 && chart.plot.height() > 0) {
         drawGrid(painter, chart, scale);
         drawCurves(painter, chart, scale);
-        painter.setPen(QPen(paletteColour(foreground_), scale));
+        painter.setPen(QPen(paletteColour(state().foreground), scale));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(chart.plot);
         drawLabels(painter, chart);

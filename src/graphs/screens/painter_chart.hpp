@@ -4,6 +4,7 @@
 
 #include "graphs/chart_area.hpp"
 #include "graphs/chart_scale.hpp"
+#include "graphs/chart_store.hpp"
 
 #include <QColor>
 #include <QFont>
@@ -14,7 +15,6 @@
 #include <QSize>
 #include <QSizeF>
 
-#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -50,30 +50,8 @@ struct ChartLayout {
     QPointF toDevice(double dataX, double dataY) const;
 };
 
-class PainterChart final : public ChartArea {
+class PainterChart final : public StoredChart {
   public:
-    void setCurveCount(int curves) override;
-    int curveCount() const override { return static_cast<int>(curves_.size()); }
-    void setPointCount(int points) override;
-    int pointCount() const override { return points_; }
-    void setPoint(int curve, int point, float x, float y) override;
-    float pointX(int curve, int point) const override;
-    float pointY(int curve, int point) const override;
-    void setPointHidden(int curve, int point, bool hidden) override;
-    bool pointHidden(int curve, int point) const override;
-
-    void setCurveColour(int curve, int colour) override;
-    void setCurvePattern(int curve, int pattern) override;
-    void setCurveThickness(int curve, int thickness) override;
-    void setPatternsOn(bool on) override { patternsOn_ = on; }
-    void setStyle(ChartStyle style) override { style_ = style; }
-    void setBackColour(int colour) override { back_ = colour; }
-    void setForegroundColour(int colour) override { foreground_ = colour; }
-
-    void setAxis(ChartAxis axis, const AxisSettings& settings) override;
-    AxisSettings axis(ChartAxis axis) const override;
-    void setGrid(GridKind grid) override { grid_ = grid; }
-    void setTitle(const std::string& title) override { title_ = title; }
     // Tells the view to repaint; the picture itself comes from render().
     void draw() override;
 
@@ -83,33 +61,11 @@ class PainterChart final : public ChartArea {
     void render(QPainter& painter, QRect target) const;
 
   private:
-    struct Point {
-        float x = 0;
-        float y = 0;
-        bool hidden = false;
-    };
-    struct Curve {
-        int colour = 0;
-        int pattern = 0;
-        int thickness = 1;
-        std::vector<Point> points;
-    };
-    const Point* at(int curve, int point) const;
-    Point* at(int curve, int point);
     DrawnAxis drawnAxis(ChartAxis axis) const;
     void drawGrid(QPainter& painter, const ChartLayout& layout, double scale) const;
     void drawLabels(QPainter& painter, const ChartLayout& layout) const;
     void drawCurves(QPainter& painter, const ChartLayout& layout, double scale) const;
 
-    std::vector<Curve> curves_;
-    int points_ = 0;
-    bool patternsOn_ = false;
-    ChartStyle style_ = ChartStyle::Line;
-    int back_ = 15;
-    int foreground_ = 0;
-    std::array<AxisSettings, 2> axes_{};
-    GridKind grid_ = GridKind::Standard;
-    std::string title_;
     std::function<void()> repaint_;
 };
 
