@@ -3,6 +3,9 @@
 // outlines, cursor lines and the vertical axis title. Colours are palette indexes
 // (chart_style.hpp).
 
+#include "graphs/curve_series.hpp"
+
+#include <memory>
 #include <string>
 
 namespace kvl {
@@ -37,6 +40,10 @@ class ChartArea {
     // Hidden points are drawn over but skipped by the cursor and statistics.
     virtual void setPointHidden(int curve, int point, bool hidden) = 0;
     virtual bool pointHidden(int curve, int point) const = 0;
+    // A curve drawn from its full-resolution series instead of its points: y x `multiplier`
+    // against x - `xShift`, as many points as the view has columns of pixels.
+    virtual void setCurveSeries(int curve, std::shared_ptr<const CurveSeries> series,
+                                double multiplier, double xShift) = 0;
 
     virtual void setCurveColour(int curve, int colour) = 0;
     virtual void setCurvePattern(int curve, int pattern) = 0;

@@ -59,6 +59,15 @@ bool StoredChart::pointHidden(int curve, int point) const {
     return p != nullptr && p->hidden;
 }
 
+void StoredChart::setCurveSeries(int curve, std::shared_ptr<const CurveSeries> series,
+                                 double multiplier, double xShift) {
+    if (ChartCurve* c = curveAt(curve)) {
+        c->series = std::move(series);
+        c->multiplier = multiplier;
+        c->xShift = xShift;
+    }
+}
+
 void StoredChart::setCurveColour(int curve, int colour) {
     if (ChartCurve* c = curveAt(curve)) c->colour = colour;
 }

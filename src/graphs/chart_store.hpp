@@ -7,6 +7,7 @@
 #include "graphs/chart_area.hpp"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct ChartCurve {
     int pattern = 0;
     int thickness = 1;
     std::vector<ChartPoint> points;
+    // When set, drawn instead of the points.
+    std::shared_ptr<const CurveSeries> series;
+    double multiplier = 1;
+    double xShift = 0;
 };
 
 struct ChartState {
@@ -49,6 +54,8 @@ class StoredChart : public ChartArea {
     float pointY(int curve, int point) const override;
     void setPointHidden(int curve, int point, bool hidden) override;
     bool pointHidden(int curve, int point) const override;
+    void setCurveSeries(int curve, std::shared_ptr<const CurveSeries> series, double multiplier,
+                        double xShift) override;
 
     void setCurveColour(int curve, int colour) override;
     void setCurvePattern(int curve, int pattern) override;

@@ -1,0 +1,265 @@
+#pragma once
+// The Graph Screen's logic: the overlays drawn, the legend, cursors and their readouts, zoom and
+// pan, time alignment, saved formats, its menus and toolbar, and the section-keeping edit. The
+// Qt view frmGraph binds a chart, a legend surface and the mouse to it; `kvl graph` drives it
+// without a display.
+
+#include "graphs/chart_area.hpp"
+#include "graphs/graph_formats.hpp"
+#include "graphs/graph_overlays.hpp"
+#include "graphs/graph_settings.hpp"
+#include "graphs/plot_types.hpp"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvl {
+
+struct Workspace;
+
+// What the graph window keeps while the program runs.
+struct GraphViewSettings {
+    bool fullView = true;
+    double xMaximum = 0, xMinimum = 0, yMaximum = 0, yMinimum = 0; // the last zoomed scales
+    int thickness = 0;                                             // 0 thin lines; 2, 4 or 6 thick
+    GridKind grid = GridKind::Standard;
+    int back = 0; // palette 0 black, 7 grey, 15 white
+    bool multipliers = true;
+    double shiftStep = 0.1;
+    bool zoomExplained = false; // the zoom instructions are shown once a run
+    bool multipleTests = false;
+    // Tests added with "Add Test", drawn after the history's marked tests.
+    std::vector<std::string> addedTests;
+};
+
+enum class GraphCommand {
+    Back,
+    AddTest,
+    PrintColour,
+    PrintBlackWhite,
+    PrintOptions,
+    DotMatrix,
+    Exit,
+    Formats,
+    DataToGraph,
+    WhichTests,
+    MultipliersAuto,
+    MultipliersOff,
+    ThinLines,
+    Thick,
+    Thicker,
+    Thickest,
+    EditTitles,
+    EditComments,
+    StandardGrid,
+    FineGrid,
+    NoGrid,
+    BackBlack,
+    BackGrey,
+    BackWhite,
+    Zoom,
+    FullView,
+    SpecifyScales,
+    AdjustedTiming,
+    OriginalTiming,
+    ResetTiming,
+    ShiftStep001,
+    ShiftStep01,
+    ShiftStep1,
+    ShiftStep10,
+    Cursor,
+    CorrectionFactors,
+    TestComments,
+    TrackMap,
+    LogBook,
+    SingleTest,
+    MultipleTests,
+    Help,
+    // The toolbar's own.
+    AlignLeft,
+    AlignRight,
+    CursorOn,
+    CursorOff,
+    CursorLeft,
+    CursorRight,
+    PanLeft,
+    PanRight,
+    PanUp,
+    PanDown,
+    ZoomOutX,
+    ZoomInX,
+    ZoomOutY,
+    ZoomInY,
+    AutoScale,
+    DualMaximum,
+    DualMinimum,
+    DualCursors,
+    DualAverage
+};
+
+// A menu entry: the top-level caption, the sub-menu it sits in (or empty), its caption and
+// shortcut. A top-level entry with an empty caption is a menu that acts when clicked.
+struct GraphMenuEntry {
+    std::string menu;
+    std::string submenu;
+    std::string caption;
+    std::string shortcut;
+    GraphCommand command;
+    bool checked = false; // the setting in use, among its alternatives
+};
+
+struct GraphToolButton {
+    GraphCommand command;
+    std::string toolTip;
+    bool visible = true;
+};
+
+// What the view is to do after a command.
+enum class GraphViewAction {
+    None,
+    Repaint,     // chart and legend
+    ShowFormats, // the format panel (formats())
+    PickTest,    // Add Test: the test picker, then addTest()
+    ShowHistory, // the history log, then build()
+    DataToGraph, // the Calculation Menu in graph mode, then build() after Make Graph
+    ShowText,    // a text window with lastText()
+    ShowHelp,
+    Close
+};
+
+enum class CursorMode { Off, One, Two };
+enum class DualStatistic { None, Average, Maximum, Minimum };
+
+// One line of the legend as drawn.
+struct LegendLine {
+    std::string text;
+    int colour = 0;
+    int curve = -1; // the curve whose line sample goes with it; -1 for none
+};
+
+struct LegendFrame {
+    int overlay = 0;
+    bool highlighted = false;
+    std::vector<LegendLine> lines; // the label, then a line per data type
+};
+
+struct Legend {
+    std::vector<LegendFrame> frames;
+    std::vector<std::string> footer; // the x title, the cursor x readouts, the statistic
+};
+
+// A rectangle in data units.
+struct DataBox {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+class GraphScreen {
+  public:
+    static constexpr const char* kSectionBackCaption = "OK (keep this section)";
+
+    struct Hooks {
+        std::function<void()> beep;
+    };
+
+    // `sectionRow` > 0 opens the section-keeping edit with that channel row as the guide.
+    GraphScreen(Workspace& ws, GraphSettings& settings, GraphViewSettings& view, ChartArea& chart,
+                int sectionRow = 0, Hooks hooks = {});
+
+    std::string caption() const;
+    std::vector<GraphMenuEntry> menus() const;
+    std::vector<GraphToolButton> toolbar() const;
+    GraphViewAction run(GraphCommand command, bool shift = false);
+
+    // Collects the overlays, computes them, loads the chart and draws: the one-time introduction
+    // of the first graph comes first.
+    void build();
+    // Draws again with the current scales and styles, without computing.
+    void redraw();
+
+    const GraphData& data() const { return data_; }
+    bool sectionKeeping() const { return sectionRow_ > 0; }
+    const std::string& yTitle() const { return data_.yTitle; }
+
+    // The legend as it reads now, and drawn on a surface with the size rules.
+    Legend legend() const;
+    void drawLegend(DrawingSurface& surface, bool printing, bool largeWindow) const;
+    // The vertical y title on the chart's own surface.
+    void drawYTitle(DrawingSurface& surface, bool printing) const;
+    // A click on a legend frame picks the overlay to move for time alignment.
+    void highlightOverlay(int overlay);
+    int highlightedOverlay() const { return highlighted_; }
+
+    // --- cursors
+    CursorMode cursorMode() const { return cursorMode_; }
+    // The cursors' x (one or two) and which is moved by the buttons and clicks.
+    const std::vector<double>& cursorX() const { return cursorX_; }
+    int activeCursor() const { return activeCursor_; }
+    void switchActiveCursor();
+    // The readout of a curve at the active cursor, or the dual-cursor statistic when one is shown:
+    // a formatted number, or "no reading".
+    std::string readout(int curve) const;
+    DualStatistic statistic() const { return statistic_; }
+
+    // --- mouse, in data units of the chart
+    // With the cursor on, a click moves the active cursor to the nearest point's x. With it off,
+    // a drag outlines a box: the zoom, or the section to keep.
+    void press(double x, double y);
+    void drag(double x, double y);
+    void release(double x, double y);
+    // The outline being dragged, for the view to draw in exclusive-or.
+    std::optional<DataBox> outline() const { return outline_; }
+
+    // --- tests
+    void addTest(const std::string& path);
+    GraphFormatsPanel& formats() { return formats_; }
+    // The text the last ShowText action shows, and its title.
+    const std::string& lastText() const { return lastText_; }
+    const std::string& lastTextTitle() const { return lastTextTitle_; }
+
+    // Back: in the section-keeping edit the test's raw data is cut to the outlined span and the
+    // runs are found again. True when the window may close.
+    bool back();
+
+  private:
+    std::vector<OverlayTest> overlayTests() const;
+    void loadChart();
+    void applyScales();
+    void cursorsOff();
+    void placeCursor(int which);
+    void stepCursor(int direction, bool fast);
+    void moveCursorTo(double x);
+    void panAxis(ChartAxis axis, int direction);
+    void zoomAxis(ChartAxis axis, int direction);
+    void shiftHighlighted(int direction, bool fast);
+    void showStatistic(DualStatistic statistic);
+    GraphFormat currentFormat() const;
+    void applyFormat(const GraphFormat& format);
+    void introduce(int flag, const std::string& text);
+    std::string correctionFactorsText() const;
+    std::string testCommentsText() const;
+    std::pair<double, double> visibleX() const;
+
+    Workspace& ws_;
+    GraphSettings& settings_;
+    GraphViewSettings& view_;
+    ChartArea& chart_;
+    int sectionRow_;
+    Hooks hooks_;
+    PlotTypeTable types_;
+    GraphData data_;
+    bool timingAdjusted_ = false;
+    int highlighted_ = 0;
+    CursorMode cursorMode_ = CursorMode::Off;
+    std::vector<double> cursorX_;
+    int activeCursor_ = 0;
+    DualStatistic statistic_ = DualStatistic::None;
+    std::optional<DataBox> outline_;
+    std::optional<DataBox> section_;
+    GraphFormatsPanel formats_;
+    std::string lastText_, lastTextTitle_;
+};
+
+} // namespace kvl
