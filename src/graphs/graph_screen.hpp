@@ -5,7 +5,10 @@
 // without a display.
 
 #include "graphs/chart_area.hpp"
+#include "graphs/chart_scale.hpp"
+#include "graphs/chart_style.hpp"
 #include "graphs/graph_formats.hpp"
+#include "graphs/graph_legend.hpp"
 #include "graphs/graph_overlays.hpp"
 #include "graphs/graph_settings.hpp"
 #include "graphs/plot_types.hpp"
@@ -23,10 +26,10 @@ struct Workspace;
 // What the graph window keeps while the program runs.
 struct GraphViewSettings {
     bool fullView = true;
-    double xMaximum = 0, xMinimum = 0, yMaximum = 0, yMinimum = 0; // the last zoomed scales
-    int thickness = 0;                                             // 0 thin lines; 2, 4 or 6 thick
+    AxisScale xZoom, yZoom; // the last zoomed scales; a step of 0 when there are none yet
+    LineWeight weight = LineWeight::Thin;
     GridKind grid = GridKind::Standard;
-    int back = 0; // palette 0 black, 7 grey, 15 white
+    BackColour back = BackColour::Black;
     bool multipliers = true;
     double shiftStep = 0.1;
     bool zoomExplained = false; // the zoom instructions are shown once a run
@@ -133,24 +136,6 @@ enum class GraphViewAction {
 enum class CursorMode { Off, One, Two };
 enum class DualStatistic { None, Average, Maximum, Minimum };
 
-// One line of the legend as drawn.
-struct LegendLine {
-    std::string text;
-    int colour = 0;
-    int curve = -1; // the curve whose line sample goes with it; -1 for none
-};
-
-struct LegendFrame {
-    int overlay = 0;
-    bool highlighted = false;
-    std::vector<LegendLine> lines; // the label, then a line per data type
-};
-
-struct Legend {
-    std::vector<LegendFrame> frames;
-    std::vector<std::string> footer; // the x title, the cursor x readouts, the statistic
-};
-
 // A rectangle in data units.
 struct DataBox {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -180,26 +165,28 @@ class GraphScreen {
     void redraw();
 
     const GraphData& data() const { return data_; }
+    int overlayCount() const;
     bool sectionKeeping() const { return sectionRow_ > 0; }
     const std::string& yTitle() const { return data_.yTitle; }
+    bool timingAdjusted() const { return timingAdjusted_; }
 
     // The legend as it reads now, and drawn on a surface with the size rules.
     Legend legend() const;
-    void drawLegend(DrawingSurface& surface, bool printing, bool largeWindow) const;
+    void drawLegend(DrawingSurface& surface, const LegendStyle& style) const;
     // The vertical y title on the chart's own surface.
     void drawYTitle(DrawingSurface& surface, bool printing) const;
-    // A click on a legend frame picks the overlay to move for time alignment.
-    void highlightOverlay(int overlay);
+    // A click on the legend (surface units) picks the overlay to move for time alignment.
+    void clickLegend(const LegendStyle& style, double y);
     int highlightedOverlay() const { return highlighted_; }
 
     // --- cursors
     CursorMode cursorMode() const { return cursorMode_; }
-    // The cursors' x (one or two) and which is moved by the buttons and clicks.
+    // The cursors' x (one or two), as drawn, and which one the buttons and clicks move.
     const std::vector<double>& cursorX() const { return cursorX_; }
     int activeCursor() const { return activeCursor_; }
     void switchActiveCursor();
     // The readout of a curve at the active cursor, or the dual-cursor statistic when one is shown:
-    // a formatted number, or "no reading".
+    // a formatted number in real units, or "no reading"; empty with the cursor off.
     std::string readout(int curve) const;
     DualStatistic statistic() const { return statistic_; }
 
@@ -211,6 +198,8 @@ class GraphScreen {
     void release(double x, double y);
     // The outline being dragged, for the view to draw in exclusive-or.
     std::optional<DataBox> outline() const { return outline_; }
+    // The section outlined to keep (section-keeping edit).
+    std::optional<DataBox> section() const { return section_; }
 
     // --- tests
     void addTest(const std::string& path);
@@ -224,23 +213,41 @@ class GraphScreen {
     bool back();
 
   private:
+    GraphSettings drawnSettings() const;
     std::vector<OverlayTest> overlayTests() const;
+    void dropLeftOutTests(const std::vector<OverlayTest>& tests);
+    const GraphCurve* curveAt(int curve, double* shift) const;
     void loadChart();
     void applyScales();
+    AxisScale fullScale(ChartAxis axis) const;
+    std::pair<double, double> visibleX() const;
+    std::pair<double, double> visibleY() const;
+
     void cursorsOff();
-    void placeCursor(int which);
+    std::optional<double> nearestReading(double from, int direction, double low, double high) const;
+    bool placeCursor(int which);
+    void turnCursorOn();
+    void turnCursorOff();
+    void dualCursors();
     void stepCursor(int direction, bool fast);
     void moveCursorTo(double x);
+    void showStatistic(DualStatistic statistic);
+
+    void zoom();
+    void fullView(bool rebuild);
     void panAxis(ChartAxis axis, int direction);
     void zoomAxis(ChartAxis axis, int direction);
+    void setZoom(ChartAxis axis, const AxisScale& scale);
+
+    void setTimingAdjusted(bool on);
+    void resetTiming();
     void shiftHighlighted(int direction, bool fast);
-    void showStatistic(DualStatistic statistic);
+    void setMultipleTests(bool on);
+
     GraphFormat currentFormat() const;
     void applyFormat(const GraphFormat& format);
     void introduce(int flag, const std::string& text);
-    std::string correctionFactorsText() const;
-    std::string testCommentsText() const;
-    std::pair<double, double> visibleX() const;
+    void showText(std::string title, std::string text);
 
     Workspace& ws_;
     GraphSettings& settings_;
@@ -250,6 +257,8 @@ class GraphScreen {
     Hooks hooks_;
     PlotTypeTable types_;
     GraphData data_;
+    bool built_ = false;
+    AxisScale xScale_, yScale_; // as drawn now
     bool timingAdjusted_ = false;
     int highlighted_ = 0;
     CursorMode cursorMode_ = CursorMode::Off;

@@ -13,6 +13,8 @@ struct Workspace;
 // Message flags (positions in Workspace::messageFlags) of the tips.
 namespace message_flag {
 inline constexpr int Introduction = 0, CfgExtension = 1, CopiedWithTest = 2;
+inline constexpr int GraphScreen = 3, GraphSingleTest = 4, GraphMultipleTests = 5,
+                     GraphDualCursors = 6, GraphTimeAlign = 7;
 // The start-up's own messages sit at the end, away from the screens' tips.
 inline constexpr int StartWarning = 38, BeginnerHelp = 39;
 } // namespace message_flag
