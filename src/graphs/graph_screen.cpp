@@ -142,8 +142,9 @@ std::vector<OverlayTest> GraphScreen::overlayTests() const {
     for (std::size_t i = 1; i < ws_.history.size(); ++i)
         if (const HistoryEntry& e = ws_.history[i]; e.marked && !e.empty())
             tests.push_back({e.path, runsOf(e.runSelection)});
-    for (const std::string& path : view_.addedTests)
-        tests.push_back({path, runsOf({})});
+    for (const OverlayTest& added : view_.addedTests)
+        tests.push_back(
+            {added.path, added.runs.empty() ? runsOf({}) : added.runs});
     return tests;
 }
 
@@ -181,8 +182,9 @@ void GraphScreen::dropLeftOutTests(const std::vector<OverlayTest>& tests) {
     auto unflag = [this](const std::string& path) {
         for (std::size_t i = 1; i < ws_.history.size(); ++i)
             if (equalsNoCase(ws_.history[i].path, path)) ws_.history[i].marked = 0;
-        std::erase_if(view_.addedTests,
-                      [&path](const std::string& added) { return equalsNoCase(added, path); });
+        std::erase_if(view_.addedTests, [&path](const OverlayTest& added) {
+            return equalsNoCase(added.path, path);
+        });
     };
     for (std::size_t t = static_cast<std::size_t>(std::max(taken, 1)); t < tests.size(); ++t)
         unflag(tests[t].path);
@@ -631,11 +633,11 @@ void GraphScreen::applyFormat(const GraphFormat& format) {
 
 // --- tests
 
-void GraphScreen::addTest(const std::string& path) {
-    if (path.empty() || equalsNoCase(path, ws_.current.testPath)) return;
-    for (const std::string& added : view_.addedTests)
-        if (equalsNoCase(added, path)) return;
-    view_.addedTests.push_back(path);
+void GraphScreen::addTest(const std::string& path, std::vector<std::string> runs) {
+    if (path.empty()) return;
+    for (const OverlayTest& added : view_.addedTests)
+        if (equalsNoCase(added.path, path) && added.runs == runs) return;
+    view_.addedTests.push_back({path, std::move(runs)});
     view_.multipleTests = true;
     build();
 }

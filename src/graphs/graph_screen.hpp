@@ -34,8 +34,9 @@ struct GraphViewSettings {
     double shiftStep = 0.1;
     bool zoomExplained = false; // the zoom instructions are shown once a run
     bool multipleTests = false;
-    // Tests added with "Add Test", drawn after the history's marked tests.
-    std::vector<std::string> addedTests;
+    // Tests added with "Add Test", drawn after the history's marked tests; without runs of
+    // their own they show the graph's run.
+    std::vector<OverlayTest> addedTests;
 };
 
 enum class GraphCommand {
@@ -202,7 +203,8 @@ class GraphScreen {
     std::optional<DataBox> section() const { return section_; }
 
     // --- tests
-    void addTest(const std::string& path);
+    // Lays a test over the graph (Multiple Tests), with its own runs or laps, or the graph's.
+    void addTest(const std::string& path, std::vector<std::string> runs = {});
     GraphFormatsPanel& formats() { return formats_; }
     // The text the last ShowText action shows, and its title.
     const std::string& lastText() const { return lastText_; }
