@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,15 +34,16 @@ std::filesystem::path graphFormatsFolder(const Workspace& ws);
 // 1..100; x maximum, x minimum, y maximum, y minimum.
 std::string graphFormatText(const GraphFormat& format, bool dyno);
 
-// Reads a format's bytes; false when the file is too short or holds a value that is not a
-// number (`format` is then unchanged).
+// Reads a format's bytes, values brought into range; false when the file is too short or holds a
+// value that is not a number (`format` is then unchanged). What the layout does not hold (the
+// other layout's values, the lap list, the format name) keeps what `format` held.
 bool parseGraphFormat(std::string bytes, bool dyno, GraphFormat& format);
 
 // The names of the saved formats, sorted without regard to case.
 std::vector<std::string> listGraphFormats(const Workspace& ws);
 
-// The saved format of that name (any letter case); false when the name is unusable, there is no
-// such file or it is damaged.
+// The saved format of that name (any letter case), read as parseGraphFormat reads it; false when
+// the name is unusable, there is no such file or it is damaged.
 bool readGraphFormat(const Workspace& ws, std::string_view name, GraphFormat& format);
 bool writeGraphFormat(const Workspace& ws, std::string_view name, const GraphFormat& format);
 bool deleteGraphFormat(const Workspace& ws, std::string_view name);
@@ -74,6 +76,12 @@ class GraphFormatsPanel {
     void setUseSavedView(bool on);
     // The line under the check boxes.
     const std::string& status() const { return status_; }
+    static constexpr const char* kCurrentAutoScaled =
+        "Current Graph Format is Auto-Scaled, saved scales will have no effect";
+    static constexpr const char* kPickedAutoScaled = "Picked Graph Format is Auto-Scaled";
+    static constexpr const char* kPickScales =
+        "Pick which Axes Scales to keep from check boxes above";
+    static constexpr const char* kXAxesDiffer = "X Axis Data Types don't match";
 
     // Clicking a name of the list: it becomes the name and the status tells what it would do.
     void choose(int index);
@@ -86,6 +94,14 @@ class GraphFormatsPanel {
     void close() { visible_ = false; }
 
   private:
+    GraphFormat now() const;
+    bool dyno() const;
+    void refreshList();
+    // Reads the named file over `format`, telling the user when it is missing or damaged.
+    bool load(const std::string& name, GraphFormat& format);
+    // The status and the enabled check boxes for the picked file against the graph as it is.
+    void judgePicked();
+
     Workspace& ws_;
     std::function<GraphFormat()> current_;
     std::function<void(const GraphFormat&)> apply_;
@@ -95,6 +111,7 @@ class GraphFormatsPanel {
     bool keepX_ = false, keepY_ = false, useSavedView_ = false;
     bool xEnabled_ = false, yEnabled_ = false;
     std::string status_;
+    std::optional<GraphFormat> picked_;
 };
 
 } // namespace kvl

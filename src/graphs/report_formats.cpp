@@ -1,8 +1,6 @@
 #include "graphs/report_formats.hpp"
 
-#include "base/file_save.hpp"
 #include "base/lines.hpp"
-#include "base/paths.hpp"
 #include "base/text.hpp"
 #include "library/workspace.hpp"
 
@@ -11,49 +9,9 @@
 #include <system_error>
 
 namespace kvl {
-namespace {
 
-namespace fs = std::filesystem;
-
-// A format file is 111 short lines; anything far larger is not one of ours.
-constexpr std::uintmax_t kLargestFormatFile = 64u << 10;
-
-// The first `limit` characters of a UTF-8 text.
-std::string firstCharacters(std::string_view text, std::size_t limit) {
-    std::size_t count = 0, at = 0;
-    while (at < text.size()) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-            if (count == limit) break;
-            ++count;
-        }
-        ++at;
-    }
-    return std::string(text.substr(0, at));
-}
-
-std::optional<fs::path> existingFormat(const Workspace& ws, std::string_view name) {
-    if (!usableFormatName(name)) return std::nullopt;
-    auto found = findNoCase(reportFormatsFolder(ws), name);
-    std::error_code ec;
-    if (!found || !fs::is_regular_file(*found, ec)) return std::nullopt;
-    return found;
-}
-
-} // namespace
-
-fs::path reportFormatsFolder(const Workspace& ws) {
+std::filesystem::path reportFormatsFolder(const Workspace& ws) {
     return ws.programFile(kReportFormatsFolder);
-}
-
-bool usableFormatName(std::string_view name) {
-    if (name.empty() || name.front() == '.' || name.back() == '.' || name.back() == ' ')
-        return false;
-    for (char c : name) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return false;
-        if (std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) return false;
-    }
-    return name.find("..") == std::string_view::npos;
 }
 
 std::string reportFormatText(const ReportSettings& settings) {
@@ -82,49 +40,22 @@ void parseReportFormat(std::string bytes, ReportSettings& settings) {
 }
 
 std::vector<std::string> listReportFormats(const Workspace& ws) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(reportFormatsFolder(ws), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string name = it->path().filename().string();
-        // Hidden files are the save's temporary files, never formats.
-        if (name.empty() || name.front() == '.') continue;
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string ua = toUpper(a), ub = toUpper(b);
-        return ua != ub ? ua < ub : a < b;
-    });
-    return names;
+    return listFormatFiles(reportFormatsFolder(ws));
 }
 
 bool readReportFormat(const Workspace& ws, std::string_view name, ReportSettings& settings) {
-    auto path = existingFormat(ws, name);
-    if (!path) return false;
-    std::error_code ec;
-    auto size = fs::file_size(*path, ec);
     std::string bytes;
-    if (ec || size > kLargestFormatFile || !readFileBytes(path->string(), bytes)) return false;
+    if (!readFormatFile(reportFormatsFolder(ws), name, bytes)) return false;
     parseReportFormat(std::move(bytes), settings);
     return true;
 }
 
 bool writeReportFormat(const Workspace& ws, std::string_view name, const ReportSettings& settings) {
-    if (!usableFormatName(name)) return false;
-    fs::path folder = reportFormatsFolder(ws);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    // An existing file keeps its letter case; a new one is named as typed.
-    fs::path path = resolveNoCase(folder, name);
-    return saveFileAtomically(path.string(), reportFormatText(settings)).ok;
+    return writeFormatFile(reportFormatsFolder(ws), name, reportFormatText(settings));
 }
 
 bool deleteReportFormat(const Workspace& ws, std::string_view name) {
-    auto path = existingFormat(ws, name);
-    std::error_code ec;
-    return path && fs::remove(*path, ec);
+    return deleteFormatFile(reportFormatsFolder(ws), name);
 }
 
 ReportFormatsPanel::ReportFormatsPanel(Workspace& ws, std::function<ReportSettings()> current,
@@ -134,7 +65,7 @@ ReportFormatsPanel::ReportFormatsPanel(Workspace& ws, std::function<ReportSettin
 
 void ReportFormatsPanel::open(std::string_view reportName) {
     std::error_code ec;
-    fs::create_directories(reportFormatsFolder(ws_), ec);
+    std::filesystem::create_directories(reportFormatsFolder(ws_), ec);
     visible_ = true;
     refreshList();
     std::string wanted = trim(reportName);
@@ -147,7 +78,7 @@ void ReportFormatsPanel::open(std::string_view reportName) {
 }
 
 void ReportFormatsPanel::setName(std::string_view name) {
-    name_ = firstCharacters(name, kReportFormatNameLimit);
+    name_ = formatNameField(name);
 }
 
 void ReportFormatsPanel::choose(int index) {
@@ -159,40 +90,17 @@ void ReportFormatsPanel::choose(int index) {
 bool ReportFormatsPanel::save() {
     ReportSettings settings = current_ ? current_() : ReportSettings{};
     if (store_) store_(settings);
-    std::string name = trim(name_);
-    if (name.empty()) {
-        ws_.dialogs.inform("You must enter some type of name before a Report Format can be saved.");
-        return false;
-    }
-    if (!usableFormatName(name)) {
-        ws_.dialogs.inform(kFormatNameRefused);
-        return false;
-    }
-    if (existingFormat(ws_, name)) {
-        if (!ws_.dialogs.askYesNo("This name:\n" + name +
-                                      "\nAlready exists.  Do you want to use this name anyway and "
-                                      "overwrite the current Report Format Settings saved to this "
-                                      "name?",
-                                  "Name Already Exists", Answer::No)) {
-            ws_.dialogs.inform("Try entering a different name.");
-            return false;
-        }
-    }
-    if (!writeReportFormat(ws_, name, settings)) {
-        ws_.dialogs.inform(kFormatNameRefused);
-        return false;
-    }
-    name_ = name;
+    auto saved = saveNamedFormat(ws_.dialogs, reportFormatsFolder(ws_), name_, "Report",
+                                 reportFormatText(settings));
+    if (!saved) return false;
+    name_ = *saved;
     refreshList();
     return true;
 }
 
 bool ReportFormatsPanel::remove() {
     std::string name = trim(name_);
-    if (name.empty()) return false;
-    if (!ws_.dialogs.askYesNo("Do you want to permanently delete " + name + " ?", "Delete Format?",
-                              Answer::No))
-        return false;
+    if (name.empty() || !confirmFormatDelete(ws_.dialogs, name)) return false;
     bool deleted = deleteReportFormat(ws_, name);
     name_.clear();
     refreshList();

@@ -3,6 +3,7 @@
 // "ReportFormats" of the program folder (eleven input values, then a hundred selection flags).
 // And the logic of the "Saved Report Settings" panel of the report menu.
 
+#include "graphs/named_formats.hpp"
 #include "graphs/report_settings.hpp"
 
 #include <filesystem>
@@ -16,19 +17,8 @@ namespace kvl {
 struct Workspace;
 
 inline constexpr const char* kReportFormatsFolder = "ReportFormats";
-inline constexpr std::size_t kReportFormatNameLimit = 40;
-
-inline constexpr const char* kFormatNameRefused =
-    "The program can not use this name.  Try again, using just letters and numbers (not special "
-    "characters).";
-inline constexpr const char* kFormatMissing = "File appears to be missing.";
 
 std::filesystem::path reportFormatsFolder(const Workspace& ws);
-
-// Whether a name can be a file of the folder: not empty, no path separators, no "..", no
-// characters a Windows file name cannot hold, no control characters. A name that could reach
-// outside the folder is never used as a path.
-bool usableFormatName(std::string_view name);
 
 // The file's bytes: eleven lines of values, then the flags of positions 1..100.
 std::string reportFormatText(const ReportSettings& settings);
