@@ -4,6 +4,9 @@
 #include "cli/codes_command.hpp"
 #include "cli/configure_command.hpp"
 #include "cli/download_command.hpp"
+#ifdef KORVALOG_PICTURES
+#include "cli/graph_command.hpp"
+#endif
 #include "cli/info_command.hpp"
 #include "cli/library_command.hpp"
 #include "cli/ports_command.hpp"
@@ -97,6 +100,10 @@ const std::vector<Command>& commands() {
         {"despike", entryOf<DespikeQuery, despikeSyntax>, runDespikeCommand,
          [](const std::vector<std::string>& args) { return !given(args, "--check"); }},
         {"table", entryOf<TableQuery, tableSyntax>, runTableCommand, neverWrites},
+#ifdef KORVALOG_PICTURES
+        // Writes only the picture it is asked for.
+        {"graph", entryOf<GraphQuery, graphSyntax>, runGraphCommand, neverWrites},
+#endif
         {"weather", entryOf<WeatherQuery, weatherSyntax>, runWeather, neverWrites},
         {"codes", entryOf<CodesQuery, codesSyntax>, runCodesCommand, neverWrites},
         {"ports", entryOf<PortsQuery, portsSyntax>, runPortsCommand, neverWrites},

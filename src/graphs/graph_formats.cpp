@@ -105,8 +105,9 @@ bool deleteGraphFormat(const Workspace& ws, std::string_view name) {
 }
 
 GraphFormatsPanel::GraphFormatsPanel(Workspace& ws, std::function<GraphFormat()> current,
-                                     std::function<void(const GraphFormat&)> apply)
-    : ws_(ws), current_(std::move(current)), apply_(std::move(apply)) {}
+                                     std::function<void(const GraphFormat&)> apply,
+                                     std::function<void(const std::string&)> saved)
+    : ws_(ws), current_(std::move(current)), apply_(std::move(apply)), saved_(std::move(saved)) {}
 
 void GraphFormatsPanel::open() {
     std::error_code ec;
@@ -194,6 +195,7 @@ bool GraphFormatsPanel::save() {
     if (!saved) return false;
     name_ = *saved;
     refreshList();
+    if (saved_) saved_(name_);
     return true;
 }
 

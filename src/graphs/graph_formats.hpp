@@ -54,9 +54,10 @@ bool deleteGraphFormat(const Workspace& ws, std::string_view name);
 class GraphFormatsPanel {
   public:
     // `current` gives the graph as it is now; `apply` takes the graph a loaded format makes, with
-    // the scales the check boxes kept, and rebuilds it.
+    // the scales the check boxes kept, and rebuilds it; `saved` hears the name a save used.
     GraphFormatsPanel(Workspace& ws, std::function<GraphFormat()> current,
-                      std::function<void(const GraphFormat&)> apply);
+                      std::function<void(const GraphFormat&)> apply,
+                      std::function<void(const std::string&)> saved = {});
 
     // Makes the folder when missing, shows the panel, lists the folder and selects the current
     // format name (any letter case).
@@ -105,6 +106,7 @@ class GraphFormatsPanel {
     Workspace& ws_;
     std::function<GraphFormat()> current_;
     std::function<void(const GraphFormat&)> apply_;
+    std::function<void(const std::string&)> saved_;
     bool visible_ = false;
     std::vector<std::string> names_;
     std::string name_;

@@ -92,9 +92,11 @@ std::string readoutFormat(const std::string& name, double multiplier, double yRa
 GraphScreen::GraphScreen(Workspace& ws, GraphSettings& settings, GraphViewSettings& view,
                          ChartArea& chart, int sectionRow, Hooks hooks)
     : ws_(ws), settings_(settings), view_(view), chart_(chart), sectionRow_(sectionRow),
-      hooks_(std::move(hooks)), formats_(
-                                    ws, [this] { return currentFormat(); },
-                                    [this](const GraphFormat& format) { applyFormat(format); }) {
+      hooks_(std::move(hooks)),
+      formats_(
+          ws, [this] { return currentFormat(); },
+          [this](const GraphFormat& format) { applyFormat(format); },
+          [this](const std::string& name) { settings_.formatName = name; }) {
     const int dynoType = static_cast<int>(
         std::clamp(ws_.current.specNumber(section::Dyno, dyno_spec::DynoType), -1.0, 99.0));
     types_ = PLOTTYPES(ws_, PlotListKind::Graph, dynoType,
@@ -143,8 +145,7 @@ std::vector<OverlayTest> GraphScreen::overlayTests() const {
         if (const HistoryEntry& e = ws_.history[i]; e.marked && !e.empty())
             tests.push_back({e.path, runsOf(e.runSelection)});
     for (const OverlayTest& added : view_.addedTests)
-        tests.push_back(
-            {added.path, added.runs.empty() ? runsOf({}) : added.runs});
+        tests.push_back({added.path, added.runs.empty() ? runsOf({}) : added.runs});
     return tests;
 }
 
@@ -182,9 +183,8 @@ void GraphScreen::dropLeftOutTests(const std::vector<OverlayTest>& tests) {
     auto unflag = [this](const std::string& path) {
         for (std::size_t i = 1; i < ws_.history.size(); ++i)
             if (equalsNoCase(ws_.history[i].path, path)) ws_.history[i].marked = 0;
-        std::erase_if(view_.addedTests, [&path](const OverlayTest& added) {
-            return equalsNoCase(added.path, path);
-        });
+        std::erase_if(view_.addedTests,
+                      [&path](const OverlayTest& added) { return equalsNoCase(added.path, path); });
     };
     for (std::size_t t = static_cast<std::size_t>(std::max(taken, 1)); t < tests.size(); ++t)
         unflag(tests[t].path);

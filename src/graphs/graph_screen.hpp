@@ -129,7 +129,6 @@ enum class GraphViewAction {
     PickTest,    // Add Test: the test picker, then addTest()
     ShowHistory, // the history log, then build()
     DataToGraph, // the Calculation Menu in graph mode, then build() after Make Graph
-    ShowText,    // a text window with lastText()
     ShowHelp,
     Close
 };
@@ -206,9 +205,6 @@ class GraphScreen {
     // Lays a test over the graph (Multiple Tests), with its own runs or laps, or the graph's.
     void addTest(const std::string& path, std::vector<std::string> runs = {});
     GraphFormatsPanel& formats() { return formats_; }
-    // The text the last ShowText action shows, and its title.
-    const std::string& lastText() const { return lastText_; }
-    const std::string& lastTextTitle() const { return lastTextTitle_; }
 
     // Back: in the section-keeping edit the test's raw data is cut to the outlined span and the
     // runs are found again. True when the window may close.
@@ -249,7 +245,6 @@ class GraphScreen {
     GraphFormat currentFormat() const;
     void applyFormat(const GraphFormat& format);
     void introduce(int flag, const std::string& text);
-    void showText(std::string title, std::string text);
 
     Workspace& ws_;
     GraphSettings& settings_;
@@ -270,7 +265,6 @@ class GraphScreen {
     std::optional<DataBox> outline_;
     std::optional<DataBox> section_;
     GraphFormatsPanel formats_;
-    std::string lastText_, lastTextTitle_;
 };
 
 } // namespace kvl

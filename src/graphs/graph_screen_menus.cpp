@@ -100,11 +100,6 @@ std::vector<GraphToolButton> GraphScreen::toolbar() const {
     };
 }
 
-void GraphScreen::showText(std::string title, std::string text) {
-    lastTextTitle_ = std::move(title);
-    lastText_ = std::move(text);
-}
-
 GraphViewAction GraphScreen::run(GraphCommand command, bool shift) {
     using C = GraphCommand;
     using A = GraphViewAction;
@@ -245,8 +240,8 @@ GraphViewAction GraphScreen::run(GraphCommand command, bool shift) {
             if (k > 0) text += std::string(55, '-') + "\n";
             text += o.comments + "\nTest File:  " + o.label + "\n";
         }
-        showText("Test Comments", text);
-        return A::ShowText;
+        ws_.dialogs.showDocument("Test Comments", text);
+        return A::None;
     }
     case C::SingleTest:
     case C::MultipleTests:

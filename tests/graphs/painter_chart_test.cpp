@@ -1,5 +1,6 @@
 #include "graphs/chart_style.hpp"
 #include "graphs/screens/painter_chart.hpp"
+#include "graphs/screens/picture_files.hpp"
 #include "support/temp_folder.hpp"
 
 #include <QImage>
@@ -262,25 +263,30 @@ TEST(ChartFiles, WrittenInEachFormat) {
     PainterChart chart = diagonalChart();
     chart.setTitle("Power");
 
-    ASSERT_TRUE(writeChartPng(chart, folder.file("chart.png"), kSize));
+    auto write = [&chart](const std::string& path, PictureKind kind) {
+        return writePicture(path, kind, kSize, [&chart](QPainter& painter, QRect target) {
+            chart.render(painter, target);
+        });
+    };
+    ASSERT_TRUE(write(folder.file("chart.png"), PictureKind::Png));
     QImage png(QString::fromStdString(folder.file("chart.png")));
     EXPECT_EQ(kSize, png.size());
     EXPECT_EQ(paletteColour(kWhite), png.pixelColor(1, 1));
 
-    ASSERT_TRUE(writeChartSvg(chart, folder.file("chart.svg"), kSize));
+    ASSERT_TRUE(write(folder.file("chart.svg"), PictureKind::Svg));
     std::string svg = testing::readBytes(folder.file("chart.svg"));
     EXPECT_NE(std::string::npos, svg.find("<svg"));
     // Lines come out as polylines; the red curve is one of them.
     EXPECT_NE(std::string::npos, svg.find("<polyline"));
     EXPECT_NE(std::string::npos, svg.find("stroke=\"#ff0000\""));
 
-    ASSERT_TRUE(writeChartPdf(chart, folder.file("chart.pdf"), {180, 120}));
+    ASSERT_TRUE(write(folder.file("chart.pdf"), PictureKind::Pdf));
     EXPECT_EQ("%PDF", testing::readBytes(folder.file("chart.pdf")).substr(0, 4));
 
     std::string missing = folder.file("no such folder/chart");
-    EXPECT_FALSE(writeChartPng(chart, missing + ".png", kSize));
-    EXPECT_FALSE(writeChartSvg(chart, missing + ".svg", kSize));
-    EXPECT_FALSE(writeChartPdf(chart, missing + ".pdf", {180, 120}));
+    EXPECT_FALSE(write(missing + ".png", PictureKind::Png));
+    EXPECT_FALSE(write(missing + ".svg", PictureKind::Svg));
+    EXPECT_FALSE(write(missing + ".pdf", PictureKind::Pdf));
 }
 
 } // namespace

@@ -5,13 +5,10 @@
 #include "platform/qt/qt_text.hpp"
 
 #include <QFontMetricsF>
-#include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPolygonF>
-#include <QSvgGenerator>
 #include <QWidget>
 
 #include <algorithm>
@@ -315,35 +312,6 @@ void PainterSurface::setPointer(PointerShape shape) {
 void renderChart(const PainterChart& chart, QPaintDevice& device, QRect target) {
     QPainter painter(&device);
     chart.render(painter, target);
-}
-
-bool writeChartPng(const PainterChart& chart, const std::string& path, QSize pixels) {
-    QImage image(pixels, QImage::Format_RGB32);
-    renderChart(chart, image, image.rect());
-    return image.save(q(path), "PNG");
-}
-
-bool writeChartSvg(const PainterChart& chart, const std::string& path, QSize pixels) {
-    QSvgGenerator svg;
-    svg.setFileName(q(path));
-    svg.setSize(pixels);
-    // At a screen's resolution, pens keep the widths they have in the window.
-    svg.setResolution(96);
-    svg.setViewBox(QRect(QPoint(0, 0), pixels));
-    QPainter painter;
-    if (!painter.begin(&svg)) return false;
-    chart.render(painter, QRect(QPoint(0, 0), pixels));
-    return painter.end();
-}
-
-bool writeChartPdf(const PainterChart& chart, const std::string& path, QSizeF millimetres) {
-    QPdfWriter pdf(q(path));
-    pdf.setPageSize(QPageSize(millimetres, QPageSize::Millimeter));
-    pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter;
-    if (!painter.begin(&pdf)) return false;
-    chart.render(painter, QRect(QPoint(0, 0), QSize(pdf.width(), pdf.height())));
-    return painter.end();
 }
 
 } // namespace kvl

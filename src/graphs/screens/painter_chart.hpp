@@ -106,9 +106,4 @@ class PainterSurface final : public DrawingSurface {
 
 void renderChart(const PainterChart& chart, QPaintDevice& device, QRect target);
 
-// Pictures of a chart for export and printing; false when the file cannot be written.
-bool writeChartPng(const PainterChart& chart, const std::string& path, QSize pixels);
-bool writeChartSvg(const PainterChart& chart, const std::string& path, QSize pixels);
-bool writeChartPdf(const PainterChart& chart, const std::string& path, QSizeF millimetres);
-
 } // namespace kvl

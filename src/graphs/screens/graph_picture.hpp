@@ -1,0 +1,37 @@
+#pragma once
+// The Graph Screen's picture as the window shows it: the chart with its vertical title, cursor
+// lines and kept section at the left, the legend at the right. The window paints its parts in
+// their own widgets with these functions; exports and printouts paint the whole.
+
+#include "graphs/graph_screen.hpp"
+#include "graphs/screens/painter_chart.hpp"
+#include "graphs/screens/picture_files.hpp"
+
+#include <QRect>
+#include <QSize>
+
+#include <string>
+
+class QPainter;
+
+namespace kvl {
+
+// The legend's share of the picture's width.
+inline constexpr double kLegendShare = 0.2;
+
+// The chart's decorations over a rendered chart: the vertical title, the kept section and the
+// cursor lines (the active one solid).
+void drawChartMarks(const GraphScreen& screen, const PainterChart& chart, QPainter& painter,
+                    QRect target, bool printing);
+
+void renderLegend(const GraphScreen& screen, QPainter& painter, QRect target,
+                  const LegendStyle& style);
+
+void renderGraph(const GraphScreen& screen, const PainterChart& chart, QPainter& painter,
+                 QRect target, bool printing);
+
+// False when the file cannot be written.
+bool writeGraphPicture(const GraphScreen& screen, const PainterChart& chart,
+                       const std::string& path, PictureKind kind, QSize pixels);
+
+} // namespace kvl
