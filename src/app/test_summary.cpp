@@ -78,7 +78,7 @@ std::vector<std::string> testSummaryLines(const Workspace& ws) {
     const WeatherResults air = computeWeatherFrom(ws, WeatherSource::CurrentTest);
     std::vector<std::string> lines = {
         "Test Date: " + trim(t.testDate) + "     Time: " + trim(t.testTime),
-        "Corr. Factor " + formatNumber(1 / air.relativePower, "##.000"),
+        correctionFactorText(air),
         "Density Alt: " + formatNumber(air.densityAltitude, "######0"),
         "Dry Dnsty Alt: " + formatNumber(air.dryDensityAltitude, "#####0"),
     };

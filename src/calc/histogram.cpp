@@ -1,6 +1,10 @@
 #include "calc/histogram.hpp"
 
 #include "base/text.hpp"
+#include "calc/output_table.hpp"
+#include "calc/quantity_codes.hpp"
+#include "formats/spec_numbers.hpp"
+#include "formats/test_record.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +81,22 @@ Histogram computeHistogram(const std::vector<double>& values, const std::vector<
             std::min(100.0, std::floor(0.5 + 100.0 * h.counted * period / (total - period))));
     h.chart = histogramChart(h.x, h.value, percent);
     return h;
+}
+
+Histogram histogramOfColumn(const OutputTable& table, int column, const HistogramSettings& settings,
+                            const TestRecord& test) {
+    static const std::vector<double> kNone;
+    const auto at = static_cast<std::size_t>(column);
+    const std::vector<double>& values =
+        column >= 1 && at < table.values.size() ? table.values[at] : kNone;
+    const std::vector<double>* rpm = &kNone;
+    for (std::size_t c = 1; c < table.code.size() && c < table.values.size(); ++c)
+        if (table.code[c] == calc_code::EngineRpm) {
+            rpm = &table.values[c];
+            break;
+        }
+    return computeHistogram(values, *rpm, table.xIncrement, settings,
+                            test.specValue(section::RaceDetails, race_spec::TrackAndEvent));
 }
 
 std::vector<std::string> histogramChart(const std::vector<double>& x,

@@ -7,6 +7,9 @@
 
 namespace kvl {
 
+struct OutputTable;
+struct TestRecord;
+
 struct HistogramSettings {
     int kind = 1;       // 1, 2 seconds; 3, 4 percent; 2 and 4 accelerating only; 5+ shock velocity
     int widthIndex = 0; // band width choice
@@ -34,6 +37,12 @@ struct Histogram {
 Histogram computeHistogram(const std::vector<double>& values, const std::vector<double>& engineRpm,
                            double samplePeriod, const HistogramSettings& settings,
                            const std::string& trackName);
+
+// The histogram of the time table's data column `column` for `test`: the table's step is the
+// sample period, its Engine RPM column decides which samples accelerate, and the test's track is
+// named in the title.
+Histogram histogramOfColumn(const OutputTable& table, int column, const HistogramSettings& settings,
+                            const TestRecord& test);
 
 // The text chart of band values: a line per band and the axis.
 std::vector<std::string> histogramChart(const std::vector<double>& x,

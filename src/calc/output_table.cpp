@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <new>
 
 namespace kvl {
@@ -256,7 +257,10 @@ bool prepare(Workspace& ws, OutputRequest& request, OutputTable& table) {
         table.multiplier.push_back(c.multiplier);
     }
     const bool noTypes = table.columnCount() <= 1;
-    table.maxRows = maxRowsFor(noTypes ? 1 : table.columnCount());
+    // Reports and the other tables keep the cap whatever they ask.
+    const bool uncapped = request.everySample && request.kind == RequestKind::Graph;
+    table.maxRows =
+        uncapped ? std::numeric_limits<int>::max() : maxRowsFor(noTypes ? 1 : table.columnCount());
     if (noTypes) {
         // An empty request still draws an axis: two columns of 51 rows.
         table.code.push_back(0);
@@ -270,8 +274,9 @@ bool prepare(Workspace& ws, OutputRequest& request, OutputTable& table) {
     for (;;) {
         try {
             table.values.assign(cols.size() < 2 ? 2 : cols.size(), {});
-            for (auto& column : table.values)
-                column.reserve(static_cast<std::size_t>(table.maxRows));
+            if (!uncapped)
+                for (auto& column : table.values)
+                    column.reserve(static_cast<std::size_t>(table.maxRows));
             break;
         } catch (const std::bad_alloc&) {
             table.values.clear();

@@ -48,6 +48,8 @@ struct OutputRequest {
     // drive wheels' launch spin.
     int filtering = 0;
     bool multipliersOff = false;
+    // A graph drawn at full resolution: every sample a row, no cap on the rows (graphs only).
+    bool everySample = false;
     std::vector<double> segmentDistances; // segment times: empty takes the test's segment list
 };
 
@@ -61,7 +63,7 @@ struct OutputTable {
     std::vector<double> x;                   // per row; empty when x = xStart + row × xIncrement
     int rowCount = 0;
     double xStart = 0, xIncrement = 0;
-    int maxRows = 0;
+    int maxRows = 0;   // the cap on the rows; without a cap the largest int
     int runNumber = 0; // 0 for all data
 
     int columnCount() const { return static_cast<int>(code.size()); }

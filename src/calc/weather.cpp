@@ -1,5 +1,6 @@
 #include "calc/weather.hpp"
 
+#include "base/text.hpp"
 #include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 
@@ -19,6 +20,10 @@ double densityAltitudeAt(double pressure, double kelvin) {
 }
 
 } // namespace
+
+std::string correctionFactorText(const WeatherResults& air) {
+    return "Corr. Factor " + formatNumber(1 / air.relativePower, "##.000");
+}
 
 double dewPointFromHumidity(double temperature, double humidity, double previous) {
     if (humidity == 0) return previous;

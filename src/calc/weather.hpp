@@ -2,6 +2,8 @@
 // Air at the track: pressure, vapour pressure, density, density altitude and the relative power
 // against a standard day, whose reciprocal is the correction factor.
 
+#include <string>
+
 namespace kvl {
 
 class SpecStore;
@@ -21,6 +23,9 @@ struct WeatherResults {
     double densityAltitude = 0; // feet
     double dryDensityAltitude = 0;
 };
+
+// The correction factor as a test's summary and the graph show it: "Corr. Factor 1.023".
+std::string correctionFactorText(const WeatherResults& air);
 
 // Dew point (°F) from temperature (°F) and relative humidity (%); a humidity of 0 gives `previous`.
 double dewPointFromHumidity(double temperature, double humidity, double previous);

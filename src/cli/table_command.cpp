@@ -7,7 +7,6 @@
 #include "cli/arguments.hpp"
 #include "cli/options.hpp"
 #include "cli/read_test.hpp"
-#include "formats/spec_numbers.hpp"
 #include "graphs/output_requests.hpp"
 
 #include <algorithm>
@@ -318,18 +317,8 @@ int runTableCommand(Workspace& ws, const std::vector<std::string>& args, std::os
     }
     dropRowsBeforeMotion(table);
     std::optional<Histogram> histogram;
-    if (q.histogram && table.values.size() > 1) {
-        const std::vector<double>& values = table.values[1];
-        std::vector<double> rpm;
-        for (int c = 1; c < table.columnCount(); ++c)
-            if (table.code[static_cast<std::size_t>(c)] == 1) {
-                rpm = table.values[static_cast<std::size_t>(c)];
-                break;
-            }
-        histogram =
-            computeHistogram(values, rpm, table.xIncrement, *q.histogram,
-                             ws.current.specValue(section::RaceDetails, race_spec::TrackAndEvent));
-    }
+    if (q.histogram && table.values.size() > 1)
+        histogram = histogramOfColumn(table, 1, *q.histogram, ws.current);
     out << (q.csv ? tableCsv(table) : tableJson(table, histogram));
     return 0;
 }

@@ -22,8 +22,10 @@ inline constexpr int kLapsPerTest = 5;
 
 // One test to draw: the current test or another one, with its runs or laps.
 struct OverlayTest {
-    std::string path;              // the test's configuration file; empty for the current test
-    std::vector<std::string> runs; // "All" or run/lap numbers as text; one overlay each
+    std::string path; // the test's configuration file; empty for the current test
+    // "All" or run/lap numbers as text; one overlay each. None: one overlay of the graph
+    // settings' run.
+    std::vector<std::string> runs;
 };
 
 struct GraphCurve {
@@ -56,8 +58,9 @@ struct GraphData {
     // Of every point: x of all rows, y of the curves' extents after the multipliers.
     double xMinimum = 10000, xMaximum = -10000;
     double yMinimum = 100000, yMaximum = -100000;
-    // Tests that could not be read or computed ("This test was not found for graphing:" has been
-    // shown for each); their history flags are for the caller to clear.
+    // Tests that could not be read ("This test was not found for graphing:" has been shown for
+    // each); their history flags are for the caller to clear. A test the calculations refuse has
+    // been explained by them and simply draws no overlay.
     std::vector<std::string> missing;
 
     int curveCount() const { return static_cast<int>(overlays.size()) * dataTypes; }
@@ -73,8 +76,8 @@ int planOverlays(const std::vector<OverlayTest>& tests, int dataTypes,
 std::string graphXTitle(const Workspace& ws, const GraphSettings& settings);
 
 // Computes every overlay of `tests` for the graph settings through the calculation engine, at
-// full resolution, and its extents; tells the user about tests that cannot be read. `curveTypes`
-// are the plot types drawn (histograms bring their own). No multipliers yet.
+// full resolution, and its extents; tells the user about tests that cannot be read. `types` is
+// the graph's plot-type list (histograms bring their own columns). No multipliers yet.
 GraphData computeGraph(Workspace& ws, const GraphSettings& settings, const PlotTypeTable& types,
                        const std::vector<OverlayTest>& tests);
 
