@@ -3,6 +3,7 @@
 
 #include "app/program_config.hpp"
 #include "app/program_folder.hpp"
+#include "graphs/graph_screen.hpp"
 #include "library/workspace.hpp"
 #include "platform/clock.hpp"
 #include "platform/event_pump.hpp"
@@ -36,6 +37,8 @@ class Program {
     EventPump& pump;
     Clock& clock;
     ProgramConfig config;
+    // How the graph window was last left: kept while the program runs.
+    GraphViewSettings graphView;
 
     TestRecord& test() { return workspace.current; }
     const std::filesystem::path& folder() const { return workspace.programFolder; }

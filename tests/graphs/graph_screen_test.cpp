@@ -72,7 +72,7 @@ struct GraphFixture {
     std::optional<GraphScreen> graph;
 };
 
-constexpr int kEngineRow = 0; // code of channel row 1: the engine's RPM data
+constexpr int kEngineRpm = 1; // the quantity code of the engine's RPM
 
 AxisSettings xAxis(const testing::RecordingChart& chart) {
     return chart.axis(ChartAxis::X);
@@ -84,7 +84,7 @@ TEST(GraphScreen, DrawsTheCurrentTestInEveryApplicationType) {
         GraphFixture g(example.name, example.type);
         g.settings.xAxis = XAxis::Time;
         g.settings.runOrLap = 1;
-        g.select(kEngineRow);
+        g.select(kEngineRpm);
         g.screen().build();
         const GraphData& data = g.screen().data();
         ASSERT_EQ(1, data.curveCount());
@@ -111,7 +111,7 @@ TEST(GraphScreen, CursorStepsFromPointToPointAndReadsRealUnits) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
     g.settings.xAxis = XAxis::Time;
     g.settings.runOrLap = 1;
-    g.select(kEngineRow);
+    g.select(kEngineRpm);
     g.screen().build();
     GraphScreen& s = g.screen();
     s.run(GraphCommand::CursorOn);
@@ -139,7 +139,7 @@ TEST(GraphScreen, DualCursorStatisticsMatchTheSamplesBetweenThem) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
     g.settings.xAxis = XAxis::Time;
     g.settings.runOrLap = 1;
-    g.select(kEngineRow);
+    g.select(kEngineRpm);
     g.screen().build();
     GraphScreen& s = g.screen();
     s.run(GraphCommand::DualCursors);
@@ -163,7 +163,7 @@ TEST(GraphScreen, DraggedBoxZoomsAndFullViewReturns) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
     g.settings.xAxis = XAxis::Time;
     g.settings.runOrLap = 1;
-    g.select(kEngineRow);
+    g.select(kEngineRpm);
     g.screen().build();
     GraphScreen& s = g.screen();
     const AxisSettings full = xAxis(g.chart);
@@ -201,7 +201,7 @@ TEST(GraphScreen, OverlaysFromOtherTestsAndLaps) {
     g.settings.xAxis = XAxis::Time;
     g.settings.lapList = "1, 2, 3";
     g.settings.severalLaps = true;
-    g.select(kEngineRow);
+    g.select(kEngineRpm);
     g.screen().build();
     EXPECT_EQ(3, g.screen().overlayCount());
     // Another test laid over it, and one that has moved away.
@@ -225,7 +225,7 @@ TEST(GraphScreen, AtMostEightOverlaysAndThirtyCurves) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
     g.settings.xAxis = XAxis::Time;
     g.settings.runOrLap = 1;
-    g.select(kEngineRow);
+    g.select(kEngineRpm);
     g.view.multipleTests = true;
     for (int k = 0; k < 8; ++k)
         g.view.addedTests.push_back(
@@ -240,7 +240,7 @@ TEST(GraphScreen, AtMostEightOverlaysAndThirtyCurves) {
 TEST(GraphScreen, MultipleTestsWithNothingPickedSaysSo) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
     g.settings.xAxis = XAxis::Time;
-    g.select(kEngineRow);
+    g.select(kEngineRpm);
     g.screen().run(GraphCommand::MultipleTests);
     EXPECT_EQ(1, g.messagesContaining("No tests picked to graph."));
     EXPECT_EQ(0, g.screen().overlayCount());
@@ -251,7 +251,7 @@ TEST(GraphScreen, TimeAlignmentMovesTheHighlightedOverlay) {
     g.settings.xAxis = XAxis::Time;
     g.settings.lapList = "1, 2";
     g.settings.severalLaps = true;
-    g.select(kEngineRow);
+    g.select(kEngineRpm);
     g.screen().build();
     GraphScreen& s = g.screen();
     s.run(GraphCommand::ShiftStep01);
@@ -309,19 +309,21 @@ TEST(GraphScreen, SavedFormatIsUsedAgain) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
     g.settings.xAxis = XAxis::Time;
     g.settings.runOrLap = 1;
-    g.select(kEngineRow);
+    g.select(kEngineRpm);
     g.screen().build();
     GraphScreen& s = g.screen();
     EXPECT_EQ(GraphViewAction::ShowFormats, s.run(GraphCommand::Formats));
     s.formats().setName("Engine");
     ASSERT_TRUE(s.formats().save());
     EXPECT_EQ("Engine", g.settings.formatName);
+    const SelectionFlags saved = g.settings.selected;
     g.settings.selected = {};
-    g.select(1); // some other quantity
+    setFlag(g.settings.selected, 2, true);
+    setFlag(g.settings.selected, 3, true);
     s.formats().choose(0);
     ASSERT_TRUE(s.formats().ok());
+    EXPECT_EQ(saved, g.settings.selected);
     EXPECT_EQ(1, s.data().curveCount());
-    EXPECT_TRUE(isFlagged(g.settings.selected, 1) || g.types.entries[1]->code == kEngineRow);
 }
 
 TEST(GraphLegend, TextShrinksWithManyEntries) {
@@ -329,13 +331,14 @@ TEST(GraphLegend, TextShrinksWithManyEntries) {
     g.settings.xAxis = XAxis::Time;
     g.settings.lapList = "1, 2, 3";
     g.settings.severalLaps = true;
-    g.select(kEngineRow);
+    g.select(kEngineRpm);
     g.screen().build();
     testing::RecordingSurface few;
     g.screen().drawLegend(few, {});
     EXPECT_NE(std::string::npos, few.calls.at(2).find("font 1 size 100"));
     // Three overlays of eight curves: 33 entries.
-    for (int code : {2, 3, 4, 5, 6, 7, 8}) g.select(code);
+    for (int p = 1; p <= g.types.lastPosition; ++p)
+        if (g.types.entries[static_cast<std::size_t>(p)]) setFlag(g.settings.selected, p, true);
     g.screen().build();
     testing::RecordingSurface many;
     g.screen().drawLegend(many, {});

@@ -1,0 +1,104 @@
+#include "cli/graph_command.hpp"
+
+#include "app/program_folder.hpp"
+#include "support/examples.hpp"
+#include "support/temp_folder.hpp"
+#include "support/workspace_fixture.hpp"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace kvl {
+namespace {
+
+using testing::WorkspaceFixture;
+
+struct Result {
+    int status = 0;
+    std::string out, err;
+};
+
+Result run(WorkspaceFixture& f, const std::vector<std::string>& args) {
+    std::string seedError;
+    EXPECT_TRUE(seedProgramFolder(f.home.path(), KORVALOG_DATA_DIR, seedError)) << seedError;
+    std::ostringstream o, e;
+    Result r;
+    r.status = runGraphCommand(f.ws, args, o, e);
+    r.out = o.str();
+    r.err = e.str();
+    return r;
+}
+
+TEST(GraphCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {{"T.cfg", "--data", "1"}, "graph needs one of --png, --svg or --pdf OUT"},
+        {{"T.cfg", "--data", "1", "--png", "a.png", "--svg", "a.svg"}, "graph needs one of"},
+        {{"T.cfg", "--png", "a.png"}, "graph needs data types"},
+        {{"T.cfg", "--data", "1", "--png", "a.png", "--report"}, "unexpected argument --report"},
+        {{"T.cfg", "--data", "1", "--png", "a.png", "--width", "20"}, "--width needs"},
+        {{"T.cfg", "--data", "1", "--png"}, "--png needs a file name"},
+    };
+    for (const Case& c : cases) {
+        WorkspaceFixture f;
+        const Result r = run(f, c.args);
+        EXPECT_EQ(2, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.err.find(c.error)) << r.err;
+    }
+}
+
+TEST(GraphCommand, WritesEachKindOfPictureOfEveryApplicationType) {
+    for (const testing::TypedExample& example : testing::kExampleOfEachType) {
+        SCOPED_TRACE(example.name);
+        WorkspaceFixture f(example.type);
+        const std::string cfg = testing::copyExample(f.home.path(), example.name);
+        const std::string png = (f.home.path() / "graph.png").string();
+        Result r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--png", png,
+                           "--width", "800", "--height", "500"});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("\"curves\": 1")) << r.out;
+        const QImage image(QString::fromStdString(png));
+        EXPECT_EQ(QSize(800, 500), image.size());
+
+        const std::string svg = (f.home.path() / "graph.svg").string();
+        r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--svg", svg});
+        ASSERT_EQ(0, r.status) << r.err;
+        const std::string svgText = testing::readBytes(svg);
+        EXPECT_NE(std::string::npos, svgText.find("<svg"));
+        EXPECT_NE(std::string::npos, svgText.find("<polyline"));
+
+        const std::string pdf = (f.home.path() / "graph.pdf").string();
+        r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--pdf", pdf});
+        ASSERT_EQ(0, r.status) << r.err;
+        EXPECT_EQ("%PDF", testing::readBytes(pdf).substr(0, 4));
+    }
+}
+
+TEST(GraphCommand, OverlaysAnotherTestOrSaysWhyNot) {
+    WorkspaceFixture f(ApplicationType::RoadRacing);
+    const std::string cfg = testing::copyExample(f.home.path(), "KV1 Road Course");
+    const std::string other = testing::copyExample(f.home.path(), "KV2 Road Course");
+    const std::string png = (f.home.path() / "laps.png").string();
+    Result r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--overlay",
+                       other + ":2", "--png", png});
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("\"curves\": 2")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("Lap 2   KV2 Road Course")) << r.out;
+
+    const std::string missing = (f.home.path() / "missing.png").string();
+    r = run(f, {cfg, "--x", "time", "--data", "1", "--overlay",
+                (f.home.path() / "Gone.CFG").string(), "--png", missing});
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("a test could not be graphed")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+} // namespace
+} // namespace kvl
