@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace kvl {
@@ -18,6 +19,25 @@ template <typename Past> int firstWhere(int low, int high, Past past) {
             low = middle + 1;
     }
     return low;
+}
+
+// The same, searched outwards from a guess, so that a good guess costs a few steps.
+template <typename Past> int firstWhereNear(int low, int high, int guess, Past past) {
+    guess = std::clamp(guess, low, high);
+    if (guess < high && past(guess)) {
+        for (int top = guess, step = 1;; step *= 2) {
+            int probe = top - step;
+            if (probe <= low) return firstWhere(low, top, past);
+            if (!past(probe)) return firstWhere(probe + 1, top, past);
+            top = probe;
+        }
+    }
+    for (int bottom = guess, step = 1;; step *= 2) {
+        int probe = bottom + step;
+        if (probe >= high) return firstWhere(std::min(bottom + 1, high), high, past);
+        if (past(probe)) return firstWhere(bottom + 1, probe, past);
+        bottom = probe;
+    }
 }
 
 int columnOf(double x, double xMin, double xMax, int columns) {
@@ -72,11 +92,29 @@ void add(auto& into, const auto& block) {
 
 } // namespace
 
+CurveSeries::Block CurveSeries::rowSummary(int first, int last) const {
+    // Without branches, so that the compiler can take several rows at a time.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double sum = 0, low = kNone, high = -kNone;
+    int count = 0;
+    for (int i = first; i < last; ++i) {
+        double value = y_[static_cast<std::size_t>(i)];
+        bool reading = value != kNoReading;
+        sum += reading ? value : 0.0;
+        count += reading ? 1 : 0;
+        double asLow = reading ? value : kNone, asHigh = reading ? value : -kNone;
+        low = asLow < low ? asLow : low;
+        high = asHigh > high ? asHigh : high;
+    }
+    return {sum, low, high, count};
+}
+
 void CurveSeries::buildPyramid() {
     std::vector<Block> level((static_cast<std::size_t>(size()) + kBlockRows - 1) / kBlockRows);
-    for (int i = 0; i < size(); ++i)
-        if (isReading(i))
-            add(level[static_cast<std::size_t>(i / kBlockRows)], Block{y(i), y(i), y(i), 1});
+    for (std::size_t b = 0; b < level.size(); ++b) {
+        int first = static_cast<int>(b) * kBlockRows;
+        level[b] = rowSummary(first, std::min(first + kBlockRows, size()));
+    }
     levels_.push_back(std::move(level));
     while (levels_.back().size() > 1) {
         const std::vector<Block>& below = levels_.back();
@@ -88,23 +126,13 @@ void CurveSeries::buildPyramid() {
 }
 
 CurveSeries::Block CurveSeries::summary(int first, int last) const {
-    Block total;
-    auto row = [&](int i) {
-        if (isReading(i)) add(total, Block{y(i), y(i), y(i), 1});
-    };
     // Rows up to the first whole block and after the last one; the blocks between from the
     // pyramid, climbing while the range covers whole pairs.
     int blockFirst = (first + kBlockRows - 1) / kBlockRows;
     int blockLast = last / kBlockRows;
-    if (blockFirst >= blockLast) {
-        for (int i = first; i < last; ++i)
-            row(i);
-        return total;
-    }
-    for (int i = first; i < blockFirst * kBlockRows; ++i)
-        row(i);
-    for (int i = blockLast * kBlockRows; i < last; ++i)
-        row(i);
+    if (blockFirst >= blockLast) return rowSummary(first, last);
+    Block total = rowSummary(first, blockFirst * kBlockRows);
+    add(total, rowSummary(blockLast * kBlockRows, last));
     for (std::size_t level = 0; blockFirst < blockLast; ++level, blockFirst /= 2, blockLast /= 2) {
         const std::vector<Block>& blocks = levels_[level];
         if (blockFirst % 2 != 0) add(total, blocks[static_cast<std::size_t>(blockFirst++)]);
@@ -194,24 +222,36 @@ std::vector<int> CurveSeries::columnRows(double xMin, double xMax, int columns) 
     auto [first, last] = rowsBetween(xMin, xMax);
     std::vector<int> rows(static_cast<std::size_t>(columns) + 1, last);
     rows[0] = first;
+    double rowsPerColumn = static_cast<double>(last - first) / columns;
     for (int c = 1; c < columns; ++c)
         rows[static_cast<std::size_t>(c)] =
-            firstWhere(rows[static_cast<std::size_t>(c - 1)], last,
-                       [&](int i) { return columnOf(x(i), xMin, xMax, columns) >= c; });
+            firstWhereNear(rows[static_cast<std::size_t>(c - 1)], last,
+                           first + static_cast<int>(c * rowsPerColumn),
+                           [&](int i) { return columnOf(x(i), xMin, xMax, columns) >= c; });
     return rows;
+}
+
+std::vector<CurveSeries::Column> CurveSeries::ascendingColumns(double xMin, double xMax,
+                                                               int columns) const {
+    std::vector<int> rows = columnRows(xMin, xMax, columns);
+    std::vector<Column> result(static_cast<std::size_t>(columns));
+    for (std::size_t c = 0; c < result.size(); ++c) {
+        Block column = summary(rows[c], rows[c + 1]);
+        if (column.count == 0) continue;
+        result[c] = {{firstReading(rows[c], rows[c + 1]), lastReading(rows[c], rows[c + 1]),
+                      column.low, column.high},
+                     column.count};
+    }
+    return result;
 }
 
 std::vector<EnvelopeColumn> CurveSeries::envelope(double xMin, double xMax, int columns) const {
     std::vector<EnvelopeColumn> result(static_cast<std::size_t>(std::max(columns, 0)));
     if (columns <= 0 || !(xMax > xMin)) return result;
     if (x_.ascending()) {
-        std::vector<int> rows = columnRows(xMin, xMax, columns);
-        for (std::size_t c = 0; c < result.size(); ++c) {
-            Block column = summary(rows[c], rows[c + 1]);
-            if (column.count == 0) continue;
-            result[c] = {firstReading(rows[c], rows[c + 1]), lastReading(rows[c], rows[c + 1]),
-                         column.low, column.high};
-        }
+        std::vector<Column> ascending = ascendingColumns(xMin, xMax, columns);
+        for (std::size_t c = 0; c < result.size(); ++c)
+            result[c] = ascending[c].envelope;
         return result;
     }
     for (int i = 0; i < size(); ++i) {
@@ -249,14 +289,17 @@ class Tracer {
         }
         if (!open_ || !series_.unbroken(lastRow_, first + 1)) lines_.emplace_back();
         Polyline& line = lines_.back();
-        line.push_back({series_.x(first), series_.y(first)});
-        if (last != first) {
-            line.push_back({middle, low});
-            line.push_back({middle, high});
-            line.push_back({series_.x(last), series_.y(last)});
-        }
         open_ = true;
         lastRow_ = last;
+        if (first == last) {
+            line.push_back({series_.x(first), series_.y(first)});
+            return;
+        }
+        // The end nearer to where the line comes from first, so columns join without a zigzag.
+        double from = line.empty() ? series_.y(first) : line.back().y;
+        if (std::abs(from - high) < std::abs(from - low)) std::swap(low, high);
+        line.push_back({middle, low});
+        if (high != low) line.push_back({middle, high});
     }
 
     std::vector<Polyline> lines() && { return std::move(lines_); }
@@ -284,10 +327,10 @@ std::vector<Polyline> CurveSeries::polylines(double xMin, double xMax, int colum
             return std::move(tracer).lines();
         }
         if (first > 0) tracer.row(first - 1);
-        for (const EnvelopeColumn& column : envelope(xMin, xMax, columns))
-            if (column.first >= 0)
+        for (const auto& [column, readings] : ascendingColumns(xMin, xMax, columns))
+            if (readings > 0)
                 tracer.piece(column.first, column.last, column.low, column.high,
-                             !unbroken(column.first, column.last + 1));
+                             readings < column.last - column.first + 1);
         if (last < size()) tracer.row(last);
         return std::move(tracer).lines();
     }

@@ -84,11 +84,10 @@ class CurveSeries {
     std::vector<EnvelopeColumn> envelope(double xMin, double xMax, int columns) const;
 
     // What to draw across [xMin, xMax] on `columns` pixel columns: the points themselves when
-    // there are few, else per column its first and last reading at their own x with the lowest
-    // and highest between them; one point beyond each end so the line reaches the edge; a run
-    // ends where a row has no reading. A column with a gap inside stands alone as a stroke from
-    // its lowest to its highest reading midway between its first and last, since one pixel
-    // cannot show the gap.
+    // there are few, else per column a stroke between its lowest and highest reading, midway
+    // between its first and last, from the end nearer the line's last point; one point beyond
+    // each end so the line reaches the edge. A run ends where a row has no reading; a column
+    // with a gap inside stands alone, since one pixel cannot show the gap.
     std::vector<Polyline> polylines(double xMin, double xMax, int columns) const;
 
     // The cursor readout at x: the reading of the row with exactly that x, else the straight line
@@ -106,12 +105,18 @@ class CurveSeries {
         int count = 0; // readings
     };
     void buildPyramid();
+    Block rowSummary(int first, int last) const;
     Block summary(int first, int last) const;
     // The first (last) row of [first, last) with a reading; -1 when none.
     int firstReading(int first, int last) const;
     int lastReading(int first, int last) const;
     // Column boundaries in rows for envelope(), ascending x only.
     std::vector<int> columnRows(double xMin, double xMax, int columns) const;
+    struct Column {
+        EnvelopeColumn envelope;
+        int readings = 0;
+    };
+    std::vector<Column> ascendingColumns(double xMin, double xMax, int columns) const;
 
     SeriesX x_;
     std::vector<double> y_;

@@ -81,6 +81,9 @@ void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartCurve& 
     const QPaintDevice* device = painter.device();
     double ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
     int columns = std::max(1, static_cast<int>(std::ceil(layout.plot.width() * ratio)));
+    // The strokes lie a pixel column apart, where blending costs far more than it shows.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
     QPen dot = pen;
     // A flat cap draws nothing for a lone reading between gaps.
     dot.setCapStyle(Qt::SquareCap);
@@ -98,6 +101,7 @@ void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartCurve& 
         painter.setPen(pen);
         painter.drawPolyline(line);
     }
+    painter.restore();
 }
 
 } // namespace
