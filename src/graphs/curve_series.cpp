@@ -342,7 +342,15 @@ std::vector<Polyline> CurveSeries::polylines(double xMin, double xMax, int colum
     int first = -1, last = -1, side = 0;
     double low = 0, high = 0;
     auto flush = [&] {
-        if (first >= 0) tracer.piece(first, last, low, high, false);
+        if (first < 0) return;
+        bool offView = side < 0 || side == columns;
+        if (!offView) {
+            tracer.piece(first, last, low, high, false);
+        } else {
+            // Its own ends, so that the line enters the view where the readings do.
+            tracer.row(first);
+            if (last != first) tracer.row(last);
+        }
         first = -1;
     };
     for (int i = 0; i < size(); ++i) {

@@ -161,9 +161,11 @@ TEST(CurveSeries, OneSampleSpikeSurvivesEveryZoomThatShowsIt) {
     }
 }
 
-// x 0 1 2 1 0: the line goes out and back, broken where the row at 2 has no reading.
+// x -3 -2 -1 0 1 2 1 0: the rows left of the view are drawn by their ends, so the line enters
+// the view where the readings do; it goes out and back, broken where the row at 2 has no reading.
 TEST(CurveSeries, PolylinesFollowXThatTurnsBack) {
-    CurveSeries s(SeriesX(std::vector<double>{0, 1, 2, 1, 0}), {1, 2, kGap, 4, 5});
+    CurveSeries s(SeriesX(std::vector<double>{-3, -2, -1, 0, 1, 2, 1, 0}),
+                  {7, 9, 8, 1, 2, kGap, 4, 5});
     ASSERT_FALSE(s.xs().ascending());
     std::vector<Polyline> lines = s.polylines(0, 2, 100);
     ASSERT_EQ(2u, lines.size());
@@ -173,7 +175,8 @@ TEST(CurveSeries, PolylinesFollowXThatTurnsBack) {
             points.emplace_back(p.x, p.y);
         return points;
     };
-    EXPECT_EQ((std::vector<std::pair<double, double>>{{0, 1}, {1, 2}}), xy(lines[0]));
+    EXPECT_EQ((std::vector<std::pair<double, double>>{{-3, 7}, {-1, 8}, {0, 1}, {1, 2}}),
+              xy(lines[0]));
     EXPECT_EQ((std::vector<std::pair<double, double>>{{1, 4}, {0, 5}}), xy(lines[1]));
 }
 
