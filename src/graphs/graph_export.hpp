@@ -21,7 +21,8 @@ struct GraphExport {
 };
 
 // Builds the graph as the window does and writes its picture; `drawn` receives what was graphed.
-// False when the file could not be written (nothing was written when nothing could be drawn).
+// False when nothing was written: nothing could be drawn, a test could not be graphed, or the
+// file could not be written.
 bool exportGraph(Workspace& ws, GraphSettings& settings, GraphViewSettings& view,
                  const GraphExport& picture, GraphData& drawn);
 

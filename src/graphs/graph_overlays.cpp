@@ -112,6 +112,12 @@ std::vector<GraphCurve> tableCurves(OutputTable& table, GraphData& data, std::st
     return makeCurves(SeriesX(std::move(table.x)), std::move(ys), names, data);
 }
 
+// The display multipliers the calculations put into the values.
+void takeDisplayMultipliers(const OutputTable& table, std::vector<GraphCurve>& curves) {
+    for (std::size_t k = 0; k < curves.size() && k + 1 < table.multiplier.size(); ++k)
+        if (const double m = table.multiplier[k + 1]; m > 0) curves[k].baked = curves[k].multiplier = m;
+}
+
 // A histogram graph's curves: one per counted column, as bars over its bands.
 std::vector<GraphCurve> histogramCurves(const OutputTable& table, const GraphSettings& settings,
                                         const TestRecord& test, GraphData& data,
@@ -137,8 +143,8 @@ void overallYExtent(GraphData& data) {
     for (const GraphOverlay& o : data.overlays)
         for (const GraphCurve& c : o.curves) {
             if (c.minimum > c.maximum) continue;
-            data.yMaximum = std::max(data.yMaximum, c.maximum * c.multiplier);
-            data.yMinimum = std::min(data.yMinimum, c.minimum * c.multiplier);
+            data.yMaximum = std::max(data.yMaximum, c.maximum * c.drawFactor());
+            data.yMinimum = std::min(data.yMinimum, c.minimum * c.drawFactor());
         }
     if (data.yMinimum < 0 && std::abs(data.yMinimum) < 0.01 * std::abs(data.yMaximum))
         data.yMinimum = 0;
@@ -155,13 +161,6 @@ double pickMultiplier(double typeMax, double typeMin, double allMax, double allM
         if (m < 2) return 1;
     }
     return m;
-}
-
-std::shared_ptr<const CurveSeries> scaledSeries(const CurveSeries& s, double factor) {
-    std::vector<double> y(static_cast<std::size_t>(s.size()));
-    for (int i = 0; i < s.size(); ++i)
-        y[static_cast<std::size_t>(i)] = s.y(i) == kNoReading ? kNoReading : s.y(i) * factor;
-    return std::make_shared<const CurveSeries>(s.xs(), std::move(y));
 }
 
 } // namespace
@@ -200,11 +199,12 @@ std::string graphXTitle(const Workspace& ws, const GraphSettings& settings) {
 }
 
 GraphData computeGraph(Workspace& ws, const GraphSettings& settings, const PlotTypeTable& types,
-                       const std::vector<OverlayTest>& tests) {
+                       const std::vector<OverlayTest>& tests, bool multipliers) {
     GraphData data;
     data.histogram = settings.graphType > 0;
     data.xTitle = graphXTitle(ws, settings);
-    const OutputRequest asked = graphOutputRequest(settings, types);
+    OutputRequest asked = graphOutputRequest(settings, types);
+    if (!multipliers) asked.multipliersOff = true;
     std::vector<std::pair<std::string, std::string>> plan;
     planOverlays(tests, static_cast<int>(std::max<std::size_t>(1, asked.dataTypes.size())), plan);
 
@@ -241,6 +241,7 @@ GraphData computeGraph(Workspace& ws, const GraphSettings& settings, const PlotT
         overlay.curves = data.histogram
                              ? histogramCurves(table, settings, source.current, data, yTitle)
                              : tableCurves(table, data, yTitle);
+        if (!data.histogram) takeDisplayMultipliers(table, overlay.curves);
         if (data.overlays.empty()) {
             data.yTitle = yTitle;
             data.dataTypes = static_cast<int>(overlay.curves.size());
@@ -262,8 +263,8 @@ void applyAutomaticMultipliers(GraphData& data) {
         double typeMax = -100000, typeMin = 100000;
         for (const GraphOverlay& o : data.overlays) {
             if (k >= o.curves.size() || o.curves[k].minimum > o.curves[k].maximum) continue;
-            typeMax = std::max(typeMax, o.curves[k].maximum * o.curves[k].multiplier);
-            typeMin = std::min(typeMin, o.curves[k].minimum * o.curves[k].multiplier);
+            typeMax = std::max(typeMax, o.curves[k].maximum * o.curves[k].drawFactor());
+            typeMin = std::min(typeMin, o.curves[k].minimum * o.curves[k].drawFactor());
         }
         const double m = pickMultiplier(typeMax, typeMin, allMax, allMin, f);
         if (m == 1) continue;
@@ -271,7 +272,6 @@ void applyAutomaticMultipliers(GraphData& data) {
             if (k >= o.curves.size()) continue;
             GraphCurve& curve = o.curves[k];
             const double total = std::clamp(curve.multiplier * m, 0.001, 10000.0);
-            if (curve.series) curve.series = scaledSeries(*curve.series, total / curve.multiplier);
             curve.multiplier = total;
         }
     }

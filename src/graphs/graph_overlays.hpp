@@ -30,11 +30,18 @@ struct OverlayTest {
 
 struct GraphCurve {
     std::shared_ptr<const CurveSeries> series;
-    std::string name;      // the data type's short name
-    double multiplier = 1; // the automatic multiplier's total; 1 for none
+    std::string name; // the data type's short name
+    // The series holds the values times `baked` (the data type's display multiplier); drawn,
+    // they are the values times `multiplier` (with the automatic multiplier). Readouts divide by
+    // `baked`, so they are always in real units.
+    double baked = 1;
+    double multiplier = 1;
     // Of the readings strictly between the 1 % and 99 % positions of the rows, before the
     // multiplier; minimum > maximum when there were none.
     double maximum = -100000, minimum = 100000;
+
+    // What the series' values are multiplied by to be drawn.
+    double drawFactor() const { return multiplier / baked; }
 };
 
 struct GraphOverlay {
@@ -76,10 +83,11 @@ int planOverlays(const std::vector<OverlayTest>& tests, int dataTypes,
 std::string graphXTitle(const Workspace& ws, const GraphSettings& settings);
 
 // Computes every overlay of `tests` for the graph settings through the calculation engine, at
-// full resolution, and its extents; tells the user about tests that cannot be read. `types` is
+// full resolution, and its extents; tells the user about tests that cannot be read. Without
+// `multipliers` the values are real, with them each data type's display multiplier is in them. `types` is
 // the graph's plot-type list (histograms bring their own columns). No multipliers yet.
 GraphData computeGraph(Workspace& ws, const GraphSettings& settings, const PlotTypeTable& types,
-                       const std::vector<OverlayTest>& tests);
+                       const std::vector<OverlayTest>& tests, bool multipliers = true);
 
 // The automatic data multipliers ("Let Program Pick"), applied to every overlay's curve of each
 // data type, and the y extent recomputed.

@@ -108,6 +108,7 @@ std::string GraphScreen::caption() const {
 }
 
 void GraphScreen::introduce(int flag, const std::string& text) {
+    if (!hooks_.introductions) return;
     showInfoTip(ws_, flag, InfoTipText{text, "Graph Screen"});
 }
 
@@ -166,7 +167,7 @@ void GraphScreen::build() {
         chart_.draw();
         return;
     }
-    data_ = computeGraph(ws_, drawnSettings(), types_, tests);
+    data_ = computeGraph(ws_, drawnSettings(), types_, tests, view_.multipliers);
     dropLeftOutTests(tests);
     for (GraphOverlay& o : data_.overlays)
         if (auto found = shifts.find({o.path, o.run}); found != shifts.end())
@@ -212,7 +213,7 @@ void GraphScreen::loadChart() {
     for (int c = 0; c < curves; ++c) {
         double shift = 0;
         const GraphCurve* curve = curveAt(c, &shift);
-        chart_.setCurveSeries(c, curve->series, view_.multipliers ? curve->multiplier : 1, shift);
+        chart_.setCurveSeries(c, curve->series, curve->drawFactor(), shift);
     }
     redraw();
 }
@@ -397,7 +398,8 @@ std::string GraphScreen::readout(int curve) const {
     } else {
         value = c->series->valueAt(cursorX_[static_cast<std::size_t>(activeCursor_)] + shift);
     }
-    return value ? trim(formatNumber(*value, format)) : std::string("no reading");
+    // The series holds the values with the display multiplier in them.
+    return value ? trim(formatNumber(*value / c->baked, format)) : std::string("no reading");
 }
 
 // --- legend

@@ -141,13 +141,16 @@ struct DataBox {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+struct GraphScreenHooks {
+    std::function<void()> beep;
+    bool introductions = true; // the one-time tips; a picture for a script has none
+};
+
 class GraphScreen {
   public:
     static constexpr const char* kSectionBackCaption = "OK (keep this section)";
 
-    struct Hooks {
-        std::function<void()> beep;
-    };
+    using Hooks = GraphScreenHooks;
 
     // `sectionRow` > 0 opens the section-keeping edit with that channel row as the guide.
     GraphScreen(Workspace& ws, GraphSettings& settings, GraphViewSettings& view, ChartArea& chart,

@@ -60,8 +60,8 @@ TEST(GraphCommand, WritesEachKindOfPictureOfEveryApplicationType) {
         WorkspaceFixture f(example.type);
         const std::string cfg = testing::copyExample(f.home.path(), example.name);
         const std::string png = (f.home.path() / "graph.png").string();
-        Result r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--png", png,
-                           "--width", "800", "--height", "500"});
+        Result r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--png", png, "--width",
+                           "800", "--height", "500"});
         ASSERT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("\"curves\": 1")) << r.out;
         const QImage image(QString::fromStdString(png));
@@ -86,13 +86,14 @@ TEST(GraphCommand, OverlaysAnotherTestOrSaysWhyNot) {
     const std::string cfg = testing::copyExample(f.home.path(), "KV1 Road Course");
     const std::string other = testing::copyExample(f.home.path(), "KV2 Road Course");
     const std::string png = (f.home.path() / "laps.png").string();
-    Result r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--overlay",
-                       other + ":2", "--png", png});
+    Result r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--overlay", other + ":2",
+                       "--png", png});
     ASSERT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("\"curves\": 2")) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("Lap 2   KV2 Road Course")) << r.out;
 
     const std::string missing = (f.home.path() / "missing.png").string();
+    f.dialogs.expect("Can't read this file:").expect("This test was not found for graphing:");
     r = run(f, {cfg, "--x", "time", "--data", "1", "--overlay",
                 (f.home.path() / "Gone.CFG").string(), "--png", missing});
     EXPECT_EQ(1, r.status);

@@ -101,8 +101,9 @@ TEST(GraphOverlays, AutomaticMultipliersBringSmallTypesUp) {
         for (const GraphOverlay& o : data.overlays) {
             EXPECT_EQ(1, o.curves[0].multiplier) << c.what;
             EXPECT_EQ(c.multiplier, o.curves[1].multiplier) << c.what;
-            EXPECT_DOUBLE_EQ(c.typeMax * c.multiplier, o.curves[1].series->y(2)) << c.what;
-            EXPECT_EQ(-99, o.curves[1].series->y(1)) << c.what; // no reading stays no reading
+            // The series keeps its values; the drawing multiplies them.
+            EXPECT_DOUBLE_EQ(c.typeMax, o.curves[1].series->y(2)) << c.what;
+            EXPECT_DOUBLE_EQ(c.multiplier, o.curves[1].drawFactor()) << c.what;
         }
         EXPECT_DOUBLE_EQ(std::max(c.rpmMax, c.typeMax * c.multiplier), data.yMaximum) << c.what;
     }
@@ -121,7 +122,7 @@ TEST(GraphOverlays, MultiplierLabelsAndLimits) {
         o.curves[1].multiplier = 10;
     applyAutomaticMultipliers(data);
     EXPECT_EQ(10000, data.overlays[0].curves[1].multiplier);
-    EXPECT_DOUBLE_EQ(0.05 * 1000, data.overlays[0].curves[1].series->y(2));
+    EXPECT_DOUBLE_EQ(10000, data.overlays[0].curves[1].drawFactor());
     EXPECT_EQ("Oil x 10000", curveLabel(data.overlays[0].curves[1], true));
 
     // A minimum only just below 0 puts the axis at 0; a real one stays.

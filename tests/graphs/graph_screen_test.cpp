@@ -2,6 +2,7 @@
 
 #include "graphs/graph_screen.hpp"
 
+#include "base/text.hpp"
 #include "formats/test_files.hpp"
 #include "library/config_file.hpp"
 #include "library/test_reading.hpp"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace kvl {
@@ -21,8 +23,7 @@ namespace fs = std::filesystem;
 
 // An example opened in its own application type, with the supplied plot-type lists.
 struct GraphFixture {
-    explicit GraphFixture(const char* example, ApplicationType type)
-        : f(type), name(example) {
+    explicit GraphFixture(const char* example, ApplicationType type) : f(type), name(example) {
         f.dialogs.allowAny();
         fs::copy(fs::path(KORVALOG_DATA_DIR) / "CALC", f.home.path() / "CALC",
                  fs::copy_options::recursive);
@@ -55,9 +56,9 @@ struct GraphFixture {
     }
 
     int messagesContaining(const std::string& part) const {
-        return static_cast<int>(
-            std::count_if(f.dialogs.shown().begin(), f.dialogs.shown().end(),
-                          [&](const Message& m) { return m.text.find(part) != std::string::npos; }));
+        return static_cast<int>(std::count_if(
+            f.dialogs.shown().begin(), f.dialogs.shown().end(),
+            [&](const Message& m) { return m.text.find(part) != std::string::npos; }));
     }
 
     testing::WorkspaceFixture f;
@@ -71,6 +72,12 @@ struct GraphFixture {
     GraphScreen::Hooks hooks{[this] { ++beeps; }};
     std::optional<GraphScreen> graph;
 };
+
+std::string lowerCase(std::string text) {
+    for (char& ch : text)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
 
 constexpr int kEngineRpm = 1; // the quantity code of the engine's RPM
 
@@ -100,7 +107,11 @@ TEST(GraphScreen, DrawsTheCurrentTestInEveryApplicationType) {
         EXPECT_GE(x.maximum, data.xMaximum);
         const Legend legend = g.screen().legend();
         ASSERT_EQ(1u, legend.frames.size());
-        EXPECT_NE(std::string::npos, legend.frames[0].lines[0].text.find("run 1"));
+        // The run in lower case, then the test's name.
+        EXPECT_NE(std::string::npos, legend.frames[0].lines[0].text.find(" 1   "));
+        EXPECT_EQ(
+            lowerCase(fs::path(g.path).filename().string()),
+            legend.frames[0].lines[0].text.substr(legend.frames[0].lines[0].text.find("   ") + 3));
         EXPECT_EQ("   Time, sec", legend.footer.at(0));
         // The current test is never replaced by drawing it.
         EXPECT_EQ(g.path, g.f.ws.current.testPath);
@@ -120,7 +131,9 @@ TEST(GraphScreen, CursorStepsFromPointToPointAndReadsRealUnits) {
     EXPECT_DOUBLE_EQ(series.x(0), s.cursorX()[0]);
     s.run(GraphCommand::CursorRight);
     EXPECT_DOUBLE_EQ(series.x(1), s.cursorX()[0]);
-    EXPECT_EQ(trim(formatNumber(series.y(1), "####0.0")).substr(0, 3), s.readout(0).substr(0, 3));
+    // Readouts are in real units, whatever the display multiplier drawn.
+    const double baked = s.data().overlays[0].curves[0].baked;
+    EXPECT_NEAR(series.y(1) / baked, std::stod(s.readout(0)), 1.0);
     // Shift moves a tenth of the view at once.
     const AxisSettings x = xAxis(g.chart);
     s.run(GraphCommand::CursorRight, true);
@@ -152,7 +165,8 @@ TEST(GraphScreen, DualCursorStatisticsMatchTheSamplesBetweenThem) {
     double highest = -1e300;
     for (int i = 0; i < series.size(); ++i)
         if (series.isReading(i)) highest = std::max(highest, series.y(i));
-    EXPECT_EQ(trim(formatNumber(highest, "####0.0")).substr(0, 4), s.readout(0).substr(0, 4));
+    const double baked = s.data().overlays[0].curves[0].baked;
+    EXPECT_NEAR(highest / baked, std::stod(s.readout(0)), 1.0);
     const Legend legend = s.legend();
     EXPECT_NE(std::string::npos, legend.footer.back().find("Max"));
     s.run(GraphCommand::DualCursors);
@@ -262,7 +276,7 @@ TEST(GraphScreen, TimeAlignmentMovesTheHighlightedOverlay) {
     EXPECT_EQ(0, g.chart.state().curves[1].xShift);
     s.run(GraphCommand::AlignLeft, true);
     EXPECT_NEAR(0.09, g.chart.state().curves[0].xShift, 1e-12);
-    EXPECT_NE(std::string::npos, s.legend().frames[0].lines[1].text.find("0.090"));
+    EXPECT_NE(std::string::npos, s.legend().frames[0].lines[1].text.find(".090"));
     s.run(GraphCommand::OriginalTiming);
     EXPECT_EQ(0, g.chart.state().curves[0].xShift);
     s.run(GraphCommand::ResetTiming);

@@ -242,7 +242,7 @@ QGroupBox* frmCalcMenu::buildFormatsPanel() {
     column->addWidget(formatNames_, 1);
     formatName_ = new QLineEdit(formatsPanel_);
     formatName_->setObjectName("formatName");
-    formatName_->setMaxLength(static_cast<int>(kReportFormatNameLimit));
+    formatName_->setMaxLength(static_cast<int>(kFormatNameLimit));
     connect(formatName_, &QLineEdit::textEdited, this,
             [this](const QString& text) { logic_.formats().setName(text.toStdString()); });
     column->addWidget(formatName_);

@@ -79,10 +79,12 @@ bool exportGraph(Workspace& ws, GraphSettings& settings, GraphViewSettings& view
         static QGuiApplication application(argc, argv);
     }
     PainterChart chart;
-    GraphScreen screen(ws, settings, view, chart);
+    GraphScreen::Hooks hooks;
+    hooks.introductions = false;
+    GraphScreen screen(ws, settings, view, chart, 0, hooks);
     screen.build();
     drawn = screen.data();
-    if (drawn.curveCount() == 0) return false;
+    if (drawn.curveCount() == 0 || !drawn.missing.empty()) return false;
     return writeGraphPicture(screen, chart, picture.path, picture.kind,
                              {picture.width, picture.height});
 }
