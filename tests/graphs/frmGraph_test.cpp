@@ -167,12 +167,16 @@ TEST(frmGraph, ADragOutlinesABoxAndZoomsIntoIt) {
     GraphChartView* chart = window->chartView();
     const QImage before = chart->grab().toImage();
     const QRectF plot = chart->layout().plot;
-    const AxisSettings wide = window->chart().axis(ChartAxis::X);
-    ASSERT_GT(wide.maximum, wide.minimum);
+    const AxisSettings wideX = window->chart().axis(ChartAxis::X);
+    const AxisSettings wideY = window->chart().axis(ChartAxis::Y);
+    ASSERT_GT(wideX.maximum, wideX.minimum);
+    ASSERT_GT(wideY.maximum, wideY.minimum);
+    auto at = [&plot](double across, double down) {
+        return (plot.topLeft() + QPointF(plot.width() * across, plot.height() * down)).toPoint();
+    };
 
-    const QPoint from =
-        (plot.topLeft() + QPointF(plot.width() * 0.3, plot.height() * 0.2)).toPoint();
-    const QPoint to = (plot.topLeft() + QPointF(plot.width() * 0.6, plot.height() * 0.8)).toPoint();
+    // A box in the upper left part of the plot.
+    const QPoint from = at(0.1, 0.1), to = at(0.35, 0.4);
     QTest::mousePress(chart, Qt::LeftButton, {}, from);
     QTest::mouseMove(chart, to);
     ASSERT_TRUE(window->logic().outline().has_value());
@@ -184,11 +188,17 @@ TEST(frmGraph, ADragOutlinesABoxAndZoomsIntoIt) {
     QTest::mouseRelease(chart, Qt::LeftButton, {}, to);
 
     EXPECT_FALSE(window->logic().outline().has_value());
-    const AxisSettings zoomed = window->chart().axis(ChartAxis::X);
-    EXPECT_LT(zoomed.maximum - zoomed.minimum, (wide.maximum - wide.minimum) / 2);
-    const double boxLeft = chart->layout().toData(from).x();
-    EXPECT_LE(zoomed.minimum, boxLeft);
     EXPECT_FALSE(g.view.fullView);
+    const double rangeX = wideX.maximum - wideX.minimum, rangeY = wideY.maximum - wideY.minimum;
+    const AxisSettings x = window->chart().axis(ChartAxis::X);
+    const AxisSettings y = window->chart().axis(ChartAxis::Y);
+    // The new scales take in the box, rounded out to their steps, and little more.
+    EXPECT_LE(x.minimum, wideX.minimum + 0.11 * rangeX);
+    EXPECT_GE(x.maximum, wideX.minimum + 0.34 * rangeX);
+    EXPECT_LT(x.maximum, wideX.minimum + 0.5 * rangeX);
+    EXPECT_LE(y.minimum, wideY.minimum + 0.61 * rangeY);
+    EXPECT_GE(y.maximum, wideY.minimum + 0.89 * rangeY);
+    EXPECT_GT(y.minimum, wideY.minimum + 0.4 * rangeY);
     EXPECT_TRUE(g.f.dialogs.done());
 }
 
@@ -234,6 +244,15 @@ TEST(frmGraph, AddTestLaysTheChosenTestOverTheGraph) {
     const QList<QAction*> top = window->findChild<QMenuBar*>()->actions();
     EXPECT_TRUE(std::any_of(top.begin(), top.end(),
                             [](QAction* a) { return a->text() == "&Single Test"; }));
+
+    // A click on the second test's frame in the legend picks it for time alignment: frames of a
+    // label and one line each, 30 units apart from the top (990), so the second spans 780-870.
+    GraphLegendView* legend = window->legendView();
+    ASSERT_FALSE(legend->style().largeWindow);
+    EXPECT_EQ(0, window->logic().highlightedOverlay());
+    QTest::mouseClick(legend, Qt::LeftButton, {},
+                      QPoint(legend->width() / 2, static_cast<int>(legend->height() * 0.17)));
+    EXPECT_EQ(1, window->logic().highlightedOverlay());
     EXPECT_TRUE(g.f.dialogs.done());
 }
 
