@@ -140,6 +140,14 @@ ViewAction MainScreen::run(Command command) {
                           "Click on its 'Filter' button to list only the tests whose specs or "
                           "comments fit what you are searching for.");
         return ViewAction::ShowLibrary;
+    case Command::Graphs:
+    case Command::GraphMenu:
+        return ViewAction::ShowCalcMenuGraph;
+    case Command::Reports:
+    case Command::ReportMenu:
+        return ViewAction::ShowCalcMenuReport;
+    case Command::Histograms:
+        return ViewAction::ShowCalcMenuHistogram;
     case Command::Preferences:
         return ViewAction::ShowPreferences;
     case Command::About:

@@ -91,6 +91,9 @@ enum class ViewAction {
     ShowComPortCheck,
     ShowRpmCheck, // on loggerPort()
     ShowHelp,
+    ShowCalcMenuGraph,
+    ShowCalcMenuReport,
+    ShowCalcMenuHistogram, // graph mode with a histogram graph type
     Close
 };
 

@@ -442,6 +442,13 @@ void CalcMenuScreen::pickLaps() {
     refresh();
 }
 
+void CalcMenuScreen::preferHistogram() {
+    // The Dyno menu has no graph type.
+    if (mode_ != CalcMenuMode::Graph || dyno()) return;
+    const CalcMenuField* type = field(1);
+    if (type && type->choiceList && type->index == 0 && type->choices.size() > 1) choose(1, 1);
+}
+
 bool CalcMenuScreen::resultAccepted() {
     // The graph and report modes have no result field: the result reads as 0.
     double result = 0;

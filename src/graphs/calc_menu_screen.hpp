@@ -95,6 +95,8 @@ class CalcMenuScreen {
     // The report mode's note about comparison reports; empty in graph mode.
     std::string note() const;
     bool showsPickButton() const;
+    // The input holding the run/lap list.
+    int runInput() const;
     bool showsFormatsButton() const { return mode_ == CalcMenuMode::Report; }
     bool closed() const { return closed_; }
 
@@ -107,6 +109,9 @@ class CalcMenuScreen {
     void setSelected(int position, bool on);
     // The "Pick" button of the lap-based graph menu.
     void pickLaps();
+    // The main screen's "Histograms": an ordinary graph type gives way to the first histogram
+    // type; a histogram already chosen stays.
+    void preferHistogram();
     // True when the menu closed and handed over.
     bool makeGraph();
     bool makeReport();
@@ -128,7 +133,6 @@ class CalcMenuScreen {
     void setEnabled(int n, bool on);
     bool lapBased() const;
     bool dyno() const;
-    int runInput() const;
 
     void buildRunList();
     void openGraphMode();

@@ -146,7 +146,9 @@ TEST(frmMain, CancelToTheQuitQuestionKeepsTheWindowOpen) {
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     h.dialogs.expectExactly(kNotYetAvailable);
-    window.findChild<QPushButton*>(QString("button%1").arg(static_cast<int>(Command::Histograms)))
+    window
+        .findChild<QPushButton*>(
+            QString("button%1").arg(static_cast<int>(Command::CurrentReadings)))
         ->click();
     h.dialogs.expectExactly(kQuitQuestion, Answer::Yes);
     EXPECT_TRUE(window.close());

@@ -205,8 +205,8 @@ TEST(MainScreen, OneLapFasterThanTheOthersIsMarked) {
 
 TEST(MainScreen, CommandsNotBuiltYetSaySoAndTheSummaryToggles) {
     Main m;
-    for (Command c : {Command::CurrentReadings, Command::Histograms, Command::NewTest,
-                      Command::TrackMap, Command::EditNoise, Command::EmailTest}) {
+    for (Command c : {Command::CurrentReadings, Command::NewTest, Command::TrackMap,
+                      Command::EditNoise, Command::EmailTest}) {
         m.dialogs.expectExactly(kNotYetAvailable);
         EXPECT_EQ(ViewAction::None, m.screen.run(c));
     }
@@ -216,6 +216,27 @@ TEST(MainScreen, CommandsNotBuiltYetSaySoAndTheSummaryToggles) {
     m.dialogs.expect("The 'Open (from all saved tests)' screen will be shown to you now.");
     EXPECT_EQ(ViewAction::ShowLibrary, m.screen.run(Command::SearchRuns));
     EXPECT_EQ(ViewAction::ShowHistory, m.screen.run(Command::OpenHistory));
+}
+
+// The buttons and the menu bar's entries reach the same Calculation Menu, without a message.
+TEST(MainScreen, GraphReportAndHistogramCommandsOpenTheCalculationMenu) {
+    Main m;
+    struct Case {
+        Command command;
+        ViewAction action;
+    };
+    for (Case c : {Case{Command::Graphs, ViewAction::ShowCalcMenuGraph},
+                   Case{Command::GraphMenu, ViewAction::ShowCalcMenuGraph},
+                   Case{Command::Reports, ViewAction::ShowCalcMenuReport},
+                   Case{Command::ReportMenu, ViewAction::ShowCalcMenuReport},
+                   Case{Command::Histograms, ViewAction::ShowCalcMenuHistogram}})
+        EXPECT_EQ(c.action, m.screen.run(c.command)) << static_cast<int>(c.command);
+    EXPECT_TRUE(m.dialogs.done());
+    const std::vector<MenuEntry> menus = m.screen.menus();
+    for (Command c : {Command::GraphMenu, Command::ReportMenu})
+        EXPECT_TRUE(std::any_of(menus.begin(), menus.end(), [c](const MenuEntry& e) {
+            return e.command == c && e.caption.empty();
+        })) << static_cast<int>(c);
 }
 
 TEST(MainScreen, TheRpmCheckSitsBesideTheComPortTestAndOpensOnTheLoggersPort) {

@@ -371,6 +371,28 @@ TEST(CalcMenuScreen, FormatNameClearedOnlyByChanges) {
     }
 }
 
+// The main screen's "Histograms" asks for a histogram: an ordinary graph type gives way to the
+// first histogram type, a histogram type already chosen stays, and the Dyno menu has no type.
+TEST(CalcMenuScreen, PreferHistogramChoosesTheFirstHistogramOnlyOverAnOrdinaryGraph) {
+    struct Case {
+        ApplicationType type;
+        int saved;
+        int field1;
+    };
+    for (Case c : {Case{ApplicationType::DragRacing, 0, 1}, Case{ApplicationType::RoadRacing, 0, 1},
+                   Case{ApplicationType::DragRacing, 3, 3}, Case{ApplicationType::Dyno, 0, 0}}) {
+        MenuFixture f(c.type);
+        f.graph.graphType = c.saved;
+        auto menu = f.graphMenu();
+        menu.preferHistogram();
+        EXPECT_EQ(c.field1, menu.field(1)->index) << static_cast<int>(c.type) << " " << c.saved;
+        if (c.type != ApplicationType::Dyno) {
+            EXPECT_TRUE(menu.field(5)->enabled);
+        }
+        EXPECT_EQ(c.saved, f.graph.graphType); // stored only by Make Graph
+    }
+}
+
 TEST(CalcMenuScreen, NumberFieldIsRewrittenAndWarned) {
     MenuFixture f;
     auto menu = f.graphMenu();

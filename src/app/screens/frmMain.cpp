@@ -6,6 +6,10 @@
 #include "app/screens/frmEmail.hpp"
 #include "app/screens/frmHelp.hpp"
 
+#include "graphs/output_requests.hpp"
+#include "graphs/screens/frmCalcMenu.hpp"
+#include "graphs/screens/frmReportTable.hpp"
+
 #include "library/screens/frmHistory.hpp"
 #include "library/screens/frmOpenTest.hpp"
 #include "library/screens/frmPreferences.hpp"
@@ -13,6 +17,7 @@
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/window_fit.hpp"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -33,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace kvl {
 frmMain::frmMain(Program& program, QWidget* parent)
@@ -265,6 +271,48 @@ void frmMain::showHistory() {
     screen.exec();
 }
 
+void frmMain::showCalcMenu(CalcMenuMode mode, bool histogram) {
+    std::optional<bool> graphWanted;
+    OutputTable table;
+    std::optional<std::string> reportName;
+    CalcMenuHooks hooks;
+    hooks.openGraph = [&graphWanted](bool fullView) { graphWanted = fullView; };
+    hooks.computeReport = [this, &table](const ReportRequest& request) {
+        table = {};
+        return computeReportTable(program_.workspace, request, table);
+    };
+    hooks.openReport = [&reportName](const ReportRequest& request, int) {
+        reportName = request.reportName;
+    };
+    hooks.busy = [](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    const int topic = mode == CalcMenuMode::Graph ? help_topic::GraphMenu : help_topic::ReportMenu;
+    auto help = [this, topic](QWidget* over) {
+        frmHelp page(program_.workspace, topic, 0, over);
+        page.exec();
+    };
+    frmCalcMenu menu(program_.workspace, mode, program_.config.graphSettings,
+                     program_.config.reportSettings, std::move(hooks), help, this);
+    if (histogram) {
+        menu.logic().preferHistogram();
+        menu.refresh();
+    }
+    menu.exec();
+    if (graphWanted) showGraphWindow(*graphWanted);
+    if (reportName) {
+        frmReportTable report(table, *reportName, this);
+        report.exec();
+    }
+}
+
+void frmMain::showGraphWindow(bool /*fullView*/) {
+    program_.dialogs.inform(kNotYetAvailable);
+}
+
 void frmMain::run(Command command) {
     switch (logic_.run(command)) {
     case ViewAction::ShowLibrary:
@@ -302,6 +350,15 @@ void frmMain::run(Command command) {
         screen.exec();
         break;
     }
+    case ViewAction::ShowCalcMenuGraph:
+        showCalcMenu(CalcMenuMode::Graph);
+        break;
+    case ViewAction::ShowCalcMenuReport:
+        showCalcMenu(CalcMenuMode::Report);
+        break;
+    case ViewAction::ShowCalcMenuHistogram:
+        showCalcMenu(CalcMenuMode::Graph, true);
+        break;
     case ViewAction::Close:
         close();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_screen.hpp"
+#include "graphs/calc_menu_screen.hpp"
 
 #include <QMainWindow>
 
@@ -47,6 +48,10 @@ class frmMain : public QMainWindow {
     QSize comfortableSize() const;
     void showLibrary();
     void showHistory();
+    // The Calculation Menu; what it hands over is shown once it has closed.
+    void showCalcMenu(CalcMenuMode mode, bool histogram = false);
+    // Where a made graph goes: the graph window, from the stored graph settings.
+    void showGraphWindow(bool fullView);
     void refreshNumberedTests();
     void deleteNumberedTests();
 
