@@ -75,7 +75,7 @@ TEST(frmCalcMenu, SavedReportSettingsPanelSavesListsAndDeletes) {
     child<QPushButton>(m.window, "formats")->click();
     ASSERT_TRUE(panel->isVisibleTo(&m.window));
     auto* name = child<QLineEdit>(m.window, "formatName");
-    EXPECT_EQ(static_cast<int>(kReportFormatNameLimit), name->maxLength());
+    EXPECT_EQ(static_cast<int>(kFormatNameLimit), name->maxLength());
     name->insert("Quarter");
     child<QPushButton>(m.window, "formatSave")->click();
     EXPECT_TRUE(std::filesystem::exists(reportFormatsFolder(m.ws) / "Quarter"));
