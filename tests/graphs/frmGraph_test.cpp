@@ -16,6 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 namespace kvl {
 namespace {
@@ -229,6 +233,41 @@ TEST(frmGraph, F3OpensTheFormatPanelAndBackClosesTheWindow) {
     QTest::keyClick(window->chartView(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(QDialog::Accepted, window->result());
+}
+
+TEST(frmGraph, TheFormatPanelSavesTheGraphAndLoadsItBack) {
+    GraphFixture g(kExampleOfEachType[0]);
+    auto window = g.open();
+    GraphFormatsPanel& logic = window->logic().formats();
+    logic.open();
+    frmGraphFormats panel(logic, window.get());
+    panel.show();
+    auto* list = panel.findChild<QListWidget*>("formats");
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(0, list->count());
+
+    QTest::keyClicks(panel.findChild<QLineEdit*>("name"), "Wide");
+    panel.findChild<QPushButton*>("save")->click();
+    EXPECT_TRUE(std::filesystem::exists(graphFormatsFolder(g.f.ws) / "Wide"));
+    ASSERT_EQ(1, list->count());
+    EXPECT_EQ("Wide", list->item(0)->text().toStdString());
+    EXPECT_TRUE(panel.isVisible());
+
+    // Zoomed in, the saved full view is what picking the format would bring back.
+    window->toolAction(GraphCommand::ZoomInX)->trigger();
+    ASSERT_FALSE(g.view.fullView);
+    list->setCurrentRow(-1);
+    list->setCurrentRow(0);
+    EXPECT_EQ(GraphFormatsPanel::kPickedAutoScaled,
+              panel.findChild<QLabel*>("status")->text().toStdString());
+    EXPECT_FALSE(panel.findChild<QCheckBox*>("keepY")->isEnabled());
+
+    panel.findChild<QPushButton*>("ok")->click();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(QDialog::Accepted, panel.result());
+    EXPECT_TRUE(g.view.fullView);
+    EXPECT_EQ("Wide", g.settings.formatName);
+    EXPECT_TRUE(g.f.dialogs.done());
 }
 
 TEST(frmGraph, AddTestLaysTheChosenTestOverTheGraph) {
