@@ -6,6 +6,7 @@
 #include "app/test_summary.hpp"
 #include "base/text.hpp"
 #include "library/library.hpp"
+#include "library/test_reading.hpp"
 #include "logger/com_port_check.hpp"
 
 #include <algorithm>
@@ -148,6 +149,15 @@ ViewAction MainScreen::run(Command command) {
         return ViewAction::ShowCalcMenuReport;
     case Command::Histograms:
         return ViewAction::ShowCalcMenuHistogram;
+    case Command::TrimEngineRpm:
+    case Command::TrimFrequency2:
+    case Command::TrimFrequency3:
+    case Command::TrimFrequency4:
+        // The raw data is rewritten in place: a supplied example is refused before any work.
+        if (!ws.library.testOpen || refuseSuppliedTest(ws.current, ws.dialogs))
+            return ViewAction::None;
+        sectionRow_ = 1 + static_cast<int>(command) - static_cast<int>(Command::TrimEngineRpm);
+        return ViewAction::ShowSectionKeeping;
     case Command::Preferences:
         return ViewAction::ShowPreferences;
     case Command::About:

@@ -94,6 +94,7 @@ enum class ViewAction {
     ShowCalcMenuGraph,
     ShowCalcMenuReport,
     ShowCalcMenuHistogram, // graph mode with a histogram graph type
+    ShowSectionKeeping,    // the graph window keeping a section, guided by sectionRow()
     Close
 };
 
@@ -125,6 +126,8 @@ class MainScreen {
     std::string title() const;
 
     ViewAction run(Command command);
+    // The channel row that guides the section-keeping edit last asked for.
+    int sectionRow() const { return sectionRow_; }
     // The port the current test's logger specs name.
     int loggerPort() const;
 
@@ -165,6 +168,7 @@ class MainScreen {
     bool summaryShown_ = true;
     bool beginnerShown_ = false;
     int selectedRun_ = 0;
+    int sectionRow_ = 1;
 };
 
 } // namespace kvl

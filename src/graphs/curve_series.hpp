@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kvl {
@@ -18,6 +19,9 @@ class SeriesX {
     explicit SeriesX(std::vector<double> values);
 
     int size() const { return count_; }
+    // The smallest and largest x of all rows (0 when there are none).
+    double lowest() const { return lowest_; }
+    double highest() const { return highest_; }
     double at(int i) const {
         return values_ ? (*values_)[static_cast<std::size_t>(i)] : start_ + i * step_;
     }
@@ -33,6 +37,7 @@ class SeriesX {
     int count_ = 0;
     std::shared_ptr<const std::vector<double>> values_;
     bool ascending_ = true;
+    double lowest_ = 0, highest_ = 0;
 };
 
 struct SeriesStatistics {
@@ -54,6 +59,10 @@ using Polyline = std::vector<PlotPoint>;
 
 class CurveSeries {
   public:
+    static constexpr double kNoReading = -99;
+    static constexpr int kBlockRows = 32;
+
+    // Rows of `y` past the x values are dropped; missing ones have no reading.
     CurveSeries(SeriesX x, std::vector<double> y);
 
     int size() const { return x_.size(); }
@@ -71,11 +80,14 @@ class CurveSeries {
     std::pair<int, int> rowsBetween(double low, double high) const;
 
     // `columns` columns of equal width across [xMin, xMax]: per column its readings' envelope.
+    // A row falls in column floor((x - xMin) / (xMax - xMin) * columns); xMax in the last one.
     std::vector<EnvelopeColumn> envelope(double xMin, double xMax, int columns) const;
 
     // What to draw across [xMin, xMax] on `columns` pixel columns: the points themselves when
-    // there are few, else per column its first, lowest, highest and last reading; one point
-    // beyond each end so the line reaches the edge; a run ends where a row has no reading.
+    // there are few, else per column a stroke between its lowest and highest reading, midway
+    // between its first and last, from the end nearer the line's last point; one point beyond
+    // each end so the line reaches the edge. A run ends where a row has no reading; a column
+    // with a gap inside stands alone, since one pixel cannot show the gap.
     std::vector<Polyline> polylines(double xMin, double xMax, int columns) const;
 
     // The cursor readout at x: the reading of the row with exactly that x, else the straight line
@@ -93,7 +105,18 @@ class CurveSeries {
         int count = 0; // readings
     };
     void buildPyramid();
+    Block rowSummary(int first, int last) const;
     Block summary(int first, int last) const;
+    // The first (last) row of [first, last) with a reading; -1 when none.
+    int firstReading(int first, int last) const;
+    int lastReading(int first, int last) const;
+    // Column boundaries in rows for envelope(), ascending x only.
+    std::vector<int> columnRows(double xMin, double xMax, int columns) const;
+    struct Column {
+        EnvelopeColumn envelope;
+        int readings = 0;
+    };
+    std::vector<Column> ascendingColumns(double xMin, double xMax, int columns) const;
 
     SeriesX x_;
     std::vector<double> y_;

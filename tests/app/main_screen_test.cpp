@@ -383,3 +383,21 @@ TEST(MainScreen, NumberedTestsAreListedAndARangeIsDeletedAfterTheQuestion) {
 
 } // namespace
 } // namespace kvl
+
+namespace kvl {
+namespace {
+
+// Keeping a section rewrites the raw data, so it starts only on a test of the user's own.
+TEST(MainScreen, SectionKeepingIsGuidedByTheChosenRow) {
+    Main m;
+    EXPECT_EQ(ViewAction::None, m.screen.run(Command::TrimFrequency3));
+    m.ws.library.testOpen = true;
+    m.ws.current.testPath = (m.home.path() / "Mine.CFG").string();
+    EXPECT_EQ(ViewAction::ShowSectionKeeping, m.screen.run(Command::TrimFrequency3));
+    EXPECT_EQ(3, m.screen.sectionRow());
+    EXPECT_EQ(ViewAction::ShowSectionKeeping, m.screen.run(Command::TrimEngineRpm));
+    EXPECT_EQ(1, m.screen.sectionRow());
+}
+
+} // namespace
+} // namespace kvl

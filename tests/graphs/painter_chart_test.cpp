@@ -1,4 +1,5 @@
 #include "graphs/chart_style.hpp"
+#include "graphs/curve_series.hpp"
 #include "graphs/screens/painter_chart.hpp"
 #include "graphs/screens/picture_files.hpp"
 #include "support/temp_folder.hpp"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace kvl {
 namespace {
@@ -256,6 +259,35 @@ TEST(PainterSurface, TextWidthIsInLogicalUnitsAlongTheText) {
     // Upward the view is half as tall as it is wide, so each unit is half the pixels.
     EXPECT_NEAR(2 * small, surface.textWidth(3, title), 0.01 * small);
     EXPECT_GT(surface.textWidth(1, title + title), 1.5 * small);
+}
+
+// 200,000 rows on 400 pixels: the one row at 100 over 10 still shows, scaled by the multiplier and
+// moved by the shift, and the automatic axes make room for it.
+TEST(PainterChart, SeriesKeepsAOneRowSpike) {
+    constexpr int kRows = 200000, kSpikeRow = 123457;
+    constexpr double kStep = 0.01, kShift = 10, kMultiplier = 2;
+    std::vector<double> y(kRows, 10.0);
+    y[kSpikeRow] = 100;
+    y[0] = 0; // the axis from 0, so that the base line is inside the plot
+    PainterChart chart;
+    chart.setCurveCount(1);
+    chart.setPointCount(1);
+    chart.setCurveSeries(0, std::make_shared<CurveSeries>(SeriesX(0, kStep, kRows), y), kMultiplier,
+                         kShift);
+    chart.setCurveColour(0, kRed);
+    chart.setCurveThickness(0, 2);
+    chart.setBackColour(kWhite);
+    chart.setGrid(GridKind::None);
+    QImage image = rendered(chart);
+    ChartLayout layout = layoutOn(chart, image);
+
+    EXPECT_GE(layout.y.maximum, 200);
+    EXPECT_LE(layout.x.minimum, -kShift);
+    EXPECT_GE(layout.x.maximum, (kRows - 1) * kStep - kShift);
+    double spikeX = kSpikeRow * kStep - kShift;
+    EXPECT_TRUE(colourNear(image, layout.toDevice(spikeX, 190), kRed));
+    EXPECT_FALSE(colourNear(image, layout.toDevice(spikeX - 300, 190), kRed));
+    EXPECT_TRUE(colourNear(image, layout.toDevice(spikeX - 300, 20), kRed)) << "the base line";
 }
 
 TEST(ChartFiles, WrittenInEachFormat) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace kvl::testing {
 
 namespace {
@@ -43,6 +45,14 @@ void RecordingChart::setPoint(int curve, int point, float x, float y) {
 
 void RecordingChart::setPointHidden(int curve, int point, bool hidden) {
     if (inside(curve, point)) StoredChart::setPointHidden(curve, point, hidden);
+}
+
+void RecordingChart::setCurveSeries(int curve, std::shared_ptr<const CurveSeries> series,
+                                    double multiplier, double xShift) {
+    int rows = series ? series->size() : 0;
+    StoredChart::setCurveSeries(curve, std::move(series), multiplier, xShift);
+    calls.push_back("series " + std::to_string(curve) + " " + std::to_string(rows) +
+                    " multiplier " + number(multiplier) + " shift " + number(xShift));
 }
 
 void RecordingChart::setCurveColour(int curve, int colour) {

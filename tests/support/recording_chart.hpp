@@ -6,6 +6,7 @@
 #include "graphs/chart_store.hpp"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ class RecordingChart final : public StoredChart {
     void setPointCount(int points) override;
     void setPoint(int curve, int point, float x, float y) override;
     void setPointHidden(int curve, int point, bool hidden) override;
+    void setCurveSeries(int curve, std::shared_ptr<const CurveSeries> series, double multiplier,
+                        double xShift) override;
 
     void setCurveColour(int curve, int colour) override;
     void setCurvePattern(int curve, int pattern) override;

@@ -49,6 +49,58 @@ std::string label(double value, const std::string& format) {
     return formatNumber(value, format);
 }
 
+// The extent a curve drawn from its series takes on an axis: every row's x, the readings' y.
+void includeSeries(const ChartCurve& curve, ChartAxis which, auto include) {
+    const CurveSeries& series = *curve.series;
+    if (series.size() == 0) return;
+    if (which == ChartAxis::X) {
+        include(series.xs().lowest() - curve.xShift);
+        include(series.xs().highest() - curve.xShift);
+        return;
+    }
+    SeriesStatistics readings = series.statistics(0, series.size());
+    if (readings.count == 0) return;
+    include(readings.minimum * curve.multiplier);
+    include(readings.maximum * curve.multiplier);
+}
+
+QPen curvePen(const ChartCurve& curve, double scale, bool patternsOn) {
+    QPen pen(paletteColour(curve.colour), curve.thickness * scale,
+             patternsOn ? patternStyle(curve.pattern) : Qt::SolidLine);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// As many points as the plot has pixels across, so an hour of samples draws as fast as a view.
+void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartCurve& curve,
+                const QPen& pen) {
+    const QPaintDevice* device = painter.device();
+    double ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
+    int columns = std::max(1, static_cast<int>(std::ceil(layout.plot.width() * ratio)));
+    // The strokes lie a pixel column apart, where blending costs far more than it shows.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen dot = pen;
+    // A flat cap draws nothing for a lone reading between gaps.
+    dot.setCapStyle(Qt::SquareCap);
+    for (const Polyline& run : curve.series->polylines(layout.x.minimum + curve.xShift,
+                                                       layout.x.maximum + curve.xShift, columns)) {
+        QPolygonF line;
+        line.reserve(static_cast<qsizetype>(run.size()));
+        for (const PlotPoint& p : run)
+            line << layout.toDevice(p.x - curve.xShift, p.y * curve.multiplier);
+        if (line.size() == 1) {
+            painter.setPen(dot);
+            painter.drawPoint(line.front());
+            continue;
+        }
+        painter.setPen(pen);
+        painter.drawPolyline(line);
+    }
+    painter.restore();
+}
+
 } // namespace
 
 QColor paletteColour(int index) {
@@ -105,12 +157,18 @@ DrawnAxis PainterChart::drawnAxis(ChartAxis which) const {
     } else {
         double low = std::numeric_limits<double>::infinity();
         double high = -low;
-        for (const ChartCurve& curve : state().curves)
-            for (const ChartPoint& p : curve.points) {
-                double value = which == ChartAxis::X ? p.x : p.y;
-                low = std::min(low, value);
-                high = std::max(high, value);
+        auto include = [&](double value) {
+            low = std::min(low, value);
+            high = std::max(high, value);
+        };
+        for (const ChartCurve& curve : state().curves) {
+            if (curve.series) {
+                includeSeries(curve, which, include);
+                continue;
             }
+            for (const ChartPoint& p : curve.points)
+                include(which == ChartAxis::X ? p.x : p.y);
+        }
         if (low > high) low = high = 0;
         AxisScale scale = chooseAxisScale(low, high);
         drawn.minimum = scale.minimum;
@@ -206,14 +264,15 @@ void PainterChart::drawCurves(QPainter& painter, const ChartLayout& layout, doub
     painter.setClipRect(layout.plot);
     painter.setRenderHint(QPainter::Antialiasing);
     for (const ChartCurve& curve : state().curves) {
+        QPen pen = curvePen(curve, scale, state().patternsOn);
+        if (curve.series) {
+            drawSeries(painter, layout, curve, pen);
+            continue;
+        }
         QPolygonF line;
         line.reserve(static_cast<qsizetype>(curve.points.size()));
         for (const ChartPoint& p : curve.points)
             line << layout.toDevice(p.x, p.y);
-        QPen pen(paletteColour(curve.colour), curve.thickness * scale,
-                 state().patternsOn ? patternStyle(curve.pattern) : Qt::SolidLine);
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
         painter.drawPolyline(line);
     }
