@@ -2,6 +2,7 @@
 
 #include "graphs/graph_screen.hpp"
 
+#include "base/text.hpp"
 #include "formats/test_files.hpp"
 #include "library/config_file.hpp"
 #include "library/test_reading.hpp"
