@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 
 // An example opened in its own application type, with the supplied plot-type lists.
 struct GraphFixture {
-    explicit GraphFixture(const char* example, ApplicationType type)
-        : f(type), name(example) {
+    explicit GraphFixture(const char* example, ApplicationType type) : f(type), name(example) {
         f.dialogs.allowAny();
         fs::copy(fs::path(KORVALOG_DATA_DIR) / "CALC", f.home.path() / "CALC",
                  fs::copy_options::recursive);
@@ -56,9 +55,9 @@ struct GraphFixture {
     }
 
     int messagesContaining(const std::string& part) const {
-        return static_cast<int>(
-            std::count_if(f.dialogs.shown().begin(), f.dialogs.shown().end(),
-                          [&](const Message& m) { return m.text.find(part) != std::string::npos; }));
+        return static_cast<int>(std::count_if(
+            f.dialogs.shown().begin(), f.dialogs.shown().end(),
+            [&](const Message& m) { return m.text.find(part) != std::string::npos; }));
     }
 
     testing::WorkspaceFixture f;
