@@ -133,6 +133,12 @@ QPointF ChartLayout::toDevice(double dataX, double dataY) const {
     return {plot.left() + across * plot.width(), plot.bottom() - up * plot.height()};
 }
 
+QPointF ChartLayout::toData(QPointF device) const {
+    double across = (device.x() - plot.left()) / plot.width();
+    double up = (plot.bottom() - device.y()) / plot.height();
+    return {x.minimum + across * (x.maximum - x.minimum), y.minimum + up * (y.maximum - y.minimum)};
+}
+
 void PainterChart::draw() {
     if (repaint_) repaint_();
 }

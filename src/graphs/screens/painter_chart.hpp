@@ -48,6 +48,8 @@ struct ChartLayout {
     DrawnAxis y;
 
     QPointF toDevice(double dataX, double dataY) const;
+    // The data point under a device point: where the mouse is on the chart.
+    QPointF toData(QPointF device) const;
 };
 
 class PainterChart final : public StoredChart {
