@@ -4,6 +4,7 @@
 #include "app/program.hpp"
 #include "app/program_folder.hpp"
 #include "app/screens/frmMain.hpp"
+#include "graphs/screens/frmGraph.hpp"
 #include "app/startup.hpp"
 #include "graphs/screens/frmCalcMenu.hpp"
 #include "graphs/screens/frmReportTable.hpp"
@@ -88,9 +89,15 @@ TEST(CalcMenuFromTheMainScreen, MakeGraphStoresTheChoicesAndOpensTheGraphInEachT
             EXPECT_EQ(3u, std::count(summary.begin(), summary.end(), '\n') + 1u);
             press(menu, Qt::Key_Return);
         });
-        // The graph window's stand-in.
-        h.dialogs.expectExactly(kNotYetAvailable);
+        // The graph window opens on the choice and goes back to the main screen.
+        int curves = 0;
+        steps.on<frmGraph>([&](frmGraph& graph) {
+            curves = graph.logic().data().curveCount();
+            graph.reject();
+        });
+        h.dialogs.expect("This is the Graph Screen.");
         h.window.run(Command::Graphs);
+        EXPECT_EQ(2, curves);
         EXPECT_TRUE(steps.done());
         EXPECT_TRUE(h.dialogs.done());
         const GraphSettings& g = h.program.config.graphSettings;

@@ -8,6 +8,7 @@
 
 #include "graphs/output_requests.hpp"
 #include "graphs/screens/frmCalcMenu.hpp"
+#include "graphs/screens/frmGraph.hpp"
 #include "graphs/screens/frmReportTable.hpp"
 
 #include "library/screens/frmHistory.hpp"
@@ -272,6 +273,10 @@ void frmMain::showHistory() {
 }
 
 void frmMain::showCalcMenu(CalcMenuMode mode, bool histogram) {
+    if (const std::optional<bool> fullView = calcMenu(mode, histogram)) showGraphWindow(*fullView);
+}
+
+std::optional<bool> frmMain::calcMenu(CalcMenuMode mode, bool histogram) {
     std::optional<bool> graphWanted;
     OutputTable table;
     std::optional<std::string> reportName;
@@ -302,15 +307,30 @@ void frmMain::showCalcMenu(CalcMenuMode mode, bool histogram) {
         menu.refresh();
     }
     menu.exec();
-    if (graphWanted) showGraphWindow(*graphWanted);
     if (reportName) {
         frmReportTable report(table, *reportName, this);
         report.exec();
     }
+    return graphWanted;
 }
 
-void frmMain::showGraphWindow(bool /*fullView*/) {
-    program_.dialogs.inform(kNotYetAvailable);
+void frmMain::showGraphWindow(bool fullView, int sectionRow) {
+    // A new x axis makes the last zoom meaningless.
+    if (fullView) program_.graphView.fullView = true;
+    GraphWindowHooks hooks;
+    hooks.dataToGraph = [this] {
+        const std::optional<bool> fullView = calcMenu(CalcMenuMode::Graph, false);
+        if (fullView && *fullView) program_.graphView.fullView = true;
+        return fullView.has_value();
+    };
+    hooks.help = [this] {
+        frmHelp page(program_.workspace, help_topic::GraphScreen, 0, this);
+        page.exec();
+    };
+    kvl::showGraphWindow(this, program_.workspace, program_.config.graphSettings,
+                         program_.graphView, std::move(hooks), sectionRow);
+    // Keeping a section changed the test's data and runs.
+    refresh();
 }
 
 void frmMain::run(Command command) {
@@ -355,6 +375,9 @@ void frmMain::run(Command command) {
         break;
     case ViewAction::ShowCalcMenuReport:
         showCalcMenu(CalcMenuMode::Report);
+        break;
+    case ViewAction::ShowSectionKeeping:
+        showGraphWindow(false, logic_.sectionRow());
         break;
     case ViewAction::ShowCalcMenuHistogram:
         showCalcMenu(CalcMenuMode::Graph, true);

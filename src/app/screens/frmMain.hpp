@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 #include <map>
 
 class QAction;
@@ -51,7 +53,9 @@ class frmMain : public QMainWindow {
     // The Calculation Menu; what it hands over is shown once it has closed.
     void showCalcMenu(CalcMenuMode mode, bool histogram = false);
     // Where a made graph goes: the graph window, from the stored graph settings.
-    void showGraphWindow(bool fullView);
+    // The Calculation Menu; in graph mode after Make Graph, whether the graph returns to full view.
+    std::optional<bool> calcMenu(CalcMenuMode mode, bool histogram);
+    void showGraphWindow(bool fullView, int sectionRow = 0);
     void refreshNumberedTests();
     void deleteNumberedTests();
 

@@ -1,5 +1,7 @@
 #include "graphs/screens/frmGraph.hpp"
 
+#include "graphs/screens/graph_picture.hpp"
+
 #include "formats/test_config.hpp"
 #include "graphs/screens/frmGraphFormats.hpp"
 #include "graphs/screens/graph_chart_view.hpp"
@@ -74,6 +76,7 @@ frmGraph::frmGraph(Workspace& ws, GraphSettings& settings, GraphViewSettings& vi
       ws_(ws), hooks_(std::move(hooks)),
       logic_(ws, settings, view, chart_, sectionRow, {[] { QApplication::beep(); }}) {
     setObjectName("frmGraph");
+    prepareGraphChart(chart_);
     auto* bar = new QMenuBar(this);
     buildMenus(bar);
     toolbar_ = new QToolBar(this);

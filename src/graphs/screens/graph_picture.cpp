@@ -38,8 +38,12 @@ void drawChartMarks(const GraphScreen& screen, const PainterChart& chart, QPaint
                          layout.toDevice(cursors[k], layout.y.maximum));
     }
     painter.restore();
-    PainterSurface surface(painter, target);
+    PainterSurface surface(painter, target, nullptr, kVerticalTitlePoints / kTitleStartSize);
     screen.drawYTitle(surface, printing);
+}
+
+void prepareGraphChart(PainterChart& chart) {
+    chart.reserveVerticalTitle(kVerticalTitlePoints);
 }
 
 void renderLegend(const GraphScreen& screen, QPainter& painter, QRect target,
@@ -79,6 +83,7 @@ bool exportGraph(Workspace& ws, GraphSettings& settings, GraphViewSettings& view
         static QGuiApplication application(argc, argv);
     }
     PainterChart chart;
+    prepareGraphChart(chart);
     GraphScreen::Hooks hooks;
     hooks.introductions = false;
     GraphScreen screen(ws, settings, view, chart, 0, hooks);

@@ -18,6 +18,11 @@ namespace kvl {
 
 // The legend's share of the picture's width.
 inline constexpr double kLegendShare = 0.2;
+// The vertical title's largest font; its sizes shrink from there to fit the chart's height.
+inline constexpr double kVerticalTitlePoints = 11;
+
+// A chart laid out for the graph window: room for the vertical title at its left.
+void prepareGraphChart(PainterChart& chart);
 
 // The chart's decorations over a rendered chart: the vertical title, the kept section and the
 // cursor lines (the active one solid).

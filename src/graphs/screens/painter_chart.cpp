@@ -193,7 +193,10 @@ ChartLayout PainterChart::layout(QPainter& painter, QRect target) const {
     double top = gap + labels.height() / 2;
     if (!state().title.empty())
         top = gap + QFontMetricsF(pointFont(kTitlePoints), painter.device()).height() + gap;
-    layout.plot.adjust(widest + 2 * gap, top, -(lastX / 2 + gap), -(labels.height() + 2 * gap));
+    const double titleRoom =
+        titlePoints_ > 0 ? QFontMetricsF(pointFont(titlePoints_), painter.device()).height() : 0;
+    layout.plot.adjust(titleRoom + widest + 2 * gap, top, -(lastX / 2 + gap),
+                       -(labels.height() + 2 * gap));
     return layout;
 }
 
@@ -295,8 +298,8 @@ void PainterChart::render(QPainter& painter, QRect target) const {
     painter.restore();
 }
 
-PainterSurface::PainterSurface(QPainter& painter, QRect area, QWidget* view)
-    : painter_(painter), area_(area), view_(view) {}
+PainterSurface::PainterSurface(QPainter& painter, QRect area, QWidget* view, double pointsPerSize)
+    : painter_(painter), area_(area), view_(view), pointsPerSize_(pointsPerSize) {}
 
 QPointF PainterSurface::toDevice(SurfacePoint point) const {
     return {area_.left() + point.x / 1000 * area_.width(),
@@ -333,7 +336,7 @@ void PainterSurface::rectangle(SurfacePoint corner, double width, double height,
 }
 
 void PainterSurface::loadFont(int slot, int size, int degrees) {
-    slots_[slot] = Slot{pointFont(std::max(size, 1) / 10.0), degrees};
+    slots_[slot] = Slot{pointFont(std::max(size, 1) * pointsPerSize_), degrees};
 }
 
 double PainterSurface::textWidth(int number, const std::string& text) const {

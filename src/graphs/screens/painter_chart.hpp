@@ -58,6 +58,8 @@ class PainterChart final : public StoredChart {
     void draw() override;
 
     void onDraw(std::function<void()> repaint) { repaint_ = std::move(repaint); }
+    // Leaves room at the left for a vertical title drawn over the chart in a font of that size.
+    void reserveVerticalTitle(double points) { titlePoints_ = points; }
 
     ChartLayout layout(QPainter& painter, QRect target) const;
     void render(QPainter& painter, QRect target) const;
@@ -69,6 +71,7 @@ class PainterChart final : public StoredChart {
     void drawCurves(QPainter& painter, const ChartLayout& layout, double scale) const;
 
     std::function<void()> repaint_;
+    double titlePoints_ = 0;
 };
 
 // Logical units 0-1000 across `area` with y upward. Font sizes are in tenths of a point, so a
@@ -77,8 +80,10 @@ class PainterChart final : public StoredChart {
 // cannot combine with what is already there, it draws normally.
 class PainterSurface final : public DrawingSurface {
   public:
-    // `view`, when given, takes the pointer shape.
-    PainterSurface(QPainter& painter, QRect area, QWidget* view = nullptr);
+    // `view`, when given, takes the pointer shape. A font of size s is s x `pointsPerSize`
+    // points.
+    PainterSurface(QPainter& painter, QRect area, QWidget* view = nullptr,
+                   double pointsPerSize = 0.1);
 
     void clear(int colour) override;
     void line(SurfacePoint from, SurfacePoint to, int width, int pattern, int colour) override;
@@ -103,6 +108,7 @@ class PainterSurface final : public DrawingSurface {
     QPainter& painter_;
     QRect area_;
     QWidget* view_;
+    double pointsPerSize_;
     std::map<int, Slot> slots_;
 };
 
