@@ -429,10 +429,12 @@ void Engine::fillTimeAxis(std::vector<Series>& columns) {
     const TimeGrid grid = timeGrid(start, end, period, table_.maxRows);
     const bool byDistance = request_.kind == RequestKind::SuspensionExport ||
                             (request_.kind == RequestKind::Graph && request_.xAxis != XAxis::Time);
+    // The traces are used up here: a graph of every sample takes their values as they are.
+    const double width = filterWidth(request_.filtering);
     for (std::size_t c = 1; c < columns.size(); ++c) {
-        Series s = columns[c];
-        if (!switchColumn_[c]) s = smoothed(s, filterWidth(request_.filtering));
-        table_.values[c] = onGrid(s, grid, switchColumn_[c]);
+        Series& s = columns[c];
+        if (!switchColumn_[c] && width > 0) s = smoothed(s, width);
+        table_.values[c] = onGrid(std::move(s), grid, switchColumn_[c]);
     }
     std::vector<double>& x0 = table_.values[0];
     if (byDistance) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace kvl {
 namespace {
@@ -56,10 +57,35 @@ TimeGrid timeGrid(double start, double end, double period, int maxRows) {
     return g;
 }
 
+namespace {
+
+// The row of the series whose sample falls on grid row 0 when the grid runs at the series' own
+// rate and on its sample times; nothing otherwise.
+std::optional<std::ptrdiff_t> alignedOffset(const Series& s, const TimeGrid& grid) {
+    if (s.period != grid.step) return std::nullopt;
+    const double offset = (grid.start - s.start) / s.period;
+    const double whole = std::round(offset);
+    if (std::abs(offset - whole) > 1e-9 || std::abs(whole) > 1e15) return std::nullopt;
+    return static_cast<std::ptrdiff_t>(whole);
+}
+
+} // namespace
+
 std::vector<double> onGrid(const Series& s, const TimeGrid& grid, bool switchState) {
     std::vector<double> out(static_cast<std::size_t>(std::max(grid.rows, 0)), 0.0);
     if (s.empty()) return out;
     const auto n = static_cast<std::ptrdiff_t>(s.values.size());
+    // A grid on the series' own samples takes them as they are (every sample of a graph): the
+    // same values the general walk below gives, without working out each row's time.
+    if (const std::optional<std::ptrdiff_t> offset = alignedOffset(s, grid)) {
+        for (std::ptrdiff_t r = 0; r < grid.rows; ++r) {
+            const std::ptrdiff_t i = r + *offset;
+            if (i < 0) continue; // before the trace begins
+            out[static_cast<std::size_t>(r)] =
+                s.values[static_cast<std::size_t>(std::min(i, n - 1))];
+        }
+        return out;
+    }
     for (int r = 0; r < grid.rows; ++r) {
         const double t = grid.at(r);
         if (t < s.start - s.period / 2) continue; // before the trace begins
@@ -83,6 +109,13 @@ std::vector<double> onGrid(const Series& s, const TimeGrid& grid, bool switchSta
             count > 0 ? sum / count : (lo < hi ? kMissing : s.at(t, 0.0));
     }
     return out;
+}
+
+std::vector<double> onGrid(Series&& s, const TimeGrid& grid, bool switchState) {
+    if (!s.empty() && alignedOffset(s, grid) == 0 &&
+        static_cast<std::size_t>(std::max(grid.rows, 0)) == s.values.size())
+        return std::move(s.values);
+    return onGrid(static_cast<const Series&>(s), grid, switchState);
 }
 
 ReportRows reportRows(double start, double end, double increment, std::span<const double> x,

@@ -31,6 +31,9 @@ TimeGrid timeGrid(double start, double end, double period, int maxRows);
 // between the samples of a slower trace, the one last before it. Rows before the trace's first
 // sample read 0. A switch state is taken as it is at the row's time, never averaged.
 std::vector<double> onGrid(const Series& s, const TimeGrid& grid, bool switchState);
+// The same from a trace that is no longer needed: a grid on exactly its samples takes its values
+// without a copy.
+std::vector<double> onGrid(Series&& s, const TimeGrid& grid, bool switchState);
 
 // Rows of a report over x: row k covers x from first + k × increment − increment / 2 up to, not
 // including, first + k × increment + increment / 2; a row without samples reads 0.

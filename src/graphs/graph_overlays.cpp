@@ -63,31 +63,32 @@ void fillUnfilledRows(std::vector<double>& x, std::vector<std::vector<double>>& 
     }
 }
 
-// The extent of a curve's readings strictly between its 1 % and 99 % positions.
-void readingExtent(const std::vector<double>& y, GraphCurve& curve) {
-    const auto n = static_cast<double>(y.size());
-    const auto low = static_cast<std::size_t>(std::lround(0.01 * n));
-    const auto high = static_cast<std::size_t>(std::lround(0.99 * n));
-    for (std::size_t r = low + 1; r < high && r < y.size(); ++r) {
-        if (y[r] == kNoReading || !std::isfinite(y[r])) continue;
-        curve.maximum = std::max(curve.maximum, y[r]);
-        curve.minimum = std::min(curve.minimum, y[r]);
-    }
+// The extent of a curve's readings strictly between its 1 % and 99 % positions, from the series'
+// summaries rather than a walk over every row.
+void readingExtent(const CurveSeries& series, GraphCurve& curve) {
+    const auto n = static_cast<double>(series.size());
+    const int low = static_cast<int>(std::lround(0.01 * n));
+    const int high = static_cast<int>(std::lround(0.99 * n));
+    if (high <= low + 1) return;
+    const SeriesStatistics s = series.statistics(low + 1, high);
+    if (s.count == 0) return;
+    curve.maximum = s.maximum;
+    curve.minimum = s.minimum;
 }
 
 // The curves of one overlay sharing one x; extents widened in `data`.
 std::vector<GraphCurve> makeCurves(SeriesX x, std::vector<std::vector<double>> ys,
                                    const std::vector<std::string>& names, GraphData& data) {
-    for (int r = 0; r < x.size(); ++r) {
-        data.xMinimum = std::min(data.xMinimum, x.at(r));
-        data.xMaximum = std::max(data.xMaximum, x.at(r));
+    if (x.size() > 0) {
+        data.xMinimum = std::min(data.xMinimum, x.lowest());
+        data.xMaximum = std::max(data.xMaximum, x.highest());
     }
     std::vector<GraphCurve> curves;
     for (std::size_t k = 0; k < ys.size(); ++k) {
         GraphCurve curve;
         curve.name = names[k];
-        readingExtent(ys[k], curve);
         curve.series = std::make_shared<const CurveSeries>(x, std::move(ys[k]));
+        readingExtent(*curve.series, curve);
         curves.push_back(std::move(curve));
     }
     return curves;
@@ -115,7 +116,8 @@ std::vector<GraphCurve> tableCurves(OutputTable& table, GraphData& data, std::st
 // The display multipliers the calculations put into the values.
 void takeDisplayMultipliers(const OutputTable& table, std::vector<GraphCurve>& curves) {
     for (std::size_t k = 0; k < curves.size() && k + 1 < table.multiplier.size(); ++k)
-        if (const double m = table.multiplier[k + 1]; m > 0) curves[k].baked = curves[k].multiplier = m;
+        if (const double m = table.multiplier[k + 1]; m > 0)
+            curves[k].baked = curves[k].multiplier = m;
 }
 
 // A histogram graph's curves: one per counted column, as bars over its bands.

@@ -41,6 +41,25 @@ TEST(Resampling, GridRowsAverageFastTracesAndHoldSlowOnes) {
     EXPECT_EQ((std::vector<double>{0, 100, 100}), onGrid(sw, grid, true)); // a state, not a mean
 }
 
+// Every sample of a graph: a grid on the trace's own samples, before, inside and past the trace.
+TEST(Resampling, GridOnTheTracesOwnSamplesTakesThemAsTheyAre) {
+    const Series trace{{10, -99, 30, 40}, 0.005, 1.0};
+    struct Case {
+        double start;
+        int rows;
+        std::vector<double> expected;
+    } cases[] = {
+        {1.0, 4, {10, -99, 30, 40}},
+        {0.99, 4, {0, 0, 10, -99}},  // two rows before the first sample
+        {1.01, 4, {30, 40, 40, 40}}, // the last sample holds past the end
+        {1.0025, 3, {10, -99, 30}},  // between samples: the one last before
+    };
+    for (const Case& c : cases) {
+        const TimeGrid grid{c.start, 0.005, c.rows};
+        EXPECT_EQ(c.expected, onGrid(trace, grid, false)) << c.start;
+    }
+}
+
 TEST(Resampling, ReportRowsAverageMaximumMinimumAndSwitches) {
     const std::vector<double> x = {0, 0.4, 0.6, 1.0, 1.4, 1.6};
     const std::vector<double> v = {1, 3, 10, -99, 20, 7};
