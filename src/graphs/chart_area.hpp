@@ -10,7 +10,8 @@
 
 namespace kvl {
 
-enum class ChartStyle { Line = 6 };
+// Bars stand on their x (a band's lower edge) across to the next x, curves side by side.
+enum class ChartStyle { Bar = 4, Line = 6 };
 enum class ChartAxis { X, Y };
 // Fine is the standard grid plus the lines the program draws itself.
 enum class GridKind { Standard, Fine, None };

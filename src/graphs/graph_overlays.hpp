@@ -84,8 +84,8 @@ std::string graphXTitle(const Workspace& ws, const GraphSettings& settings);
 
 // Computes every overlay of `tests` for the graph settings through the calculation engine, at
 // full resolution, and its extents; tells the user about tests that cannot be read. Without
-// `multipliers` the values are real, with them each data type's display multiplier is in them. `types` is
-// the graph's plot-type list (histograms bring their own columns). No multipliers yet.
+// `multipliers` the values are real, with them each data type's display multiplier is in them.
+// `types` is the graph's plot-type list (histograms bring their own columns). No multipliers yet.
 GraphData computeGraph(Workspace& ws, const GraphSettings& settings, const PlotTypeTable& types,
                        const std::vector<OverlayTest>& tests, bool multipliers = true);
 

@@ -220,7 +220,7 @@ void GraphScreen::loadChart() {
 
 void GraphScreen::redraw() {
     const int back = static_cast<int>(view_.back);
-    chart_.setStyle(ChartStyle::Line);
+    chart_.setStyle(data_.histogram ? ChartStyle::Bar : ChartStyle::Line);
     chart_.setBackColour(back);
     chart_.setForegroundColour(foregroundColour(view_.back));
     for (int c = 0; c < chart_.curveCount(); ++c) {
@@ -236,8 +236,11 @@ void GraphScreen::redraw() {
 }
 
 AxisScale GraphScreen::fullScale(ChartAxis axis) const {
-    return axis == ChartAxis::X ? chooseAxisScale(data_.xMinimum, data_.xMaximum)
-                                : chooseAxisScale(data_.yMinimum, data_.yMaximum);
+    double low = axis == ChartAxis::X ? data_.xMinimum : data_.yMinimum;
+    double high = axis == ChartAxis::X ? data_.xMaximum : data_.yMaximum;
+    // Curves without a single reading still get an axis to draw.
+    if (!(low <= high)) low = 0, high = 1;
+    return chooseAxisScale(low, high);
 }
 
 void GraphScreen::applyScales() {

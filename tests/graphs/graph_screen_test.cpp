@@ -364,3 +364,43 @@ TEST(GraphLegend, TextShrinksWithManyEntries) {
 
 } // namespace
 } // namespace kvl
+
+namespace kvl {
+namespace {
+
+TEST(GraphScreen, HistogramsAreDrawnAsBarsOnTheChartsOwnAxes) {
+    GraphFixture g("KV1 Road Course", ApplicationType::RoadRacing);
+    g.settings.graphType = 1;          // time at engine RPM, seconds
+    g.settings.histogramIncrement = 4; // 500 RPM bands
+    g.settings.histogramStart = 0;
+    g.settings.histogramEnd = 8000;
+    g.settings.runOrLap = 1;
+    g.screen().build();
+    const GraphData& data = g.screen().data();
+    EXPECT_TRUE(data.histogram);
+    EXPECT_EQ("   RPM", data.xTitle);
+    ASSERT_EQ(1, data.curveCount());
+    EXPECT_EQ(ChartStyle::Bar, g.chart.state().style);
+    EXPECT_FALSE(g.chart.axis(ChartAxis::X).userSet);
+    const CurveSeries& bars = *g.chart.state().curves[0].series;
+    ASSERT_GE(bars.size(), 4);
+    EXPECT_DOUBLE_EQ(500, bars.x(1) - bars.x(0));
+    double seconds = 0;
+    for (int i = 0; i < bars.size(); ++i)
+        seconds += bars.y(i);
+    EXPECT_GT(seconds, 10); // a lap of the road course lasts over a minute
+}
+
+TEST(GraphScreen, LapsThatDoNotExistAreToldAndTheOthersDrawn) {
+    GraphFixture g("KV1 Road Course", ApplicationType::RoadRacing);
+    g.settings.xAxis = XAxis::Time;
+    g.settings.lapList = "2, 9";
+    g.settings.severalLaps = true;
+    g.select(kEngineRpm);
+    g.screen().build();
+    EXPECT_EQ(2, g.screen().overlayCount());
+    EXPECT_GE(static_cast<int>(g.f.dialogs.shown().size()), 2); // the introduction and the lap
+}
+
+} // namespace
+} // namespace kvl

@@ -170,6 +170,11 @@ DrawnAxis PainterChart::drawnAxis(ChartAxis which) const {
                 include(which == ChartAxis::X ? p.x : p.y);
         }
         if (low > high) low = high = 0;
+        if (state().style == ChartStyle::Bar) {
+            // Bars stand on 0 and reach across their band.
+            if (which == ChartAxis::Y) low = std::min(low, 0.0), high = std::max(high, 0.0);
+            if (which == ChartAxis::X) high += barBand();
+        }
         AxisScale scale = chooseAxisScale(low, high);
         drawn.minimum = scale.minimum;
         drawn.maximum = scale.maximum;
@@ -282,6 +287,39 @@ void PainterChart::drawCurves(QPainter& painter, const ChartLayout& layout, doub
     painter.restore();
 }
 
+double PainterChart::barBand() const {
+    // The bands are evenly spaced: the first curve with two of them tells their width.
+    for (const ChartCurve& curve : state().curves)
+        if (curve.series && curve.series->size() > 1)
+            return std::abs(curve.series->x(1) - curve.series->x(0));
+    return 0;
+}
+
+void PainterChart::drawBars(QPainter& painter, const ChartLayout& layout, double scale) const {
+    const double band = barBand();
+    const auto curves = static_cast<double>(state().curves.size());
+    if (!(band > 0) || curves == 0) return;
+    // A tenth of each band is left free on either side, so neighbouring bands stay apart.
+    const double width = band * 0.8 / curves;
+    painter.save();
+    painter.setClipRect(layout.plot);
+    painter.setPen(QPen(paletteColour(state().foreground), scale));
+    for (std::size_t c = 0; c < state().curves.size(); ++c) {
+        const ChartCurve& curve = state().curves[c];
+        if (!curve.series) continue;
+        painter.setBrush(paletteColour(curve.colour));
+        for (int i = 0; i < curve.series->size(); ++i) {
+            if (!curve.series->isReading(i)) continue;
+            const double left =
+                curve.series->x(i) - curve.xShift + band * 0.1 + static_cast<double>(c) * width;
+            painter.drawRect(QRectF(layout.toDevice(left, curve.series->y(i) * curve.multiplier),
+                                    layout.toDevice(left + width, 0))
+                                 .normalized());
+        }
+    }
+    painter.restore();
+}
+
 void PainterChart::render(QPainter& painter, QRect target) const {
     painter.save();
     painter.fillRect(target, paletteColour(state().back));
@@ -289,7 +327,10 @@ void PainterChart::render(QPainter& painter, QRect target) const {
     double scale = deviceScale(painter);
     if (chart.plot.width() > 0 && chart.plot.height() > 0) {
         drawGrid(painter, chart, scale);
-        drawCurves(painter, chart, scale);
+        if (state().style == ChartStyle::Bar)
+            drawBars(painter, chart, scale);
+        else
+            drawCurves(painter, chart, scale);
         painter.setPen(QPen(paletteColour(state().foreground), scale));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(chart.plot);

@@ -69,6 +69,8 @@ class PainterChart final : public StoredChart {
     void drawGrid(QPainter& painter, const ChartLayout& layout, double scale) const;
     void drawLabels(QPainter& painter, const ChartLayout& layout) const;
     void drawCurves(QPainter& painter, const ChartLayout& layout, double scale) const;
+    double barBand() const;
+    void drawBars(QPainter& painter, const ChartLayout& layout, double scale) const;
 
     std::function<void()> repaint_;
     double titlePoints_ = 0;
