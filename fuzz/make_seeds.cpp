@@ -7,6 +7,7 @@
 #include "formats/run_table.hpp"
 #include "fuzz_support.hpp"
 #include "graphs/calc_menu.hpp"
+#include "graphs/graph_formats.hpp"
 #include "graphs/plot_types.hpp"
 #include "graphs/report_formats.hpp"
 #include "library/config_file.hpp"
@@ -206,6 +207,13 @@ void makeSeeds(const fs::path& seedFolder, const fs::path& data) {
 
     seeds.add("report_formats", reportFormatText(ReportSettings{}) + kFileSeparator +
                                     fileBytes(data / "TEXT" / "REPTSPC"));
+    GraphFormat zoomed;
+    zoomed.fullView = false;
+    zoomed.xMaximum = 12.5;
+    zoomed.yMaximum = 8000;
+    setFlag(zoomed.settings.selected, 1, true);
+    seeds.add("graph_formats", graphFormatText(zoomed, false));
+    seeds.add("graph_formats", graphFormatText(GraphFormat{}, true));
 }
 
 } // namespace
