@@ -269,6 +269,15 @@ void HistoryScreen::clear() {
                        "History Update");
 }
 
+bool HistoryScreen::choose(Choice choice) {
+    if (screenName_ != "Graph") {
+        notYetAvailable();
+        return false;
+    }
+    choice_ = choice;
+    return true;
+}
+
 void HistoryScreen::notYetAvailable() const {
     ws_.dialogs.inform(kNotYetAvailable);
 }

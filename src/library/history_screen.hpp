@@ -48,6 +48,13 @@ class HistoryScreen {
     std::string markedCaption() const;
     std::string currentOnlyCaption() const;
 
+    // What the screen that opened the log is to show when it closes: the tests marked "Yes" or
+    // the current test only. The graph window acts on it; elsewhere the commands are not built.
+    enum class Choice { None, Marked, CurrentOnly };
+    // True when the log closes with the choice.
+    bool choose(Choice choice);
+    Choice choice() const { return choice_; }
+
     // What a column's values mean and where they come from; empty for the columns a click acts on.
     static std::string definition(int column);
 
@@ -70,6 +77,7 @@ class HistoryScreen {
     Purpose purpose_;
     std::string screenName_;
     bool explainedTop_ = false;
+    Choice choice_ = Choice::None;
 };
 
 class FilterScreen {

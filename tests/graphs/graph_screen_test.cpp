@@ -21,6 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kEngineRpm = 1; // the quantity code of the engine's RPM
+
 // An example opened in its own application type, with the supplied plot-type lists.
 struct GraphFixture {
     explicit GraphFixture(const char* example, ApplicationType type) : f(type), name(example) {
@@ -48,6 +50,18 @@ struct GraphFixture {
                 return;
             }
         ADD_FAILURE() << "no entry computes " << code;
+    }
+
+    // The engine's RPM against time: of run 1, or of the laps of a list such as "1, 2".
+    void engineByTime(const std::string& laps = {}) {
+        settings.xAxis = XAxis::Time;
+        if (laps.empty()) {
+            settings.runOrLap = 1;
+        } else {
+            settings.lapList = laps;
+            settings.severalLaps = true;
+        }
+        select(kEngineRpm);
     }
 
     GraphScreen& screen() {
@@ -78,8 +92,6 @@ std::string lowerCase(std::string text) {
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return text;
 }
-
-constexpr int kEngineRpm = 1; // the quantity code of the engine's RPM
 
 AxisSettings xAxis(const testing::RecordingChart& chart) {
     return chart.axis(ChartAxis::X);
@@ -120,9 +132,7 @@ TEST(GraphScreen, DrawsTheCurrentTestInEveryApplicationType) {
 
 TEST(GraphScreen, CursorStepsFromPointToPointAndReadsRealUnits) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
-    g.settings.xAxis = XAxis::Time;
-    g.settings.runOrLap = 1;
-    g.select(kEngineRpm);
+    g.engineByTime();
     g.screen().build();
     GraphScreen& s = g.screen();
     s.run(GraphCommand::CursorOn);
@@ -150,9 +160,7 @@ TEST(GraphScreen, CursorStepsFromPointToPointAndReadsRealUnits) {
 
 TEST(GraphScreen, DualCursorStatisticsMatchTheSamplesBetweenThem) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
-    g.settings.xAxis = XAxis::Time;
-    g.settings.runOrLap = 1;
-    g.select(kEngineRpm);
+    g.engineByTime();
     g.screen().build();
     GraphScreen& s = g.screen();
     s.run(GraphCommand::DualCursors);
@@ -175,9 +183,7 @@ TEST(GraphScreen, DualCursorStatisticsMatchTheSamplesBetweenThem) {
 
 TEST(GraphScreen, DraggedBoxZoomsAndFullViewReturns) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
-    g.settings.xAxis = XAxis::Time;
-    g.settings.runOrLap = 1;
-    g.select(kEngineRpm);
+    g.engineByTime();
     g.screen().build();
     GraphScreen& s = g.screen();
     const AxisSettings full = xAxis(g.chart);
@@ -212,10 +218,7 @@ TEST(GraphScreen, DraggedBoxZoomsAndFullViewReturns) {
 
 TEST(GraphScreen, OverlaysFromOtherTestsAndLaps) {
     GraphFixture g("KV1 Road Course", ApplicationType::RoadRacing);
-    g.settings.xAxis = XAxis::Time;
-    g.settings.lapList = "1, 2, 3";
-    g.settings.severalLaps = true;
-    g.select(kEngineRpm);
+    g.engineByTime("1, 2, 3");
     g.screen().build();
     EXPECT_EQ(3, g.screen().overlayCount());
     // Another test laid over it, and one that has moved away.
@@ -237,9 +240,7 @@ TEST(GraphScreen, OverlaysFromOtherTestsAndLaps) {
 
 TEST(GraphScreen, AtMostEightOverlaysAndThirtyCurves) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
-    g.settings.xAxis = XAxis::Time;
-    g.settings.runOrLap = 1;
-    g.select(kEngineRpm);
+    g.engineByTime();
     g.view.multipleTests = true;
     for (int k = 0; k < 8; ++k)
         g.view.addedTests.push_back(
@@ -262,10 +263,7 @@ TEST(GraphScreen, MultipleTestsWithNothingPickedSaysSo) {
 
 TEST(GraphScreen, TimeAlignmentMovesTheHighlightedOverlay) {
     GraphFixture g("KV1 Road Course", ApplicationType::RoadRacing);
-    g.settings.xAxis = XAxis::Time;
-    g.settings.lapList = "1, 2";
-    g.settings.severalLaps = true;
-    g.select(kEngineRpm);
+    g.engineByTime("1, 2");
     g.screen().build();
     GraphScreen& s = g.screen();
     s.run(GraphCommand::ShiftStep01);
@@ -321,9 +319,7 @@ TEST(GraphScreen, SectionKeepingCutsTheRawDataToTheOutline) {
 
 TEST(GraphScreen, SavedFormatIsUsedAgain) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
-    g.settings.xAxis = XAxis::Time;
-    g.settings.runOrLap = 1;
-    g.select(kEngineRpm);
+    g.engineByTime();
     g.screen().build();
     GraphScreen& s = g.screen();
     EXPECT_EQ(GraphViewAction::ShowFormats, s.run(GraphCommand::Formats));
@@ -342,10 +338,7 @@ TEST(GraphScreen, SavedFormatIsUsedAgain) {
 
 TEST(GraphLegend, TextShrinksWithManyEntries) {
     GraphFixture g("KV1 Road Course", ApplicationType::RoadRacing);
-    g.settings.xAxis = XAxis::Time;
-    g.settings.lapList = "1, 2, 3";
-    g.settings.severalLaps = true;
-    g.select(kEngineRpm);
+    g.engineByTime("1, 2, 3");
     g.screen().build();
     testing::RecordingSurface few;
     g.screen().drawLegend(few, {});
@@ -393,10 +386,7 @@ TEST(GraphScreen, HistogramsAreDrawnAsBarsOnTheChartsOwnAxes) {
 
 TEST(GraphScreen, LapsThatDoNotExistAreToldAndTheOthersDrawn) {
     GraphFixture g("KV1 Road Course", ApplicationType::RoadRacing);
-    g.settings.xAxis = XAxis::Time;
-    g.settings.lapList = "2, 9";
-    g.settings.severalLaps = true;
-    g.select(kEngineRpm);
+    g.engineByTime("2, 9");
     g.screen().build();
     EXPECT_EQ(2, g.screen().overlayCount());
     EXPECT_GE(static_cast<int>(g.f.dialogs.shown().size()), 2); // the introduction and the lap

@@ -462,3 +462,21 @@ TEST(HistoryScreen, EntriesOfMissingTestsAreRefusedAndKept) {
 
 } // namespace
 } // namespace kvl
+
+namespace kvl {
+namespace {
+
+// The graph window acts on "Graph Tests Marked 'Yes'"; the other screens have no use for it yet.
+TEST(HistoryScreen, TheGraphWindowLearnsWhichTestsToGraph) {
+    Screens f;
+    HistoryScreen fromGraph(f.ws, HistoryScreen::Purpose::Graph, "Graph");
+    EXPECT_TRUE(fromGraph.choose(HistoryScreen::Choice::Marked));
+    EXPECT_EQ(HistoryScreen::Choice::Marked, fromGraph.choice());
+    HistoryScreen fromMain(f.ws, HistoryScreen::Purpose::Graph, "Main");
+    f.dialogs.expectExactly("Option not yet available");
+    EXPECT_FALSE(fromMain.choose(HistoryScreen::Choice::CurrentOnly));
+    EXPECT_EQ(HistoryScreen::Choice::None, fromMain.choice());
+}
+
+} // namespace
+} // namespace kvl

@@ -242,7 +242,17 @@ void frmGraph::pickTest() {
 void frmGraph::showHistory() {
     frmHistory history(ws_, HistoryScreen::Purpose::Graph, "Graph", this);
     history.exec();
-    build();
+    switch (history.logic().choice()) {
+    case HistoryScreen::Choice::Marked:
+        runCommand(GraphCommand::MultipleTests);
+        break;
+    case HistoryScreen::Choice::CurrentOnly:
+        runCommand(GraphCommand::SingleTest);
+        break;
+    case HistoryScreen::Choice::None:
+        build();
+        break;
+    }
 }
 
 void frmGraph::reject() {

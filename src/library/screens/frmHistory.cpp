@@ -26,8 +26,15 @@ frmHistory::frmHistory(Workspace& ws, HistoryScreen::Purpose purpose, const std:
     auto* menus = new QMenuBar(this);
     auto notYet = [this] { logic_.notYetAvailable(); };
     connect(menus->addAction("Close History Log"), &QAction::triggered, this, [this] { reject(); });
-    connect(menus->addAction(q(logic_.markedCaption())), &QAction::triggered, this, notYet);
-    connect(menus->addAction(q(logic_.currentOnlyCaption())), &QAction::triggered, this, notYet);
+    auto choose = [this](HistoryScreen::Choice choice) {
+        return [this, choice] {
+            if (logic_.choose(choice)) accept();
+        };
+    };
+    connect(menus->addAction(q(logic_.markedCaption())), &QAction::triggered, this,
+            choose(HistoryScreen::Choice::Marked));
+    connect(menus->addAction(q(logic_.currentOnlyCaption())), &QAction::triggered, this,
+            choose(HistoryScreen::Choice::CurrentOnly));
     QAction* clear = menus->addAction("Clear (erase) History");
     clear->setObjectName("clear");
     connect(clear, &QAction::triggered, this, [this] {
