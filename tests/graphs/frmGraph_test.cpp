@@ -330,15 +330,16 @@ TEST(frmGraph, TheSectionKeepingEditIsLeftWithItsOwnCaption) {
 TEST(frmGraph, ShowGraphWindowBuildsOnceShownAndReturnsWhenClosed) {
     GraphFixture g(kExampleOfEachType[0]);
     int curves = -1;
-    // Posted before the window's own build, so it looks again after it.
-    QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [&] {
-            auto* window = qobject_cast<frmGraph*>(QApplication::activeModalWidget());
-            ASSERT_NE(nullptr, window);
-            curves = window->logic().data().curveCount();
-            window->menuAction(GraphCommand::Back)->trigger();
-        });
+    // The window repaints while it computes: look until the graph is there, then go back.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<frmGraph*>(QApplication::activeModalWidget());
+        if (window == nullptr || window->logic().data().curveCount() == 0) return;
+        poll.stop();
+        curves = window->logic().data().curveCount();
+        window->menuAction(GraphCommand::Back)->trigger();
     });
+    poll.start(0);
     showGraphWindow(nullptr, g.f.ws, g.settings, g.view, {});
     EXPECT_EQ(1, curves);
     EXPECT_TRUE(g.f.dialogs.done());
