@@ -292,7 +292,7 @@ std::vector<CurveSeries::Column> CurveSeries::ascendingColumns(double xMin, doub
     std::vector<Column> result(static_cast<std::size_t>(columns));
     // Columns of many rows read their rows only in the block around each boundary, a few
     // kilobytes apart: too far for the hardware to guess, so the walk asks for them ahead.
-    constexpr std::size_t kAhead = 6;
+    constexpr std::size_t kAhead = 8;
     auto prefetch = [&](int row) {
         const double* block = y_.data() + row / kBlockRows * kBlockRows;
         const double* end = y_.data() + size();
