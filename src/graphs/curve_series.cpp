@@ -183,16 +183,31 @@ CurveSeries::Extent CurveSeries::extent(int first, int last) const {
     int blockFirst = (first + kBlockRows - 1) / kBlockRows;
     int blockLast = last / kBlockRows;
     if (blockFirst >= blockLast) return rowExtent(first, last);
-    Extent head = rowExtent(first, blockFirst * kBlockRows);
-    Extent tail = rowExtent(blockLast * kBlockRows, last);
-    double low = std::min(head.low, tail.low), high = std::max(head.high, tail.high);
-    int count = head.count + tail.count;
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    int count = 0;
     for (int b = blockFirst; b < blockLast; ++b) {
         std::size_t at = static_cast<std::size_t>(b);
         low = blockLows_[at] < low ? blockLows_[at] : low;
         high = blockHighs_[at] > high ? blockHighs_[at] : high;
         count += blockCounts_[at];
     }
+    // The rows of a part block are read only when its block reaches past the whole blocks' low
+    // or high or misses a reading: reading them is what costs, one memory fetch each.
+    auto part = [&](int from, int to) {
+        std::size_t block = static_cast<std::size_t>(from / kBlockRows);
+        if (from == to) return;
+        if (blockCounts_[block] == kBlockRows && blockLows_[block] >= low &&
+            blockHighs_[block] <= high) {
+            count += to - from;
+            return;
+        }
+        Extent rows = rowExtent(from, to);
+        low = std::min(low, rows.low);
+        high = std::max(high, rows.high);
+        count += rows.count;
+    };
+    part(first, blockFirst * kBlockRows);
+    part(blockLast * kBlockRows, last);
     return {low, high, count};
 }
 
