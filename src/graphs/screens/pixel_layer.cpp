@@ -63,6 +63,7 @@ PixelLayer::PixelLayer(const QPainter& painter, const QRectF& area)
 
 void PixelLayer::point(QPointF at, QRgb colour) {
     QPointF pixel = toPixels(at);
+    if (!std::isfinite(pixel.x() + pixel.y())) return;
     int x = static_cast<int>(std::floor(pixel.x())), y = static_cast<int>(std::floor(pixel.y()));
     if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height()) set(x, y, colour);
 }
@@ -73,6 +74,7 @@ void PixelLayer::polyline(const QPolygonF& line, QRgb colour) {
 }
 
 void PixelLayer::segment(QPointF from, QPointF to, QRgb colour) {
+    if (image_.isNull() || !std::isfinite(from.x() + from.y() + to.x() + to.y())) return;
     int right = image_.width() - 1, bottom = image_.height() - 1;
     auto inside = [&](QPointF at) {
         return at.x() >= 0 && at.y() >= 0 && at.x() < right && at.y() < bottom;
