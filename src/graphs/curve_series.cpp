@@ -115,6 +115,11 @@ void CurveSeries::buildPyramid() {
         int first = static_cast<int>(b) * kBlockRows;
         level[b] = rowSummary(first, std::min(first + kBlockRows, size()));
     }
+    for (const Block& block : level) {
+        blockLows_.push_back(block.low);
+        blockHighs_.push_back(block.high);
+        blockCounts_.push_back(block.count);
+    }
     levels_.push_back(std::move(level));
     while (levels_.back().size() > 1) {
         const std::vector<Block>& below = levels_.back();
@@ -139,6 +144,71 @@ CurveSeries::Block CurveSeries::summary(int first, int last) const {
         if (blockLast % 2 != 0) add(total, blocks[static_cast<std::size_t>(--blockLast)]);
     }
     return total;
+}
+
+CurveSeries::Extent CurveSeries::rowExtent(int first, int last) const {
+    // Four lanes without branches, so that no comparison waits for the one before it.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    constexpr int kLanes = 4;
+    double low[kLanes] = {kNone, kNone, kNone, kNone};
+    double high[kLanes] = {-kNone, -kNone, -kNone, -kNone};
+    int count[kLanes] = {};
+    const double* y = y_.data();
+    int i = first;
+    for (; i + kLanes <= last; i += kLanes)
+        for (int k = 0; k < kLanes; ++k) {
+            double value = y[i + k];
+            bool reading = value != kNoReading;
+            double asLow = reading ? value : kNone, asHigh = reading ? value : -kNone;
+            low[k] = asLow < low[k] ? asLow : low[k];
+            high[k] = asHigh > high[k] ? asHigh : high[k];
+            count[k] += reading ? 1 : 0;
+        }
+    for (int k = 0; i < last; ++i, ++k) {
+        double value = y[i];
+        bool reading = value != kNoReading;
+        double asLow = reading ? value : kNone, asHigh = reading ? value : -kNone;
+        low[k] = asLow < low[k] ? asLow : low[k];
+        high[k] = asHigh > high[k] ? asHigh : high[k];
+        count[k] += reading ? 1 : 0;
+    }
+    return {std::min(std::min(low[0], low[1]), std::min(low[2], low[3])),
+            std::max(std::max(high[0], high[1]), std::max(high[2], high[3])),
+            count[0] + count[1] + count[2] + count[3]};
+}
+
+CurveSeries::Extent CurveSeries::extent(int first, int last) const {
+    // Each column of a redraw is a range next to the last one, so the whole blocks walked in a
+    // redraw are at most all of them: no need to climb the pyramid.
+    int blockFirst = (first + kBlockRows - 1) / kBlockRows;
+    int blockLast = last / kBlockRows;
+    if (blockFirst >= blockLast) return rowExtent(first, last);
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    int count = 0;
+    for (int b = blockFirst; b < blockLast; ++b) {
+        std::size_t at = static_cast<std::size_t>(b);
+        low = blockLows_[at] < low ? blockLows_[at] : low;
+        high = blockHighs_[at] > high ? blockHighs_[at] : high;
+        count += blockCounts_[at];
+    }
+    // The rows of a part block are read only when its block reaches past the whole blocks' low
+    // or high or misses a reading: reading them is what costs, one memory fetch each.
+    auto part = [&](int from, int to) {
+        std::size_t block = static_cast<std::size_t>(from / kBlockRows);
+        if (from == to) return;
+        if (blockCounts_[block] == kBlockRows && blockLows_[block] >= low &&
+            blockHighs_[block] <= high) {
+            count += to - from;
+            return;
+        }
+        Extent rows = rowExtent(from, to);
+        low = std::min(low, rows.low);
+        high = std::max(high, rows.high);
+        count += rows.count;
+    };
+    part(first, blockFirst * kBlockRows);
+    part(blockLast * kBlockRows, last);
+    return {low, high, count};
 }
 
 int CurveSeries::firstReading(int first, int last) const {
@@ -235,11 +305,26 @@ std::vector<CurveSeries::Column> CurveSeries::ascendingColumns(double xMin, doub
                                                                int columns) const {
     std::vector<int> rows = columnRows(xMin, xMax, columns);
     std::vector<Column> result(static_cast<std::size_t>(columns));
+    // Columns of many rows read their rows only in the block around each boundary, a few
+    // kilobytes apart: too far for the hardware to guess, so the walk asks for them ahead.
+    constexpr std::size_t kAhead = 8;
+    auto prefetch = [&](int row) {
+        const double* block = y_.data() + row / kBlockRows * kBlockRows;
+        const double* end = y_.data() + size();
+        for (const double* at = block; at < block + kBlockRows + 8 && at < end; at += 8)
+            __builtin_prefetch(at);
+    };
+    for (std::size_t c = 0; c < kAhead && c < rows.size(); ++c)
+        prefetch(rows[c]);
     for (std::size_t c = 0; c < result.size(); ++c) {
-        Block column = summary(rows[c], rows[c + 1]);
+        if (c + kAhead < rows.size()) prefetch(rows[c + kAhead]);
+        int first = rows[c], last = rows[c + 1];
+        Extent column = extent(first, last);
         if (column.count == 0) continue;
-        result[c] = {{firstReading(rows[c], rows[c + 1]), lastReading(rows[c], rows[c + 1]),
-                      column.low, column.high},
+        // Mostly every row is a reading, and the ends are the column's own.
+        bool whole = column.count == last - first;
+        result[c] = {{whole ? first : firstReading(first, last),
+                      whole ? last - 1 : lastReading(first, last), column.low, column.high},
                      column.count};
     }
     return result;
@@ -287,7 +372,9 @@ class Tracer {
             open_ = false;
             return;
         }
-        if (!open_ || !series_.unbroken(lastRow_, first + 1)) lines_.emplace_back();
+        // Neighbouring readings need no look for a gap between them.
+        if (!open_ || (first > lastRow_ + 1 && !series_.unbroken(lastRow_, first + 1)))
+            lines_.emplace_back();
         Polyline& line = lines_.back();
         open_ = true;
         lastRow_ = last;

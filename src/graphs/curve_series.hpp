@@ -107,6 +107,13 @@ class CurveSeries {
     void buildPyramid();
     Block rowSummary(int first, int last) const;
     Block summary(int first, int last) const;
+    // Lowest, highest and number of readings of rows [first, last): summary() without the sum.
+    struct Extent {
+        double low, high;
+        int count;
+    };
+    Extent rowExtent(int first, int last) const;
+    Extent extent(int first, int last) const;
     // The first (last) row of [first, last) with a reading; -1 when none.
     int firstReading(int first, int last) const;
     int lastReading(int first, int last) const;
@@ -122,6 +129,11 @@ class CurveSeries {
     std::vector<double> y_;
     // Level 0 summarises blocks of kBlockRows rows, each further level pairs of the one below.
     std::vector<std::vector<Block>> levels_;
+    // Level 0's lows, highs and counts once more, each in its own array and +-infinity where a
+    // block has no reading: the column walk of a redraw then reads them without a branch and
+    // with a third of the memory traffic.
+    std::vector<double> blockLows_, blockHighs_;
+    std::vector<int> blockCounts_;
 };
 
 } // namespace kvl

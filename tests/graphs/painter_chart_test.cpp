@@ -262,32 +262,83 @@ TEST(PainterSurface, TextWidthIsInLogicalUnitsAlongTheText) {
 }
 
 // 200,000 rows on 400 pixels: the one row at 100 over 10 still shows, scaled by the multiplier and
-// moved by the shift, and the automatic axes make room for it.
-TEST(PainterChart, SeriesKeepsAOneRowSpike) {
-    constexpr int kRows = 200000, kSpikeRow = 123457;
+// moved by the shift, and the automatic axes make room for it; rows without a reading break the
+// line. Thin lines are set pixel by pixel, thicker ones stroked.
+TEST(PainterChart, SeriesKeepsAOneRowSpikeAndBreaksAtGaps) {
+    constexpr int kRows = 200000, kSpikeRow = 123457, kGapFirst = 40000, kGapLast = 60000;
     constexpr double kStep = 0.01, kShift = 10, kMultiplier = 2;
     std::vector<double> y(kRows, 10.0);
     y[kSpikeRow] = 100;
     y[0] = 0; // the axis from 0, so that the base line is inside the plot
+    std::fill(y.begin() + kGapFirst, y.begin() + kGapLast, CurveSeries::kNoReading);
+    for (int thickness : {1, 2}) {
+        SCOPED_TRACE(thickness);
+        PainterChart chart;
+        chart.setCurveCount(1);
+        chart.setPointCount(1);
+        chart.setCurveSeries(0, std::make_shared<CurveSeries>(SeriesX(0, kStep, kRows), y),
+                             kMultiplier, kShift);
+        chart.setCurveColour(0, kRed);
+        chart.setCurveThickness(0, thickness);
+        chart.setBackColour(kWhite);
+        chart.setGrid(GridKind::None);
+        QImage image = rendered(chart);
+        ChartLayout layout = layoutOn(chart, image);
+
+        EXPECT_GE(layout.y.maximum, 200);
+        EXPECT_LE(layout.x.minimum, -kShift);
+        EXPECT_GE(layout.x.maximum, (kRows - 1) * kStep - kShift);
+        double spikeX = kSpikeRow * kStep - kShift;
+        EXPECT_TRUE(colourNear(image, layout.toDevice(spikeX, 190), kRed));
+        EXPECT_FALSE(colourNear(image, layout.toDevice(spikeX - 300, 190), kRed));
+        EXPECT_TRUE(colourNear(image, layout.toDevice(spikeX - 300, 20), kRed)) << "the base line";
+        double gapMiddle = (kGapFirst + kGapLast) / 2 * kStep - kShift;
+        EXPECT_FALSE(colourNear(image, layout.toDevice(gapMiddle, 20), kRed)) << "the gap";
+        EXPECT_TRUE(colourNear(image, layout.toDevice(gapMiddle - 110, 20), kRed));
+    }
+}
+
+// Thin series curves are set on a layer of their own: a curve of points drawn after one still
+// covers it, and a line between rows far beyond the view crosses it where it should and keeps
+// inside the plot.
+TEST(PainterChart, ThinSeriesStayUnderLaterCurvesAndInsideThePlot) {
+    constexpr int kBlue = 9;
+    auto line = [](double x) { return -5 + (x + 1000) * 0.0051; };
     PainterChart chart;
-    chart.setCurveCount(1);
-    chart.setPointCount(1);
-    chart.setCurveSeries(0, std::make_shared<CurveSeries>(SeriesX(0, kStep, kRows), y), kMultiplier,
-                         kShift);
+    chart.setCurveCount(2);
+    chart.setPointCount(2);
+    chart.setCurveSeries(
+        0,
+        std::make_shared<CurveSeries>(SeriesX({-1000.0, 1000.0}),
+                                      std::vector<double>{line(-1000), line(1000)}),
+        1, 0);
     chart.setCurveColour(0, kRed);
-    chart.setCurveThickness(0, 2);
+    chart.setPoint(1, 0, 0, line(0));
+    chart.setPoint(1, 1, 10, line(10));
+    chart.setCurveColour(1, kBlue);
+    chart.setCurveThickness(1, 3);
     chart.setBackColour(kWhite);
     chart.setGrid(GridKind::None);
+    for (ChartAxis axis : {ChartAxis::X, ChartAxis::Y})
+        chart.setAxis(axis, {10, 0, 5, true, ""});
     QImage image = rendered(chart);
     ChartLayout layout = layoutOn(chart, image);
 
-    EXPECT_GE(layout.y.maximum, 200);
-    EXPECT_LE(layout.x.minimum, -kShift);
-    EXPECT_GE(layout.x.maximum, (kRows - 1) * kStep - kShift);
-    double spikeX = kSpikeRow * kStep - kShift;
-    EXPECT_TRUE(colourNear(image, layout.toDevice(spikeX, 190), kRed));
-    EXPECT_FALSE(colourNear(image, layout.toDevice(spikeX - 300, 190), kRed));
-    EXPECT_TRUE(colourNear(image, layout.toDevice(spikeX - 300, 20), kRed)) << "the base line";
+    for (double x : {1.0, 5.0, 9.0}) {
+        QPointF at = layout.toDevice(x, line(x));
+        EXPECT_TRUE(colourNear(image, at, kBlue)) << x;
+        EXPECT_FALSE(colourNear(image, at, kRed)) << x;
+    }
+    chart.setCurveCount(1);
+    image = rendered(chart);
+    for (double x : {1.0, 5.0, 9.0})
+        EXPECT_TRUE(colourNear(image, layout.toDevice(x, line(x)), kRed)) << x;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            if (!layout.plot.adjusted(-1, -1, 1, 1).contains(QPointF(x, y))) {
+                ASSERT_NE(paletteColour(kRed), image.pixelColor(x, y)) << x << "," << y;
+            }
+        }
 }
 
 TEST(ChartFiles, WrittenInEachFormat) {

@@ -2,6 +2,7 @@
 
 #include "base/text.hpp"
 #include "graphs/chart_style.hpp"
+#include "graphs/screens/pixel_layer.hpp"
 #include "platform/qt/qt_text.hpp"
 
 #include <QFontMetricsF>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace kvl {
 
@@ -72,33 +74,51 @@ QPen curvePen(const ChartCurve& curve, double scale, bool patternsOn) {
     return pen;
 }
 
-// As many points as the plot has pixels across, so an hour of samples draws as fast as a view.
-void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartCurve& curve,
-                const QPen& pen) {
+// The runs of a series curve in device coordinates, one at a time in one buffer: as many points
+// as the plot has pixels across, so an hour of samples draws as fast as a view.
+void forEachRun(const QPainter& painter, const ChartLayout& layout, const ChartCurve& curve,
+                auto draw) {
     const QPaintDevice* device = painter.device();
     double ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
     int columns = std::max(1, static_cast<int>(std::ceil(layout.plot.width() * ratio)));
+    QPolygonF line;
+    for (const Polyline& run : curve.series->polylines(layout.x.minimum + curve.xShift,
+                                                       layout.x.maximum + curve.xShift, columns)) {
+        line.clear();
+        for (const PlotPoint& p : run)
+            line << layout.toDevice(p.x - curve.xShift, p.y * curve.multiplier);
+        draw(line);
+    }
+}
+
+void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartCurve& curve,
+                const QPen& pen) {
     // The strokes lie a pixel column apart, where blending costs far more than it shows.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     QPen dot = pen;
     // A flat cap draws nothing for a lone reading between gaps.
     dot.setCapStyle(Qt::SquareCap);
-    for (const Polyline& run : curve.series->polylines(layout.x.minimum + curve.xShift,
-                                                       layout.x.maximum + curve.xShift, columns)) {
-        QPolygonF line;
-        line.reserve(static_cast<qsizetype>(run.size()));
-        for (const PlotPoint& p : run)
-            line << layout.toDevice(p.x - curve.xShift, p.y * curve.multiplier);
+    forEachRun(painter, layout, curve, [&](const QPolygonF& line) {
         if (line.size() == 1) {
             painter.setPen(dot);
             painter.drawPoint(line.front());
-            continue;
+            return;
         }
         painter.setPen(pen);
         painter.drawPolyline(line);
-    }
+    });
     painter.restore();
+}
+
+void drawSeries(PixelLayer& layer, const QPainter& painter, const ChartLayout& layout,
+                const ChartCurve& curve, QRgb colour) {
+    forEachRun(painter, layout, curve, [&](const QPolygonF& line) {
+        if (line.size() == 1)
+            layer.point(line.front(), colour);
+        else
+            layer.polyline(line, colour);
+    });
 }
 
 } // namespace
@@ -271,8 +291,20 @@ void PainterChart::drawCurves(QPainter& painter, const ChartLayout& layout, doub
     painter.save();
     painter.setClipRect(layout.plot);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Thin series curves go onto one layer, laid down before any curve drawn otherwise so that
+    // later curves still cover earlier ones.
+    std::optional<PixelLayer> layer;
     for (const ChartCurve& curve : state().curves) {
         QPen pen = curvePen(curve, scale, state().patternsOn);
+        if (curve.series && PixelLayer::takes(painter, pen)) {
+            if (!layer) layer.emplace(painter, layout.plot);
+            drawSeries(*layer, painter, layout, curve, pen.color().rgba());
+            continue;
+        }
+        if (layer && (curve.series || !curve.points.empty())) {
+            layer->drawOnto(painter);
+            layer.reset();
+        }
         if (curve.series) {
             drawSeries(painter, layout, curve, pen);
             continue;
@@ -284,6 +316,7 @@ void PainterChart::drawCurves(QPainter& painter, const ChartLayout& layout, doub
         painter.setPen(pen);
         painter.drawPolyline(line);
     }
+    if (layer) layer->drawOnto(painter);
     painter.restore();
 }
 
