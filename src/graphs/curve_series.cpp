@@ -93,20 +93,30 @@ void add(auto& into, const auto& block) {
 } // namespace
 
 CurveSeries::Block CurveSeries::rowSummary(int first, int last) const {
-    // Without branches, so that the compiler can take several rows at a time.
+    // Four lanes without branches, so that no addition or comparison waits for the one before.
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    double sum = 0, low = kNone, high = -kNone;
-    int count = 0;
-    for (int i = first; i < last; ++i) {
-        double value = y_[static_cast<std::size_t>(i)];
-        bool reading = value != kNoReading;
-        sum += reading ? value : 0.0;
-        count += reading ? 1 : 0;
-        double asLow = reading ? value : kNone, asHigh = reading ? value : -kNone;
-        low = asLow < low ? asLow : low;
-        high = asHigh > high ? asHigh : high;
-    }
-    return {sum, low, high, count};
+    constexpr int kLanes = 4;
+    double sum[kLanes] = {}, low[kLanes] = {kNone, kNone, kNone, kNone};
+    double high[kLanes] = {-kNone, -kNone, -kNone, -kNone};
+    int count[kLanes] = {};
+    const double* y = y_.data();
+    auto take = [&](int k, double value) {
+        const bool reading = value != kNoReading;
+        sum[k] += reading ? value : 0.0;
+        count[k] += reading ? 1 : 0;
+        const double asLow = reading ? value : kNone, asHigh = reading ? value : -kNone;
+        low[k] = asLow < low[k] ? asLow : low[k];
+        high[k] = asHigh > high[k] ? asHigh : high[k];
+    };
+    int i = first;
+    for (; i + kLanes <= last; i += kLanes)
+        for (int k = 0; k < kLanes; ++k)
+            take(k, y[i + k]);
+    for (int k = 0; i < last; ++i, ++k)
+        take(k, y[i]);
+    return {(sum[0] + sum[1]) + (sum[2] + sum[3]), std::min({low[0], low[1], low[2], low[3]}),
+            std::max({high[0], high[1], high[2], high[3]}),
+            count[0] + count[1] + count[2] + count[3]};
 }
 
 void CurveSeries::buildPyramid() {
