@@ -4,9 +4,9 @@
 #include "app/program.hpp"
 #include "app/program_folder.hpp"
 #include "app/screens/frmMain.hpp"
-#include "graphs/screens/frmGraph.hpp"
 #include "app/startup.hpp"
 #include "graphs/screens/frmCalcMenu.hpp"
+#include "graphs/screens/frmGraph.hpp"
 #include "graphs/screens/frmReportTable.hpp"
 
 #include "support/examples.hpp"
