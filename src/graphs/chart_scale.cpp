@@ -106,6 +106,11 @@ AxisScale chooseAxisScale(double dataMinimum, double dataMaximum) {
     return axis;
 }
 
+bool usableScale(const AxisScale& scale) {
+    return scale.step != 0 && std::isfinite(scale.maximum) && std::isfinite(scale.minimum) &&
+           scale.maximum > scale.minimum;
+}
+
 std::string yAxisLabelFormat(double range) {
     if (range < 0.01) return ".00000";
     if (range < 10) return ".000";

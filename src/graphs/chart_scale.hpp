@@ -17,6 +17,9 @@ struct AxisScale {
     bool operator==(const AxisScale&) const = default;
 };
 
+// Whether a scale can be drawn: finite ends, the maximum above the minimum, a step.
+bool usableScale(const AxisScale& scale);
+
 // An axis for data from `dataMinimum` to `dataMaximum` whose ticks fall on round numbers, and on
 // 0 when the axis crosses it.
 AxisScale chooseAxisScale(double dataMinimum, double dataMaximum);
