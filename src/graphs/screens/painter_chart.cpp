@@ -17,6 +17,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <thread>
 
 namespace kvl {
 
@@ -74,16 +75,14 @@ QPen curvePen(const ChartCurve& curve, double scale, bool patternsOn) {
     return pen;
 }
 
-// The runs of a series curve in device coordinates, one at a time in one buffer: as many points
-// as the plot has pixels across, so an hour of samples draws as fast as a view.
-void forEachRun(const QPainter& painter, const ChartLayout& layout, const ChartCurve& curve,
-                auto draw) {
-    const QPaintDevice* device = painter.device();
-    double ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
-    int columns = std::max(1, static_cast<int>(std::ceil(layout.plot.width() * ratio)));
+// The runs of a series curve across [xLow, xHigh] in device coordinates, one at a time in one
+// buffer: as many points as that part of the plot has pixels across, so an hour of samples draws
+// as fast as a view.
+void forEachRun(const ChartLayout& layout, const ChartCurve& curve, double xLow, double xHigh,
+                int columns, auto draw) {
     QPolygonF line;
-    for (const Polyline& run : curve.series->polylines(layout.x.minimum + curve.xShift,
-                                                       layout.x.maximum + curve.xShift, columns)) {
+    for (const Polyline& run :
+         curve.series->polylines(xLow + curve.xShift, xHigh + curve.xShift, columns)) {
         line.clear();
         for (const PlotPoint& p : run)
             line << layout.toDevice(p.x - curve.xShift, p.y * curve.multiplier);
@@ -99,26 +98,59 @@ void drawSeries(QPainter& painter, const ChartLayout& layout, const ChartCurve& 
     QPen dot = pen;
     // A flat cap draws nothing for a lone reading between gaps.
     dot.setCapStyle(Qt::SquareCap);
-    forEachRun(painter, layout, curve, [&](const QPolygonF& line) {
-        if (line.size() == 1) {
-            painter.setPen(dot);
-            painter.drawPoint(line.front());
-            return;
-        }
-        painter.setPen(pen);
-        painter.drawPolyline(line);
-    });
+    const QPaintDevice* device = painter.device();
+    const double ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
+    const int columns = std::max(1, static_cast<int>(std::ceil(layout.plot.width() * ratio)));
+    forEachRun(layout, curve, layout.x.minimum, layout.x.maximum, columns,
+               [&](const QPolygonF& line) {
+                   if (line.size() == 1) {
+                       painter.setPen(dot);
+                       painter.drawPoint(line.front());
+                       return;
+                   }
+                   painter.setPen(pen);
+                   painter.drawPolyline(line);
+               });
     painter.restore();
 }
 
-void drawSeries(PixelLayer& layer, const QPainter& painter, const ChartLayout& layout,
-                const ChartCurve& curve, QRgb colour) {
-    forEachRun(painter, layout, curve, [&](const QPolygonF& line) {
-        if (line.size() == 1)
-            layer.point(line.front(), colour);
-        else
-            layer.polyline(line, colour);
-    });
+struct ThinCurve {
+    const ChartCurve* curve;
+    QRgb colour;
+};
+
+// Thin series curves on one layer. The layer's columns are shared out among threads, each
+// drawing every curve, in order, into its own columns: an hour of curves sets millions of
+// pixels, and the lines cross from one share into the next because every run reaches one point
+// beyond its ends.
+void drawThinSeries(PixelLayer& layer, const ChartLayout& layout, QRectF area, double ratio,
+                    const std::vector<ThinCurve>& curves) {
+    constexpr int kMostShares = 4;
+    const int columns = layer.columns();
+    const int shares = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                  std::min(kMostShares, std::max(columns, 1)));
+    const QRect aligned = area.toAlignedRect();
+    auto dataX = [&](int column) {
+        return layout.toData(QPointF(aligned.left() + column / ratio, 0)).x();
+    };
+    auto drawShare = [&](int k) {
+        const int first = columns * k / shares, end = columns * (k + 1) / shares;
+        if (first >= end) return;
+        for (const ThinCurve& thin : curves)
+            forEachRun(layout, *thin.curve, dataX(first), dataX(end), end - first,
+                       [&](const QPolygonF& line) {
+                           if (line.size() == 1)
+                               layer.point(line.front(), thin.colour, first, end);
+                           else
+                               layer.polyline(line, thin.colour, first, end);
+                       });
+    };
+    std::vector<std::thread> helpers;
+    for (int k = 1; k < shares; ++k)
+        helpers.emplace_back(drawShare, k);
+    drawShare(0);
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 } // namespace
@@ -293,18 +325,23 @@ void PainterChart::drawCurves(QPainter& painter, const ChartLayout& layout, doub
     painter.setRenderHint(QPainter::Antialiasing);
     // Thin series curves go onto one layer, laid down before any curve drawn otherwise so that
     // later curves still cover earlier ones.
-    std::optional<PixelLayer> layer;
+    const QPaintDevice* device = painter.device();
+    const double ratio = device != nullptr ? device->devicePixelRatioF() : 1.0;
+    std::vector<ThinCurve> thin;
+    auto layThin = [&] {
+        if (thin.empty()) return;
+        PixelLayer layer(painter, layout.plot);
+        drawThinSeries(layer, layout, layout.plot, ratio, thin);
+        layer.drawOnto(painter);
+        thin.clear();
+    };
     for (const ChartCurve& curve : state().curves) {
         QPen pen = curvePen(curve, scale, state().patternsOn);
         if (curve.series && PixelLayer::takes(painter, pen)) {
-            if (!layer) layer.emplace(painter, layout.plot);
-            drawSeries(*layer, painter, layout, curve, pen.color().rgba());
+            thin.push_back({&curve, pen.color().rgba()});
             continue;
         }
-        if (layer && (curve.series || !curve.points.empty())) {
-            layer->drawOnto(painter);
-            layer.reset();
-        }
+        if (curve.series || !curve.points.empty()) layThin();
         if (curve.series) {
             drawSeries(painter, layout, curve, pen);
             continue;
@@ -316,7 +353,7 @@ void PainterChart::drawCurves(QPainter& painter, const ChartLayout& layout, doub
         painter.setPen(pen);
         painter.drawPolyline(line);
     }
-    if (layer) layer->drawOnto(painter);
+    layThin();
     painter.restore();
 }
 

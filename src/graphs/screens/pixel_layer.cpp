@@ -19,8 +19,8 @@ double pixelRatio(const QPainter& painter) {
     return device != nullptr ? device->devicePixelRatioF() : 1.0;
 }
 
-// The part of the segment inside [0, width] x [0, height]; false when none is.
-bool clipped(QPointF& from, QPointF& to, double width, double height) {
+// The part of the segment inside [left, right] x [0, height]; false when none is.
+bool clipped(QPointF& from, QPointF& to, double left, double right, double height) {
     double enter = 0, leave = 1;
     double dx = to.x() - from.x(), dy = to.y() - from.y();
     auto edge = [&](double towards, double room) {
@@ -32,7 +32,7 @@ bool clipped(QPointF& from, QPointF& to, double width, double height) {
             leave = std::min(leave, at);
         return enter <= leave;
     };
-    if (!edge(-dx, from.x()) || !edge(dx, width - from.x()) || !edge(-dy, from.y()) ||
+    if (!edge(-dx, from.x() - left) || !edge(dx, right - from.x()) || !edge(-dy, from.y()) ||
         !edge(dy, height - from.y()))
         return false;
     QPointF start = from;
@@ -61,31 +61,37 @@ PixelLayer::PixelLayer(const QPainter& painter, const QRectF& area)
     bytesPerLine_ = image_.bytesPerLine();
 }
 
-void PixelLayer::point(QPointF at, QRgb colour) {
+void PixelLayer::point(QPointF at, QRgb colour, int firstColumn, int endColumn) {
     QPointF pixel = toPixels(at);
     if (!std::isfinite(pixel.x() + pixel.y())) return;
     int x = static_cast<int>(std::floor(pixel.x())), y = static_cast<int>(std::floor(pixel.y()));
-    if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height()) set(x, y, colour);
+    if (x >= std::max(firstColumn, 0) && y >= 0 && x < std::min(endColumn, image_.width()) &&
+        y < image_.height())
+        set(x, y, colour);
 }
 
-void PixelLayer::polyline(const QPolygonF& line, QRgb colour) {
+void PixelLayer::polyline(const QPolygonF& line, QRgb colour, int firstColumn, int endColumn) {
     for (qsizetype k = 1; k < line.size(); ++k)
-        segment(toPixels(line[k - 1]), toPixels(line[k]), colour);
+        segment(toPixels(line[k - 1]), toPixels(line[k]), colour, firstColumn, endColumn);
 }
 
-void PixelLayer::segment(QPointF from, QPointF to, QRgb colour) {
-    if (image_.isNull() || !std::isfinite(from.x() + from.y() + to.x() + to.y())) return;
-    int right = image_.width() - 1, bottom = image_.height() - 1;
-    auto inside = [&](QPointF at) {
-        return at.x() >= 0 && at.y() >= 0 && at.x() < right && at.y() < bottom;
-    };
-    if (!(inside(from) && inside(to)) && !clipped(from, to, image_.width(), image_.height()))
+void PixelLayer::segment(QPointF from, QPointF to, QRgb colour, int firstColumn, int endColumn) {
+    firstColumn = std::max(firstColumn, 0);
+    endColumn = std::min(endColumn, image_.width());
+    if (image_.isNull() || firstColumn >= endColumn ||
+        !std::isfinite(from.x() + from.y() + to.x() + to.y()))
         return;
-    auto pixel = [](double at, int last) {
-        return std::clamp(static_cast<int>(std::floor(at)), 0, last);
+    int left = firstColumn, right = endColumn - 1, bottom = image_.height() - 1;
+    auto inside = [&](QPointF at) {
+        return at.x() >= left && at.y() >= 0 && at.x() < right && at.y() < bottom;
     };
-    int x0 = pixel(from.x(), right), y0 = pixel(from.y(), bottom);
-    int x1 = pixel(to.x(), right), y1 = pixel(to.y(), bottom);
+    if (!(inside(from) && inside(to)) && !clipped(from, to, left, endColumn, image_.height()))
+        return;
+    auto pixel = [](double at, int first, int last) {
+        return std::clamp(static_cast<int>(std::floor(at)), first, last);
+    };
+    int x0 = pixel(from.x(), left, right), y0 = pixel(from.y(), 0, bottom);
+    int x1 = pixel(to.x(), left, right), y1 = pixel(to.y(), 0, bottom);
     if (x0 == x1) {
         // A column's stroke, nearly every segment of a long curve.
         for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)

@@ -24,15 +24,20 @@ class PixelLayer {
     // A clear layer over `area` of the painter's coordinates.
     PixelLayer(const QPainter& painter, const QRectF& area);
 
-    // In the painter's coordinates; whatever falls outside the area is left out.
-    void polyline(const QPolygonF& line, QRgb colour);
-    void point(QPointF at, QRgb colour);
+    // The layer's columns of pixels.
+    int columns() const { return image_.width(); }
+
+    // In the painter's coordinates; whatever falls outside the area, or outside the layer's
+    // columns [firstColumn, endColumn), is left out. Drawings into columns that do not overlap
+    // may run at the same time.
+    void polyline(const QPolygonF& line, QRgb colour, int firstColumn, int endColumn);
+    void point(QPointF at, QRgb colour, int firstColumn, int endColumn);
 
     void drawOnto(QPainter& painter) const;
 
   private:
     QPointF toPixels(QPointF at) const { return (at - QPointF(area_.topLeft())) * ratio_; }
-    void segment(QPointF from, QPointF to, QRgb colour);
+    void segment(QPointF from, QPointF to, QRgb colour, int firstColumn, int endColumn);
     void set(int x, int y, QRgb colour) {
         reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_)[x] = colour;
     }
