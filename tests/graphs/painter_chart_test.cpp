@@ -2,6 +2,7 @@
 #include "graphs/curve_series.hpp"
 #include "graphs/screens/painter_chart.hpp"
 #include "graphs/screens/picture_files.hpp"
+#include "graphs/screens/pixel_layer.hpp"
 #include "support/temp_folder.hpp"
 
 #include <QImage>
@@ -339,6 +340,34 @@ TEST(PainterChart, ThinSeriesStayUnderLaterCurvesAndInsideThePlot) {
                 ASSERT_NE(paletteColour(kRed), image.pixelColor(x, y)) << x << "," << y;
             }
         }
+}
+
+// Threads draw a layer's columns in shares: lines drawn share by share, each clipped to its own
+// columns, set the same pixels as lines drawn whole.
+TEST(PixelLayer, ColumnSharesSetTheSamePixelsAsOneDrawing) {
+    QImage target(QSize(120, 80), QImage::Format_RGB32);
+    QPainter painter(&target);
+    const QRectF area(10, 5, 100, 70);
+    const QPolygonF line{{0, 40}, {37.5, 6}, {38.2, 74}, {71, 20}, {130, 60}};
+    const QRgb red = qRgb(255, 0, 0);
+    PixelLayer whole(painter, area), shared(painter, area);
+    whole.polyline(line, red, 0, whole.columns());
+    whole.point({50, 50}, red, 0, whole.columns());
+    for (const auto& [first, end] : {std::pair{0, 33}, std::pair{33, 34}, std::pair{34, 100}}) {
+        shared.polyline(line, red, first, end);
+        shared.point({50, 50}, red, first, end);
+    }
+    QImage a(QSize(120, 80), QImage::Format_ARGB32_Premultiplied),
+        b(QSize(120, 80), QImage::Format_ARGB32_Premultiplied);
+    a.fill(Qt::white);
+    b.fill(Qt::white);
+    QPainter pa(&a), pb(&b);
+    whole.drawOnto(pa);
+    shared.drawOnto(pb);
+    pa.end();
+    pb.end();
+    EXPECT_EQ(a, b);
+    EXPECT_NE(QImage(a.size(), a.format()), a); // something was drawn
 }
 
 TEST(ChartFiles, WrittenInEachFormat) {

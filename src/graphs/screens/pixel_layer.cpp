@@ -19,8 +19,8 @@ double pixelRatio(const QPainter& painter) {
     return device != nullptr ? device->devicePixelRatioF() : 1.0;
 }
 
-// The part of the segment inside [left, right] x [0, height]; false when none is.
-bool clipped(QPointF& from, QPointF& to, double left, double right, double height) {
+// The part of the segment inside [0, width] x [0, height]; false when none is.
+bool clipped(QPointF& from, QPointF& to, double width, double height) {
     double enter = 0, leave = 1;
     double dx = to.x() - from.x(), dy = to.y() - from.y();
     auto edge = [&](double towards, double room) {
@@ -32,7 +32,7 @@ bool clipped(QPointF& from, QPointF& to, double left, double right, double heigh
             leave = std::min(leave, at);
         return enter <= leave;
     };
-    if (!edge(-dx, from.x() - left) || !edge(dx, right - from.x()) || !edge(-dy, from.y()) ||
+    if (!edge(-dx, from.x()) || !edge(dx, width - from.x()) || !edge(-dy, from.y()) ||
         !edge(dy, height - from.y()))
         return false;
     QPointF start = from;
@@ -81,19 +81,22 @@ void PixelLayer::segment(QPointF from, QPointF to, QRgb colour, int firstColumn,
     if (image_.isNull() || firstColumn >= endColumn ||
         !std::isfinite(from.x() + from.y() + to.x() + to.y()))
         return;
-    int left = firstColumn, right = endColumn - 1, bottom = image_.height() - 1;
+    // Clipped to the whole layer, never to the share, so that every share steps along the same
+    // pixels as one drawing of the whole line would.
+    int right = image_.width() - 1, bottom = image_.height() - 1;
     auto inside = [&](QPointF at) {
-        return at.x() >= left && at.y() >= 0 && at.x() < right && at.y() < bottom;
+        return at.x() >= 0 && at.y() >= 0 && at.x() < right && at.y() < bottom;
     };
-    if (!(inside(from) && inside(to)) && !clipped(from, to, left, endColumn, image_.height()))
+    if (!(inside(from) && inside(to)) && !clipped(from, to, image_.width(), image_.height()))
         return;
-    auto pixel = [](double at, int first, int last) {
-        return std::clamp(static_cast<int>(std::floor(at)), first, last);
+    auto pixel = [](double at, int last) {
+        return std::clamp(static_cast<int>(std::floor(at)), 0, last);
     };
-    int x0 = pixel(from.x(), left, right), y0 = pixel(from.y(), 0, bottom);
-    int x1 = pixel(to.x(), left, right), y1 = pixel(to.y(), 0, bottom);
+    int x0 = pixel(from.x(), right), y0 = pixel(from.y(), bottom);
+    int x1 = pixel(to.x(), right), y1 = pixel(to.y(), bottom);
     if (x0 == x1) {
         // A column's stroke, nearly every segment of a long curve.
+        if (x0 < firstColumn || x0 >= endColumn) return;
         for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
             set(x0, y, colour);
         return;
@@ -101,9 +104,16 @@ void PixelLayer::segment(QPointF from, QPointF to, QRgb colour, int firstColumn,
     int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     double stepX = static_cast<double>(x1 - x0) / steps,
            stepY = static_cast<double>(y1 - y0) / steps;
-    for (int k = 0; k <= steps; ++k)
-        set(x0 + static_cast<int>(std::floor(k * stepX + 0.5)),
-            y0 + static_cast<int>(std::floor(k * stepY + 0.5)), colour);
+    // Only the steps that land in the share's columns, give or take one.
+    double kFirst = (firstColumn - 0.5 - x0) / stepX, kEnd = (endColumn - 0.5 - x0) / stepX;
+    if (kFirst > kEnd) std::swap(kFirst, kEnd);
+    int kFrom = std::max(0, static_cast<int>(std::floor(kFirst)) - 1);
+    int kTo = std::min(steps, static_cast<int>(std::ceil(kEnd)) + 1);
+    for (int k = kFrom; k <= kTo; ++k) {
+        int x = x0 + static_cast<int>(std::floor(k * stepX + 0.5));
+        if (x >= firstColumn && x < endColumn)
+            set(x, y0 + static_cast<int>(std::floor(k * stepY + 0.5)), colour);
+    }
 }
 
 void PixelLayer::drawOnto(QPainter& painter) const {
