@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace kvl {
 namespace {
@@ -83,14 +84,23 @@ std::vector<GraphCurve> makeCurves(SeriesX x, std::vector<std::vector<double>> y
         data.xMinimum = std::min(data.xMinimum, x.lowest());
         data.xMaximum = std::max(data.xMaximum, x.highest());
     }
-    std::vector<GraphCurve> curves;
-    for (std::size_t k = 0; k < ys.size(); ++k) {
-        GraphCurve curve;
-        curve.name = names[k];
-        curve.series = std::make_shared<const CurveSeries>(x, std::move(ys[k]));
-        readingExtent(*curve.series, curve);
-        curves.push_back(std::move(curve));
-    }
+    std::vector<GraphCurve> curves(ys.size());
+    // Each curve's summaries are its own work: the machine's cores share the curves out.
+    auto build = [&](std::size_t first, std::size_t step) {
+        for (std::size_t k = first; k < ys.size(); k += step) {
+            curves[k].name = names[k];
+            curves[k].series = std::make_shared<const CurveSeries>(x, std::move(ys[k]));
+            readingExtent(*curves[k].series, curves[k]);
+        }
+    };
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                        std::max<std::size_t>(ys.size(), 1));
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(build, t, threads);
+    build(0, threads);
+    for (std::thread& helper : helpers)
+        helper.join();
     return curves;
 }
 

@@ -264,6 +264,19 @@ TEST(CurveSeries, NearestReadingEitherSideStopsAtTheLimit) {
     }
 }
 
+// A channel that never saw a pulse: nothing to draw, read or count, and nothing breaks.
+TEST(CurveSeries, ACurveOfNothingButGapsHasNoReadingAnywhere) {
+    const CurveSeries empty(SeriesX(0, 0.005, 5000), std::vector<double>(5000, kGap));
+    EXPECT_TRUE(empty.polylines(0, 25, 400).empty());
+    for (const EnvelopeColumn& column : empty.envelope(0, 25, 400))
+        EXPECT_EQ(-1, column.first);
+    EXPECT_FALSE(empty.valueAt(12.5));
+    EXPECT_EQ(0, empty.statistics(0, empty.size()).count);
+    EXPECT_FALSE(empty.readingRightOf(-1, 30));
+    EXPECT_FALSE(empty.readingLeftOf(30, -1));
+    EXPECT_FALSE(empty.unbroken(0, 2));
+}
+
 TEST(SeriesX, SearchesAndExtentsOfGridsAndColumns) {
     SeriesX column(std::vector<double>{0, 1, 1, 1, 2});
     EXPECT_TRUE(column.ascending());

@@ -299,6 +299,25 @@ TEST(PainterChart, SeriesKeepsAOneRowSpikeAndBreaksAtGaps) {
     }
 }
 
+// A curve of nothing but gaps draws no line, and the axes still have a scale.
+TEST(PainterChart, ACurveWithoutReadingsDrawsAxesAndNoLine) {
+    PainterChart chart;
+    chart.setCurveCount(1);
+    chart.setCurveSeries(
+        0,
+        std::make_shared<CurveSeries>(SeriesX(0, 0.01, 1000),
+                                      std::vector<double>(1000, CurveSeries::kNoReading)),
+        1, 0);
+    chart.setCurveColour(0, kRed);
+    chart.setBackColour(kWhite);
+    QImage image = rendered(chart);
+    ChartLayout layout = layoutOn(chart, image);
+    EXPECT_GT(layout.x.maximum, layout.x.minimum);
+    for (int x = 0; x < image.width(); x += 3)
+        for (int y = 0; y < image.height(); y += 3)
+            ASSERT_NE(paletteColour(kRed), image.pixelColor(x, y)) << x << "," << y;
+}
+
 // Thin series curves are set on a layer of their own: a curve of points drawn after one still
 // covers it, and a line between rows far beyond the view crosses it where it should and keeps
 // inside the plot.
