@@ -101,6 +101,20 @@ void PixelLayer::segment(QPointF from, QPointF to, QRgb colour, int firstColumn,
             set(x0, y, colour);
         return;
     }
+    if (std::abs(x1 - x0) == 1) {
+        // The join of neighbouring columns' strokes, the rest of a long curve: half the rise in
+        // each column.
+        const int rise = std::max(1, std::abs(y1 - y0)), up = y1 > y0 ? 1 : y1 < y0 ? -1 : 0;
+        const int half = (rise + 1) / 2;
+        auto run = [&](int x, int fromStep, int toStep) {
+            if (x < firstColumn || x >= endColumn) return;
+            for (int k = fromStep; k <= toStep; ++k)
+                set(x, y0 + k * up, colour);
+        };
+        run(x0, 0, half - 1);
+        run(x1, half, up == 0 ? half : rise);
+        return;
+    }
     int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     double stepX = static_cast<double>(x1 - x0) / steps,
            stepY = static_cast<double>(y1 - y0) / steps;
