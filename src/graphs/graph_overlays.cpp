@@ -1,5 +1,6 @@
 #include "graphs/graph_overlays.hpp"
 
+#include "base/parallel.hpp"
 #include "base/text.hpp"
 #include "calc/calculation.hpp"
 #include "calc/histogram.hpp"
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace kvl {
 namespace {
@@ -86,21 +86,15 @@ std::vector<GraphCurve> makeCurves(SeriesX x, std::vector<std::vector<double>> y
     }
     std::vector<GraphCurve> curves(ys.size());
     // Each curve's summaries are its own work: the machine's cores share the curves out.
-    auto build = [&](std::size_t first, std::size_t step) {
-        for (std::size_t k = first; k < ys.size(); k += step) {
+    const int parts = coresFor(static_cast<int>(ys.size()));
+    runInParallel(parts, [&](int part) {
+        for (auto k = static_cast<std::size_t>(part); k < ys.size();
+             k += static_cast<std::size_t>(parts)) {
             curves[k].name = names[k];
             curves[k].series = std::make_shared<const CurveSeries>(x, std::move(ys[k]));
             readingExtent(*curves[k].series, curves[k]);
         }
-    };
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                        std::max<std::size_t>(ys.size(), 1));
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t)
-        helpers.emplace_back(build, t, threads);
-    build(0, threads);
-    for (std::thread& helper : helpers)
-        helper.join();
+    });
     return curves;
 }
 

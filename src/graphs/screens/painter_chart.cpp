@@ -1,5 +1,6 @@
 #include "graphs/screens/painter_chart.hpp"
 
+#include "base/parallel.hpp"
 #include "base/text.hpp"
 #include "graphs/chart_style.hpp"
 #include "graphs/screens/pixel_layer.hpp"
@@ -17,7 +18,6 @@
 #include <limits>
 #include <numbers>
 #include <optional>
-#include <thread>
 
 namespace kvl {
 
@@ -127,8 +127,7 @@ void drawThinSeries(PixelLayer& layer, const ChartLayout& layout, QRectF area, d
                     const std::vector<ThinCurve>& curves) {
     constexpr int kMostShares = 4;
     const int columns = layer.columns();
-    const int shares = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
-                                  std::min(kMostShares, std::max(columns, 1)));
+    const int shares = coresFor(std::min(kMostShares, columns));
     const QRect aligned = area.toAlignedRect();
     auto dataX = [&](int column) {
         return layout.toData(QPointF(aligned.left() + column / ratio, 0)).x();
@@ -145,12 +144,7 @@ void drawThinSeries(PixelLayer& layer, const ChartLayout& layout, QRectF area, d
                                layer.polyline(line, thin.colour, first, end);
                        });
     };
-    std::vector<std::thread> helpers;
-    for (int k = 1; k < shares; ++k)
-        helpers.emplace_back(drawShare, k);
-    drawShare(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    runInParallel(shares, drawShare);
 }
 
 } // namespace
