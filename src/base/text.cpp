@@ -238,6 +238,13 @@ std::string toUpper(std::string_view text) {
     return out;
 }
 
+std::string toLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 bool equalsNoCase(std::string_view a, std::string_view b) {
     return toUpper(a) == toUpper(b);
 }

@@ -47,6 +47,7 @@ std::string formatNumber(double value, std::string_view format);
 
 std::string trim(std::string_view text);
 std::string toUpper(std::string_view text);
+std::string toLower(std::string_view text);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 

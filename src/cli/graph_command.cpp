@@ -3,7 +3,6 @@
 #include "base/json_writer.hpp"
 #include "base/text.hpp"
 #include "cli/read_test.hpp"
-#include "formats/spec_numbers.hpp"
 #include "graphs/graph_screen.hpp"
 #include "graphs/plot_types.hpp"
 
@@ -119,10 +118,7 @@ int runGraphCommand(Workspace& ws, const std::vector<std::string>& args, std::os
     GraphQuery q;
     if (const auto status = readCommandLine(graphSyntax(q), args, out, err)) return *status;
     if (readTestAndHeader(ws, "graph", q.table.path, err) != TestFiles::Ready) return 1;
-    const int dynoType = static_cast<int>(
-        std::clamp(ws.current.specNumber(section::Dyno, dyno_spec::DynoType), -1.0, 99.0));
-    const PlotTypeTable types = PLOTTYPES(ws, PlotListKind::Graph, dynoType,
-                                          ws.preferences[pref::ChassisTorqueAtRollers] == 1);
+    const PlotTypeTable types = currentPlotTypes(ws, PlotListKind::Graph);
     GraphSettings settings = graphSettingsOf(q);
     if (const std::string error = selectDataTypes(q, types, settings); !error.empty()) {
         err << "kvl graph: " << error << "\n";

@@ -67,8 +67,7 @@ CalcMenuScreen::CalcMenuScreen(Workspace& ws, CalcMenuMode mode, GraphSettings& 
           [this](const ReportSettings& s) { applyReportSettings(s); },
           [this](const ReportSettings& s) { report_ = s; }) {
     runCount_ = ws_.current.runs.runCount();
-    dynoType_ = static_cast<int>(
-        std::clamp(ws_.current.specNumber(section::Dyno, dyno_spec::DynoType), -1.0, 99.0));
+    dynoType_ = dynoTypeOf(ws_);
     bool reportMode = mode_ == CalcMenuMode::Report;
     std::string word = std::string(dyno() ? "ID" : "") + (reportMode ? "report" : "graph");
     if (auto read = readCalcMenuDefinition(ws_, word)) definition_ = std::move(*read);
@@ -82,8 +81,7 @@ CalcMenuScreen::CalcMenuScreen(Workspace& ws, CalcMenuMode mode, GraphSettings& 
         fields_.push_back(std::move(f));
     }
     buildRunList();
-    table_ = PLOTTYPES(ws_, reportMode ? PlotListKind::Report : PlotListKind::Graph, dynoType_,
-                       ws_.preferences[pref::ChassisTorqueAtRollers] == 1);
+    table_ = currentPlotTypes(ws_, reportMode ? PlotListKind::Report : PlotListKind::Graph);
     for (int p = 1; p <= std::min(kListedPlotPositions, table_.lastPosition); ++p) {
         const std::string& text = table_.listText[static_cast<std::size_t>(p)];
         if (trim(text).empty() || contains(text, "End")) continue;

@@ -1,7 +1,6 @@
 #include "graphs/graph_screen.hpp"
 
 #include "base/text.hpp"
-#include "formats/spec_numbers.hpp"
 #include "library/info_tips.hpp"
 #include "library/workspace.hpp"
 #include "processing/noise_edit.hpp"
@@ -58,10 +57,7 @@ GraphScreen::GraphScreen(Workspace& ws, GraphSettings& settings, GraphViewSettin
           ws, [this] { return currentFormat(); },
           [this](const GraphFormat& format) { applyFormat(format); },
           [this](const std::string& name) { settings_.formatName = name; }) {
-    const int dynoType = static_cast<int>(
-        std::clamp(ws_.current.specNumber(section::Dyno, dyno_spec::DynoType), -1.0, 99.0));
-    types_ = PLOTTYPES(ws_, PlotListKind::Graph, dynoType,
-                       ws_.preferences[pref::ChassisTorqueAtRollers] == 1);
+    types_ = currentPlotTypes(ws_, PlotListKind::Graph);
 }
 
 std::string GraphScreen::caption() const {

@@ -20,12 +20,6 @@ constexpr const char* kIntroDual =
     "active one (marked '>' under the legend); the Tab key switches between them.  Then click on "
     "Average, Maximum or Minimum to see those values between the cursors.";
 
-std::string lowerCase(std::string text) {
-    for (char& ch : text)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
-}
-
 // A cursor readout's format: the y labels' decimals, finer by a multiplied curve's factor, since
 // its readout is in real units.
 std::string readoutFormat(const std::string& name, double multiplier, double yRange) {
@@ -190,7 +184,7 @@ Legend GraphScreen::legend() const {
         LegendFrame frame;
         frame.overlay = o;
         frame.highlighted = o == highlighted_ && timingAdjusted_;
-        frame.lines.push_back({lowerCase(overlay.label), legend.foreground, -1});
+        frame.lines.push_back({toLower(overlay.label), legend.foreground, -1});
         for (int t = 0; t < data_.dataTypes; ++t) {
             const int c = o * data_.dataTypes + t;
             const GraphCurve& curve = overlay.curves[static_cast<std::size_t>(t)];

@@ -3,8 +3,10 @@
 #include "base/lines.hpp"
 #include "base/text.hpp"
 #include "formats/logger_layout.hpp"
+#include "formats/spec_numbers.hpp"
 #include "library/workspace.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kvl {
@@ -98,6 +100,15 @@ PlotTypeTable PLOTTYPES(Workspace& ws, PlotListKind kind, int dynoType, bool pow
         }
     }
     return table;
+}
+
+int dynoTypeOf(const Workspace& ws) {
+    return static_cast<int>(
+        std::clamp(ws.current.specNumber(section::Dyno, dyno_spec::DynoType), -1.0, 99.0));
+}
+
+PlotTypeTable currentPlotTypes(Workspace& ws, PlotListKind kind) {
+    return PLOTTYPES(ws, kind, dynoTypeOf(ws), ws.preferences[pref::ChassisTorqueAtRollers] == 1);
 }
 
 } // namespace kvl

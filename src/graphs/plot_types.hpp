@@ -57,4 +57,11 @@ std::vector<PlotTypeLine> readPlotTypeLines(std::string bytes);
 PlotTypeTable PLOTTYPES(Workspace& ws, PlotListKind kind, int dynoType = 0,
                         bool powerAtRollers = false);
 
+// The dyno type number of the current test's dyno specs, brought into -1..99.
+int dynoTypeOf(const Workspace& ws);
+
+// The list of the current test as its menus and graphs show it: with its dyno type and the
+// preference for power at the rollers.
+PlotTypeTable currentPlotTypes(Workspace& ws, PlotListKind kind);
+
 } // namespace kvl

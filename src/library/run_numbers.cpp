@@ -16,12 +16,6 @@
 namespace kvl {
 namespace {
 
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Record numbers are whole numbers up to 99999 in practice; a damaged line is clamped so that
 // the next number still fits.
 int recordNumber(const std::string& text) {
@@ -79,7 +73,7 @@ int addRunRecord(Workspace& ws) {
     RunRecord r;
     r.number = (records.empty() ? 0 : std::max(records.front().number, 0)) + 1;
     r.logRun = t.specValue(section::RaceDetails, race_spec::LogBookRun);
-    r.path = lowerCase(t.testPath);
+    r.path = toLower(t.testPath);
     r.time = t.testTime;
     r.date = t.testDate;
     r.trackEvent = t.specValue(section::RaceDetails, race_spec::TrackAndEvent);
@@ -107,7 +101,7 @@ LatestRunNumbers latestRunNumbers(Workspace& ws, bool quiet) {
 
 std::string runsGridPath(const std::string& path) {
     std::string text = path;
-    std::string lower = lowerCase(path);
+    std::string lower = toLower(path);
     std::size_t at = std::string::npos;
     for (const char* marker : {"\\kvldata", "/kvldata"}) {
         std::size_t found = lower.rfind(marker);
@@ -117,7 +111,7 @@ std::string runsGridPath(const std::string& path) {
         text = path.substr(at + 8);
     else if (text.size() > 30)
         text = "..." + text.substr(text.size() - 30);
-    if (text.size() >= 4 && lowerCase(text.substr(text.size() - 4)) == ".cfg")
+    if (text.size() >= 4 && toLower(text.substr(text.size() - 4)) == ".cfg")
         text.resize(text.size() - 4);
     return text;
 }
@@ -125,7 +119,7 @@ std::string runsGridPath(const std::string& path) {
 RunsGrid fillRunsGrid(const Workspace& ws) {
     RunsGrid grid;
     std::vector<RunRecord> records = readRunRecords(ws);
-    std::string open = lowerCase(ws.current.testPath);
+    std::string open = toLower(ws.current.testPath);
     for (const RunRecord& r : records) {
         if (!open.empty() && r.path == open && grid.openRow < 0)
             grid.openRow = static_cast<int>(grid.rows.size());
@@ -205,7 +199,7 @@ int addEngineNumberRecord(Workspace& ws) {
     const TestRecord& t = ws.current;
     records.insert(records.begin(),
                    EngineNumberRecord{t.specValue(section::Engine, engine_spec::EngineNumber),
-                                      lowerCase(t.testPath), t.testDate, t.testTime});
+                                      toLower(t.testPath), t.testDate, t.testTime});
     if (records.size() > kMostEngineRecords) records.resize(kMostEngineRecords);
     return writeEngineNumberRecords(ws, records) ? static_cast<int>(records.size()) : 0;
 }

@@ -1,5 +1,7 @@
 #include "graphs/screens/frmGraph.hpp"
 
+#include "base/text.hpp"
+
 #include "calc/quantity_codes.hpp"
 #include "formats/spec_numbers.hpp"
 #include "formats/test_files.hpp"
@@ -112,9 +114,7 @@ TEST_P(GraphWindowOfEachType, ShowsTheCurvesAndTheirLabelsInTheirColours) {
     EXPECT_TRUE(holdsColour(window->legendView()->grab().toImage(), first));
     const Legend legend = window->logic().legend();
     ASSERT_EQ(1u, legend.frames.size());
-    std::string name = GetParam().name;
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string name = toLower(GetParam().name);
     EXPECT_NE(std::string::npos, legend.frames[0].lines[0].text.find(name))
         << legend.frames[0].lines[0].text;
     EXPECT_TRUE(g.f.dialogs.done());

@@ -87,12 +87,6 @@ struct GraphFixture {
     std::optional<GraphScreen> graph;
 };
 
-std::string lowerCase(std::string text) {
-    for (char& ch : text)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return text;
-}
-
 AxisSettings xAxis(const testing::RecordingChart& chart) {
     return chart.axis(ChartAxis::X);
 }
@@ -122,7 +116,7 @@ TEST(GraphScreen, DrawsTheCurrentTestInEveryApplicationType) {
         // The run in lower case, then the test's name.
         EXPECT_NE(std::string::npos, legend.frames[0].lines[0].text.find(" 1   "));
         EXPECT_EQ(
-            lowerCase(fs::path(g.path).filename().string()),
+            toLower(fs::path(g.path).filename().string()),
             legend.frames[0].lines[0].text.substr(legend.frames[0].lines[0].text.find("   ") + 3));
         EXPECT_EQ("   Time, sec", legend.footer.at(0));
         // The current test is never replaced by drawing it.
