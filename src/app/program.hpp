@@ -3,7 +3,6 @@
 
 #include "app/program_config.hpp"
 #include "app/program_folder.hpp"
-#include "graphs/graph_screen.hpp"
 #include "library/workspace.hpp"
 #include "platform/clock.hpp"
 #include "platform/event_pump.hpp"
@@ -37,8 +36,6 @@ class Program {
     EventPump& pump;
     Clock& clock;
     ProgramConfig config;
-    // How the graph window was last left: kept while the program runs.
-    GraphViewSettings graphView;
 
     TestRecord& test() { return workspace.current; }
     const std::filesystem::path& folder() const { return workspace.programFolder; }

@@ -46,7 +46,8 @@ template <typename Visitor> void visitValues(Visitor& v, Workspace& ws, ProgramC
         v.text(path);
     for (std::string& folder : ws.library.driveFolders)
         v.text(folder);
-    v.block(c.printedComments);
+    PrintedGraphOptions& printed = c.graphView.printed;
+    v.block(printed.graphCommentText);
     v.integer(c.windowHeight);
     v.integer(c.windowLeft);
     v.integer(c.windowTop);
@@ -70,6 +71,16 @@ template <typename Visitor> void visitValues(Visitor& v, Workspace& ws, ProgramC
         v.text(value);
     for (int& flag : c.reportSettings.selected)
         v.integer(flag);
+    for (std::size_t k = 0; k < kStoredScaleItems; ++k)
+        v.number(c.graphView.scales.items[k]);
+    for (bool* on : {&printed.testSummaries, &printed.testComments, &printed.graphComment})
+        v.flag(*on);
+    int orientation = static_cast<int>(c.print.orientation);
+    v.integer(orientation);
+    if (orientation != static_cast<int>(c.print.orientation))
+        c.print.orientation = static_cast<PageOrientation>(std::clamp(orientation, 0, 2));
+    for (bool& on : c.print.report.switches)
+        v.flag(on);
 }
 
 struct Writer {
@@ -82,6 +93,8 @@ struct Writer {
         out.line(line);
     }
     void integer(int value) { out.line(std::to_string(value)); }
+    void number(double value) { out.line(plainNumber(value)); }
+    void flag(bool on) { integer(on ? 1 : 0); }
     void block(const std::string& value) {
         // A line "-9999" inside the text would end the block early.
         std::string safe;
@@ -116,6 +129,21 @@ struct Reader {
         }
         double number = numberAtStart(trimmed);
         value = static_cast<int>(std::clamp(number, -2147483647.0, 2147483647.0));
+    }
+    void number(double& value) {
+        std::string line;
+        if (!in.next(line)) return;
+        std::string trimmed = trim(line);
+        if (!isNumberText(trimmed)) {
+            if (firstError == 0) firstError = kTypeMismatch;
+            return;
+        }
+        value = numberAtStart(trimmed);
+    }
+    void flag(bool& on) {
+        int value = on ? 1 : 0;
+        integer(value);
+        on = value != 0;
     }
     void block(std::string& value) {
         if (in.atEnd()) return;

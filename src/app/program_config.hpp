@@ -3,8 +3,10 @@
 // the history log, the message flags and the library's settings, read and written in one order by
 // one reader and one writer. And the clean-shutdown marker "~~ok~~.orv".
 
+#include "graphs/graph_screen.hpp"
 #include "graphs/graph_settings.hpp"
 #include "graphs/report_settings.hpp"
+#include "reports/print_options.hpp"
 
 #include <array>
 #include <string>
@@ -28,11 +30,14 @@ struct ProgramConfig {
     std::array<int, 8> secondSettings{};
     std::array<int, 9> thirdSettings{};
     int historyKept = 0; // the number of history entries in use when written
-    std::string printedComments;
     int windowHeight = 0, windowLeft = 0, windowTop = 0;
     // The last graph and report settings, so the Calculation Menu reopens with them.
     GraphSettings graphSettings;
     ReportSettings reportSettings;
+    // How the graph window was last left; of it the file keeps the RPM and time scales, the
+    // printed switches and the graph comment.
+    GraphViewSettings graphView;
+    PrintSettings print;
 };
 
 // Reads the file into the configuration and the workspace; a file that ends early leaves the rest

@@ -11,6 +11,7 @@
 #include "graphs/graph_legend.hpp"
 #include "graphs/graph_overlays.hpp"
 #include "graphs/graph_settings.hpp"
+#include "graphs/graph_user_settings.hpp"
 #include "graphs/plot_types.hpp"
 
 #include <array>
@@ -37,6 +38,10 @@ struct GraphViewSettings {
     // Tests added with "Add Test", drawn after the history's marked tests; without runs of
     // their own they show the graph's run.
     std::vector<OverlayTest> addedTests;
+    // The user's scales (in force while `scales.userScales`), titles and printed comments.
+    ScaleSettings scales;
+    EditedTitles titles;
+    PrintedGraphOptions printed;
 };
 
 enum class GraphCommand {

@@ -23,8 +23,13 @@ void fill(Home& h) {
     h.program.config.beginnerLevel = 0;
     h.program.config.firstSettings[3] = -7;
     h.program.config.thirdSettings[8] = 9;
-    h.program.config.printedComments = "Line one\r\n-9999\r\nLine three";
+    h.program.config.graphView.printed.graphCommentText = "Line one\r\n-9999\r\nLine three";
     h.program.config.windowHeight = 700;
+    h.program.config.graphView.scales.items[0] = 7500.5;
+    h.program.config.graphView.scales.items[7] = -12;
+    h.program.config.graphView.printed.testComments = true;
+    h.program.config.print.orientation = PageOrientation::Landscape;
+    h.program.config.print.report.switches[print_switch::UserDefined] = true;
     h.program.config.windowTop = 12;
     h.ws.history[0].path = "/lib/My-Tests/Pass 1.CFG";
     h.ws.history[0].title = "Pass 1";
@@ -65,7 +70,12 @@ TEST(programConfig, RoundTripKeepsEveryValue) {
     EXPECT_EQ(700, b.program.config.windowHeight);
     EXPECT_EQ(12, b.program.config.windowTop);
     // The block keeps its lines; a line "-9999" inside it does not end it early.
-    EXPECT_EQ("Line one\r\n-9999 \r\nLine three\r\n", b.program.config.printedComments);
+    EXPECT_EQ("Line one\r\n-9999 \r\nLine three\r\n",
+              b.program.config.graphView.printed.graphCommentText);
+    EXPECT_EQ(a.program.config.graphView.scales, b.program.config.graphView.scales);
+    EXPECT_TRUE(b.program.config.graphView.printed.testComments);
+    EXPECT_FALSE(b.program.config.graphView.printed.testSummaries);
+    EXPECT_EQ(a.program.config.print, b.program.config.print);
     EXPECT_EQ(bytes, programConfigText(b.ws, b.program.config));
 }
 

@@ -316,11 +316,11 @@ std::optional<bool> frmMain::calcMenu(CalcMenuMode mode, bool histogram) {
 
 void frmMain::showGraphWindow(bool fullView, int sectionRow) {
     // A new x axis makes the last zoom meaningless.
-    if (fullView) program_.graphView.fullView = true;
+    if (fullView) program_.config.graphView.fullView = true;
     GraphWindowHooks hooks;
     hooks.dataToGraph = [this] {
         const std::optional<bool> fullView = calcMenu(CalcMenuMode::Graph, false);
-        if (fullView && *fullView) program_.graphView.fullView = true;
+        if (fullView && *fullView) program_.config.graphView.fullView = true;
         return fullView.has_value();
     };
     hooks.help = [this] {
@@ -328,7 +328,7 @@ void frmMain::showGraphWindow(bool fullView, int sectionRow) {
         page.exec();
     };
     kvl::showGraphWindow(this, program_.workspace, program_.config.graphSettings,
-                         program_.graphView, std::move(hooks), sectionRow);
+                         program_.config.graphView, std::move(hooks), sectionRow);
     // Keeping a section changed the test's data and runs.
     refresh();
 }
