@@ -433,7 +433,7 @@ TEST(frmGraphColors, ASampleSetsTheLastFocusedFieldAndOkStoresTheTable) {
     ASSERT_TRUE(field->isEnabled());
     field->setFocus();
     QApplication::processEvents();
-    screen.findChild<QPushButton*>("sample9")->click();
+    screen.findChild<QAbstractButton*>("sample9")->click();
     EXPECT_EQ("9", field->text().toStdString());
     screen.findChild<QPushButton*>("ok")->click();
     EXPECT_EQ(BackColour::Black, back);

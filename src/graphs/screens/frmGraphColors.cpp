@@ -14,12 +14,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kvl {
 namespace {
 
-constexpr int kFieldRows = 12;
+constexpr int kFieldRows = 8;
 
 QColor paletteColour(int code) {
     const Rgb rgb = paletteRgb(code);
@@ -62,29 +63,35 @@ frmGraphColors::frmGraphColors(Workspace& ws, BackColour& graphBack, QWidget* pa
     samples_ = new QFrame(this);
     samples_->setObjectName("samples");
     samples_->setAutoFillBackground(true);
+    samples_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* sampleRow = new QHBoxLayout(samples_);
     for (int code = 0; code < kPaletteSize; ++code) {
-        auto* sample = new QPushButton(QString::number(code), samples_);
+        auto* sample = new QToolButton(samples_);
+        sample->setText(QString::number(code));
         sample->setObjectName(QString("sample%1").arg(code));
-        sample->setFlat(true);
+        sample->setAutoRaise(true);
         sample->setFocusPolicy(Qt::NoFocus); // the last focused field stays the one to set
         QPalette palette = sample->palette();
         palette.setColor(QPalette::ButtonText, paletteColour(code));
         sample->setPalette(palette);
-        connect(sample, &QPushButton::clicked, this, [this, code] {
+        connect(sample, &QToolButton::clicked, this, [this, code] {
             logic_.clickSample(code);
             refresh();
         });
         sampleRow->addWidget(sample);
     }
+    sampleRow->addStretch();
 
     auto* grid = new QGridLayout;
     auto* validator = new QIntValidator(0, kPaletteSize - 1, this);
+    // Two digits need no more room than this.
+    const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12;
     for (int k = 0; k < kColourCurves; ++k) {
         auto* field = new QLineEdit(this);
         field->setObjectName(QString("line%1").arg(k + 1));
         field->setValidator(validator);
         field->setMaxLength(2);
+        field->setMaximumWidth(fieldWidth);
         field->installEventFilter(this);
         connect(field, &QLineEdit::textEdited, this, [this, k](const QString& text) {
             if (!text.isEmpty()) logic_.setCode(k, text.toInt());
@@ -95,6 +102,7 @@ frmGraphColors::frmGraphColors(Workspace& ws, BackColour& graphBack, QWidget* pa
         grid->addWidget(field, row, column + 1);
         fields_[static_cast<std::size_t>(k)] = field;
     }
+    grid->setColumnStretch(kColourCurves / kFieldRows * 2, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -119,7 +127,7 @@ frmGraphColors::frmGraphColors(Workspace& ws, BackColour& graphBack, QWidget* pa
     column->addLayout(grid, 1);
     column->addLayout(buttons);
     refresh();
-    fitToScreen(*this, {640, 520});
+    fitToScreen(*this, {560, 480});
 }
 
 void frmGraphColors::refresh() {
