@@ -17,6 +17,14 @@ std::string shortened(const std::string& text) {
     return text.size() > 18 ? text.substr(0, 16) + "..." : text;
 }
 
+// The new text of an item, writable or not as the titles are.
+template <typename Titles> auto& newTextIn(Titles& titles, int overlay, int type) {
+    if (overlay < 0) return titles.title;
+    const auto k = static_cast<std::size_t>(overlay);
+    if (type < 0) return titles.overlayLabels[k];
+    return titles.curveLabels[k][static_cast<std::size_t>(type)];
+}
+
 } // namespace
 
 GraphTitlesScreen::GraphTitlesScreen(EditedTitles& titles, StandardTitles standard,
@@ -53,14 +61,11 @@ void GraphTitlesScreen::choose(int line) {
 }
 
 std::string& GraphTitlesScreen::newTextAt(const Slot& slot) {
-    if (slot.overlay < 0) return titles_.title;
-    const auto k = static_cast<std::size_t>(slot.overlay);
-    if (slot.type < 0) return titles_.overlayLabels[k];
-    return titles_.curveLabels[k][static_cast<std::size_t>(slot.type)];
+    return newTextIn(titles_, slot.overlay, slot.type);
 }
 
 const std::string& GraphTitlesScreen::newTextAt(const Slot& slot) const {
-    return const_cast<GraphTitlesScreen*>(this)->newTextAt(slot);
+    return newTextIn(titles_, slot.overlay, slot.type);
 }
 
 const std::string& GraphTitlesScreen::standardAt(const Slot& slot) const {
