@@ -238,6 +238,15 @@ std::string toUpper(std::string_view text) {
     return out;
 }
 
+std::string clipChars(std::string_view text, std::size_t limit) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool startsChar = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (startsChar && chars++ == limit) return std::string(text.substr(0, i));
+    }
+    return std::string(text);
+}
+
 std::string toLower(std::string_view text) {
     std::string out(text);
     for (char& c : out)

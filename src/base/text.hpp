@@ -3,6 +3,7 @@
 // numbers read from the start of a text, the sign-position text of a number and the
 // digit-placeholder display formats.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ std::string formatNumber(double value, std::string_view format);
 std::string trim(std::string_view text);
 std::string toUpper(std::string_view text);
 std::string toLower(std::string_view text);
+// The first `limit` characters of a UTF-8 text, never cutting a character in two.
+std::string clipChars(std::string_view text, std::size_t limit);
 bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view text, std::string_view prefix);
 

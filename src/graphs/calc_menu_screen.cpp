@@ -3,6 +3,7 @@
 #include "base/text.hpp"
 #include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
+#include "graphs/number_field.hpp"
 #include "library/spec_lists.hpp"
 #include "library/workspace.hpp"
 #include "processing/text_match.hpp"
@@ -375,14 +376,8 @@ void CalcMenuScreen::setText(int input, std::string text) {
 
 void CalcMenuScreen::leaveField(int input) {
     CalcMenuField* f = at(input);
-    if (!f || f->choiceList || trim(f->text).empty()) return;
-    double value = numberAtStart(f->text);
-    if (!std::isfinite(value)) value = 0;
-    f->text = plainNumber(value);
-    if (value < f->lowerLimit || value > f->upperLimit)
-        ws_.dialogs.ask({f->caption + " you entered = " + f->text + ".  Value must be between " +
-                             signedText(f->lowerLimit) + " and " + signedText(f->upperLimit) + " .",
-                         "Warning", Buttons::Ok, Icon::Warning, Answer::Ok});
+    if (!f || f->choiceList) return;
+    checkNumberField(ws_.dialogs, f->caption, f->text, f->lowerLimit, f->upperLimit);
     refresh();
 }
 

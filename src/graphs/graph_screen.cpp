@@ -182,7 +182,7 @@ void GraphScreen::redraw() {
     chart_.setForegroundColour(foregroundColour(view_.back));
     for (int c = 0; c < chart_.curveCount(); ++c) {
         const CurveLine line = curveLine(view_.weight, DrawTarget::Screen, c + 1);
-        chart_.setCurveColour(c, curveColour(c + 1, view_.back));
+        chart_.setCurveColour(c, colourOf(c));
         chart_.setCurveThickness(c, line.thickness);
         chart_.setCurvePattern(c, line.pattern);
     }
@@ -209,8 +209,13 @@ void GraphScreen::applyScales() {
         return;
     }
     const bool zoomed = !view_.fullView && usableScale(view_.xZoom) && usableScale(view_.yZoom);
-    xScale_ = zoomed ? view_.xZoom : fullScale(ChartAxis::X);
-    yScale_ = zoomed ? view_.yZoom : fullScale(ChartAxis::Y);
+    if (const std::optional<int> group = userScaleGroup()) {
+        xScale_ = userScale(ChartAxis::X, *group);
+        yScale_ = userScale(ChartAxis::Y, *group);
+    } else {
+        xScale_ = zoomed ? view_.xZoom : fullScale(ChartAxis::X);
+        yScale_ = zoomed ? view_.yZoom : fullScale(ChartAxis::Y);
+    }
     chart_.setAxis(ChartAxis::X, axisSettings(xScale_, true));
     chart_.setAxis(ChartAxis::Y, axisSettings(yScale_, false));
 }

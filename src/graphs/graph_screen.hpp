@@ -7,10 +7,13 @@
 #include "graphs/chart_area.hpp"
 #include "graphs/chart_scale.hpp"
 #include "graphs/chart_style.hpp"
+#include "graphs/graph_comments_screen.hpp"
 #include "graphs/graph_formats.hpp"
 #include "graphs/graph_legend.hpp"
 #include "graphs/graph_overlays.hpp"
+#include "graphs/graph_scales_screen.hpp"
 #include "graphs/graph_settings.hpp"
+#include "graphs/graph_titles_screen.hpp"
 #include "graphs/graph_user_settings.hpp"
 #include "graphs/plot_types.hpp"
 
@@ -129,11 +132,14 @@ struct GraphToolButton {
 // What the view is to do after a command.
 enum class GraphViewAction {
     None,
-    Repaint,     // chart and legend
-    ShowFormats, // the format panel (formats())
-    PickTest,    // Add Test: the test picker, then addTest()
-    ShowHistory, // the history log, then build()
-    DataToGraph, // the Calculation Menu in graph mode, then build() after Make Graph
+    Repaint,      // chart and legend
+    ShowFormats,  // the format panel (formats())
+    PickTest,     // Add Test: the test picker, then addTest()
+    ShowHistory,  // the history log, then build()
+    DataToGraph,  // the Calculation Menu in graph mode, then build() after Make Graph
+    ShowScales,   // the scale screen (scalesScreen()), then scalesClosed()
+    ShowTitles,   // the title editor (titlesScreen()), then repaint
+    ShowComments, // the comments screen (commentsScreen()), then repaint
     ShowHelp,
     Close
 };
@@ -214,6 +220,17 @@ class GraphScreen {
     void addTest(const std::string& path, std::vector<std::string> runs = {});
     GraphFormatsPanel& formats() { return formats_; }
 
+    // --- the user's scales, titles and comments
+    // The scale screen for this graph's x-axis basis; opening it clears the user scales.
+    GraphScalesScreen scalesScreen();
+    // Draws with the scales the screen left in force.
+    void scalesClosed();
+    StandardTitles standardTitles() const;
+    GraphTitlesScreen titlesScreen(std::function<void()> beep);
+    GraphCommentsScreen commentsScreen();
+    // The graph title: the y title, or the user's while edited titles are on.
+    std::string graphTitle() const;
+
     // Back: in the section-keeping edit the test's raw data is cut to the outlined span and the
     // runs are found again. True when the window may close.
     bool back();
@@ -226,6 +243,11 @@ class GraphScreen {
     void loadChart();
     void applyScales();
     AxisScale fullScale(ChartAxis axis) const;
+    std::optional<int> userScaleGroup() const;
+    AxisScale userScale(ChartAxis axis, int group);
+    int colourOf(int curve) const;
+    std::string overlayTitle(int overlay) const;
+    std::string curveTitle(int overlay, int type, bool withMultiplier) const;
     std::pair<double, double> visibleX() const;
     std::pair<double, double> visibleY() const;
 

@@ -184,15 +184,14 @@ Legend GraphScreen::legend() const {
         LegendFrame frame;
         frame.overlay = o;
         frame.highlighted = o == highlighted_ && timingAdjusted_;
-        frame.lines.push_back({toLower(overlay.label), legend.foreground, -1});
+        frame.lines.push_back({overlayTitle(o), legend.foreground, -1});
         for (int t = 0; t < data_.dataTypes; ++t) {
             const int c = o * data_.dataTypes + t;
-            const GraphCurve& curve = overlay.curves[static_cast<std::size_t>(t)];
             // The readouts are in real units, so the multiplier would mislead beside them.
-            std::string text = curveLabel(curve, view_.multipliers && !cursorOn);
+            std::string text = curveTitle(o, t, view_.multipliers && !cursorOn);
             if (cursorOn) text += "  " + readout(c);
             if (timingAdjusted_) text += "  " + trim(formatNumber(overlay.shift, "####.000"));
-            frame.lines.push_back({text, curveColour(c + 1, view_.back), c});
+            frame.lines.push_back({text, colourOf(c), c});
         }
         legend.frames.push_back(std::move(frame));
     }
@@ -224,7 +223,7 @@ void GraphScreen::drawLegend(DrawingSurface& surface, const LegendStyle& style) 
 
 void GraphScreen::drawYTitle(DrawingSurface& surface, bool printing) const {
     constexpr int kSlot = 2;
-    const std::string& title = data_.yTitle;
+    const std::string title = graphTitle();
     if (title.empty()) return;
     const int size = verticalTitleSize(
         [&](int s) {

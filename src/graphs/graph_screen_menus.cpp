@@ -247,11 +247,17 @@ GraphViewAction GraphScreen::run(GraphCommand command, bool shift) {
     case C::MultipleTests:
         setMultipleTests(command == C::MultipleTests);
         return A::Repaint;
+    case C::SpecifyScales:
+        cursorsOff();
+        return A::ShowScales;
+    case C::EditTitles:
+        return A::ShowTitles;
+    case C::EditComments:
+        return A::ShowComments;
     case C::Help:
         return A::ShowHelp;
     default:
-        // Printing, the scale, title and comment screens, the track map and the log book come
-        // with their own screens.
+        // Printing, the track map and the log book come with their own screens.
         ws_.dialogs.inform(kNotYetAvailable);
         return A::None;
     }

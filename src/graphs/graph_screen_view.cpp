@@ -59,6 +59,7 @@ void GraphScreen::release(double x, double y) {
     view_.xZoom = chooseAxisScale(xLow, xHigh);
     view_.yZoom = chooseAxisScale(yLow, yHigh);
     view_.fullView = false;
+    view_.scales.userScales = false;
     redraw();
 }
 
@@ -85,11 +86,13 @@ void GraphScreen::zoom() {
         view_.yZoom = yScale_;
     }
     view_.fullView = false;
+    view_.scales.userScales = false;
     redraw();
 }
 
 void GraphScreen::fullView(bool rebuild) {
     view_.fullView = true;
+    view_.scales.userScales = false;
     cursorsOff();
     if (rebuild)
         build();
@@ -126,6 +129,7 @@ void GraphScreen::setZoom(ChartAxis axis, const AxisScale& scale) {
     view_.xZoom = axis == ChartAxis::X ? scale : xScale_;
     view_.yZoom = axis == ChartAxis::Y ? scale : yScale_;
     view_.fullView = false;
+    view_.scales.userScales = false;
     redraw();
 }
 

@@ -30,16 +30,7 @@ bool usableFormatName(std::string_view name) {
 }
 
 std::string formatNameField(std::string_view typed) {
-    // Counted in characters of the UTF-8 text, never cutting one in two.
-    std::size_t count = 0, at = 0;
-    while (at < typed.size()) {
-        if ((static_cast<unsigned char>(typed[at]) & 0xC0) != 0x80) {
-            if (count == kFormatNameLimit) break;
-            ++count;
-        }
-        ++at;
-    }
-    return std::string(typed.substr(0, at));
+    return clipChars(typed, kFormatNameLimit);
 }
 
 std::vector<std::string> listFormatFiles(const fs::path& folder) {

@@ -20,4 +20,11 @@ bool writePreferences(const Workspace& ws) {
     return first && second;
 }
 
+void savePreferences(Workspace& ws) {
+    if (!writePreferences(ws))
+        ws.dialogs.inform("The Preferences could not be saved in the program folder " +
+                              ws.programFolder.string() + ".",
+                          "Preferences", Icon::Warning);
+}
+
 } // namespace kvl

@@ -15,4 +15,7 @@ void readPreferences(Workspace& workspace);
 // False when a file could not be written (the old file then stays as it was).
 bool writePreferences(const Workspace& workspace);
 
+// Writes both files and tells the user when they could not be written.
+void savePreferences(Workspace& workspace);
+
 } // namespace kvl

@@ -207,16 +207,6 @@ std::vector<Row> allRows(ApplicationType type) {
     };
 }
 
-// The first `limit` characters of a UTF-8 text.
-std::string clipChars(const std::string& text, std::size_t limit) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        bool startsChar = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (startsChar && chars++ == limit) return text.substr(0, i);
-    }
-    return text;
-}
-
 bool validLine(int line) {
     return line == 0 || line == 1;
 }
@@ -357,10 +347,7 @@ bool PreferencesScreen::ok() {
     ws_.library.driveFolders = driveFolders_;
     // The suspension paths and the drive folders live in the program configuration file.
     if (ws_.saveProgramSettings) ws_.saveProgramSettings();
-    if (!writePreferences(ws_))
-        ws_.dialogs.inform("The Preferences could not be saved in the program folder " +
-                               ws_.programFolder.string() + ".",
-                           kTitle, Icon::Warning);
+    savePreferences(ws_);
     if (!(portChoices_ == storedChoices_)) {
         if (writePortChoices(ws_, portChoices_))
             storedChoices_ = portChoices_;
@@ -378,7 +365,10 @@ void PreferencesScreen::help() {
 }
 
 void PreferencesScreen::setGraphColours() {
-    ws_.dialogs.inform(kNotYetAvailable);
+    if (graphColours)
+        graphColours();
+    else
+        ws_.dialogs.inform(kNotYetAvailable);
 }
 
 void PreferencesScreen::restartHelpTips() {

@@ -112,6 +112,8 @@ class PreferencesScreen {
 
     // Called after OK so that the main screen can refresh its result grid headings.
     std::function<void()> refreshResultGrid;
+    // The colour screen of the graphs, which this layer cannot reach; lent by the opener.
+    std::function<void()> graphColours;
 
   private:
     Workspace& ws_;

@@ -6,7 +6,11 @@
 #include "formats/spec_numbers.hpp"
 #include "formats/test_files.hpp"
 #include "graphs/chart_style.hpp"
+#include "graphs/screens/frmGraphColors.hpp"
+#include "graphs/screens/frmGraphComments.hpp"
 #include "graphs/screens/frmGraphFormats.hpp"
+#include "graphs/screens/frmGraphScales.hpp"
+#include "graphs/screens/frmGraphTitles.hpp"
 #include "graphs/screens/graph_chart_view.hpp"
 #include "graphs/screens/graph_legend_view.hpp"
 #include "library/config_file.hpp"
@@ -17,12 +21,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -343,6 +350,95 @@ TEST(frmGraph, ShowGraphWindowBuildsOnceShownAndReturnsWhenClosed) {
     showGraphWindow(nullptr, g.f.ws, g.settings, g.view, {});
     EXPECT_EQ(1, curves);
     EXPECT_TRUE(g.f.dialogs.done());
+}
+
+// Runs `command` from the menus and hands the modal screen it opens to `use`.
+template <typename Screen, typename Use>
+bool openedFromMenu(frmGraph& window, GraphCommand command, Use use) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* screen = qobject_cast<Screen*>(QApplication::activeModalWidget());
+        ASSERT_NE(nullptr, screen);
+        shown = true;
+        use(*screen);
+    });
+    window.menuAction(command)->trigger();
+    return shown;
+}
+
+TEST(frmGraph, TheScaleScreenChecksItsFieldsAndItsScalesAreDrawn) {
+    GraphFixture g(kExampleOfEachType[0]);
+    auto window = g.open();
+    g.f.dialogs.expectExactly(
+        "Max Time, sec you entered = 20000.  Value must be between -10000 and  10000 .");
+    EXPECT_TRUE(openedFromMenu<frmGraphScales>(
+        *window, GraphCommand::SpecifyScales, [](frmGraphScales& screen) {
+            screen.findChild<QRadioButton*>("user")->click();
+            auto* maximum = screen.findChild<QLineEdit*>("item4");
+            EXPECT_TRUE(maximum->parentWidget()->isEnabled()); // the time group
+            maximum->setFocus();
+            maximum->selectAll();
+            QTest::keyClicks(maximum, "20000");
+            QTest::keyClick(maximum, Qt::Key_Return);
+            maximum->selectAll();
+            QTest::keyClicks(maximum, "3");
+            auto* minimum = screen.findChild<QLineEdit*>("item5");
+            minimum->selectAll();
+            QTest::keyClicks(minimum, "1");
+            screen.findChild<QPushButton*>("ok")->click();
+        }));
+    EXPECT_TRUE(g.f.dialogs.done());
+    EXPECT_TRUE(g.view.scales.userScales);
+    EXPECT_DOUBLE_EQ(3, window->chart().axis(ChartAxis::X).maximum);
+    EXPECT_DOUBLE_EQ(1, window->chart().axis(ChartAxis::X).minimum);
+}
+
+TEST(frmGraph, TitlesAndCommentsScreensChangeTheGraphsTexts) {
+    GraphFixture g(kExampleOfEachType[0]);
+    auto window = g.open();
+    EXPECT_TRUE(openedFromMenu<frmGraphTitles>(
+        *window, GraphCommand::EditTitles, [](frmGraphTitles& screen) {
+            auto* edit = screen.findChild<QLineEdit*>("newText");
+            QTest::keyClicks(edit, "My title");
+            QTest::keyClick(edit, Qt::Key_Down);
+            EXPECT_EQ(1, screen.findChild<QListWidget*>("titles")->currentRow());
+            screen.findChild<QPushButton*>("useNew")->click();
+        }));
+    EXPECT_TRUE(g.view.titles.on);
+    EXPECT_EQ("My title", window->logic().graphTitle());
+
+    EXPECT_TRUE(openedFromMenu<frmGraphComments>(
+        *window, GraphCommand::EditComments, [](frmGraphComments& screen) {
+            auto* comment = screen.findChild<QPlainTextEdit*>("comment");
+            EXPECT_TRUE(comment->isReadOnly());
+            screen.findChild<QCheckBox*>("include1")->click();
+            EXPECT_FALSE(comment->isReadOnly());
+            screen.findChild<QPushButton*>("ok")->click();
+        }));
+    EXPECT_TRUE(g.view.printed.testComments);
+}
+
+TEST(frmGraphColors, ASampleSetsTheLastFocusedFieldAndOkStoresTheTable) {
+    testing::WorkspaceFixture f;
+    BackColour back = BackColour::White;
+    frmGraphColors screen(f.ws, back);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    auto* field = screen.findChild<QLineEdit*>("line3");
+    EXPECT_FALSE(field->isEnabled());
+    auto* useColours = screen.findChild<QComboBox*>("useUserColours");
+    useColours->setCurrentIndex(1);
+    emit useColours->activated(1);
+    screen.findChild<QRadioButton*>("back0")->click();
+    ASSERT_TRUE(field->isEnabled());
+    field->setFocus();
+    QApplication::processEvents();
+    screen.findChild<QAbstractButton*>("sample9")->click();
+    EXPECT_EQ("9", field->text().toStdString());
+    screen.findChild<QPushButton*>("ok")->click();
+    EXPECT_EQ(BackColour::Black, back);
+    EXPECT_EQ(9, f.ws.preferences.userColourTable[0][2]);
+    EXPECT_EQ(1, f.ws.preferences.useUserColours);
 }
 
 } // namespace

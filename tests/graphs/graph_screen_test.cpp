@@ -246,6 +246,77 @@ TEST(GraphScreen, AtMostEightOverlaysAndThirtyCurves) {
     EXPECT_EQ(7u, g.view.addedTests.size());
 }
 
+TEST(GraphScreen, TypedScalesHoldUntilFullViewAndTooSmallOnesFallBack) {
+    GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
+    g.engineByTime();
+    g.screen().build();
+    GraphScreen& s = g.screen();
+    const AxisSettings full = xAxis(g.chart);
+    const double dataWidth = s.data().xMaximum - s.data().xMinimum;
+    ASSERT_GT(dataWidth, 2);
+    EXPECT_EQ(GraphViewAction::ShowScales, s.run(GraphCommand::SpecifyScales));
+    {
+        GraphScalesScreen scales = s.scalesScreen();
+        scales.setMode(ScaleMode::User);
+        scales.setText(4, "2");
+        scales.setText(5, "1");
+        scales.setText(6, "9000");
+        scales.setText(7, "-50");
+        ASSERT_TRUE(scales.ok());
+    }
+    s.scalesClosed();
+    EXPECT_DOUBLE_EQ(2, xAxis(g.chart).maximum);
+    EXPECT_DOUBLE_EQ(1, xAxis(g.chart).minimum);
+    EXPECT_DOUBLE_EQ(9000, g.chart.axis(ChartAxis::Y).maximum);
+    EXPECT_DOUBLE_EQ(-50, g.chart.axis(ChartAxis::Y).minimum);
+    // A range this small a part of the data shows the axis whole, and says so.
+    g.view.scales.items[4] = 1 + dataWidth * 0.04;
+    s.redraw();
+    EXPECT_EQ(1, g.messagesContaining("Your X axis settings for this graph scales are too small "
+                                      "for this data.  The graph will be displayed with the full X "
+                                      "axis scales."));
+    EXPECT_EQ(full, xAxis(g.chart));
+    EXPECT_DOUBLE_EQ(9000, g.chart.axis(ChartAxis::Y).maximum);
+    s.run(GraphCommand::FullView);
+    EXPECT_FALSE(g.view.scales.userScales);
+    EXPECT_EQ(full, xAxis(g.chart));
+    // Opening the scale screen alone leaves automatic scales.
+    g.view.scales.userScales = true;
+    s.scalesScreen();
+    s.scalesClosed();
+    EXPECT_EQ(full, xAxis(g.chart));
+}
+
+TEST(GraphScreen, UserColoursAndEditedTitlesReachChartAndLegend) {
+    GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
+    g.engineByTime("1, 2");
+    g.view.back = BackColour::White;
+    g.f.ws.preferences.useUserColours = 1;
+    g.f.ws.preferences.userColourTable[1][1] = 4;
+    g.screen().build();
+    GraphScreen& s = g.screen();
+    ASSERT_EQ(2, s.data().curveCount());
+    EXPECT_EQ(4, g.chart.state().curves[1].colour);
+    EXPECT_EQ(4, s.legend().frames[1].lines[1].colour);
+    EXPECT_EQ(GraphViewAction::ShowTitles, s.run(GraphCommand::EditTitles));
+    {
+        GraphTitlesScreen titles = s.titlesScreen({});
+        EXPECT_EQ(s.data().yTitle, titles.standardText());
+        titles.setNewText("My title");
+        titles.next();
+        titles.next();
+        titles.setNewText("engine");
+        titles.useNew();
+    }
+    EXPECT_EQ("My title", s.graphTitle());
+    const Legend legend = s.legend();
+    EXPECT_EQ(toLower(s.data().overlays[0].label), legend.frames[0].lines[0].text);
+    EXPECT_EQ("engine", legend.frames[0].lines[1].text);
+    EXPECT_NE("engine", legend.frames[1].lines[1].text); // an empty new text keeps the standard
+    EXPECT_EQ(GraphViewAction::ShowComments, s.run(GraphCommand::EditComments));
+    EXPECT_EQ(" 2 Graph Data Sets  ", s.commentsScreen().caption());
+}
+
 TEST(GraphScreen, MultipleTestsWithNothingPickedSaysSo) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
     g.settings.xAxis = XAxis::Time;

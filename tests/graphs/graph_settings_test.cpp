@@ -46,9 +46,11 @@ TEST(GraphSettings, AnOlderFileLeavesTheSettingsAsTheyWere) {
     Home a;
     a.program.config.graphSettings.xAxis = XAxis::Distance;
     std::string text = programConfigText(a.ws, a.program.config);
-    // The file as written before the settings were kept: without their 222 lines at the end.
+    // The file as written before the settings were kept: without their 222 lines, and those
+    // kept after them (scales, printed switches, page orientation, report-print switches).
+    const int later = kStoredScaleItems + 3 + 1 + kPrintReportSwitches;
     std::size_t end = text.size();
-    for (int line = 0; line < 222; ++line)
+    for (int line = 0; line < 222 + later; ++line)
         end = text.rfind("\r\n", end - 1);
     std::string older = text.substr(0, end + 2);
     ASSERT_EQ("0\r\n", older.substr(older.size() - 3)) << "ends with the window's top";

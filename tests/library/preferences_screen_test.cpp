@@ -231,13 +231,18 @@ TEST(PreferencesScreen, BrowseStoresTheFolderOfTheProgramFoundOnly) {
     EXPECT_EQ(4, f.dialogs.fileChoices);
 }
 
-TEST(PreferencesScreen, ScreensOfLaterWorkSayTheyAreNotYetAvailable) {
+TEST(PreferencesScreen, ScreensOfLaterWorkSayTheyAreNotYetAvailableUntilLent) {
     ScreenFixture f;
     PreferencesScreen screen(f.ws);
     f.dialogs.script.expectExactly("Option not yet available")
         .expectExactly("Option not yet available");
     screen.help();
     screen.setGraphColours();
+    // Once the opener lends the graphs' colour screen, the button opens it.
+    int opened = 0;
+    screen.graphColours = [&opened] { ++opened; };
+    screen.setGraphColours();
+    EXPECT_EQ(1, opened);
 }
 
 TEST(PreferencesScreen, TextsAreHeldToTheirFieldLengths) {

@@ -20,7 +20,9 @@ inline std::string rectText(const QRect& r) {
 
 inline void expectFitsScreen(QWidget& window) {
     const QRect screen = window.screen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(window.frameGeometry())) << rectText(window.frameGeometry());
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << window.objectName().toStdString() << " " << rectText(window.frameGeometry()) << " on "
+        << rectText(screen);
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(&window)) continue;
         const std::string caption = button->text().toStdString();

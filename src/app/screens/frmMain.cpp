@@ -9,6 +9,7 @@
 #include "graphs/output_requests.hpp"
 #include "graphs/screens/frmCalcMenu.hpp"
 #include "graphs/screens/frmGraph.hpp"
+#include "graphs/screens/frmGraphColors.hpp"
 #include "graphs/screens/frmReportTable.hpp"
 
 #include "library/screens/frmHistory.hpp"
@@ -343,6 +344,10 @@ void frmMain::run(Command command) {
         break;
     case ViewAction::ShowPreferences: {
         frmPreferences screen(program_.workspace, this);
+        screen.logic().graphColours = [this, &screen] {
+            frmGraphColors colours(program_.workspace, program_.config.graphView.back, &screen);
+            colours.exec();
+        };
         screen.exec();
         buildMenus(); // the floppy/CD captions follow the drive preference
         break;

@@ -3,7 +3,10 @@
 #include "graphs/screens/graph_picture.hpp"
 
 #include "formats/test_config.hpp"
+#include "graphs/screens/frmGraphComments.hpp"
 #include "graphs/screens/frmGraphFormats.hpp"
+#include "graphs/screens/frmGraphScales.hpp"
+#include "graphs/screens/frmGraphTitles.hpp"
 #include "graphs/screens/graph_chart_view.hpp"
 #include "graphs/screens/graph_legend_view.hpp"
 #include "graphs/screens/graph_tool_icons.hpp"
@@ -207,6 +210,23 @@ void frmGraph::act(GraphViewAction action) {
         panel.exec();
         break;
     }
+    case GraphViewAction::ShowScales: {
+        GraphScalesScreen scales = logic_.scalesScreen();
+        frmGraphScales screen(scales, this);
+        screen.exec();
+        logic_.scalesClosed();
+        break;
+    }
+    case GraphViewAction::ShowTitles:
+        editTitles(this);
+        break;
+    case GraphViewAction::ShowComments: {
+        GraphCommentsScreen comments = logic_.commentsScreen();
+        frmGraphComments screen(
+            comments, [this, &screen] { editTitles(&screen); }, this);
+        screen.exec();
+        break;
+    }
     case GraphViewAction::PickTest:
         pickTest();
         break;
@@ -226,6 +246,13 @@ void frmGraph::act(GraphViewAction action) {
     case GraphViewAction::Repaint:
         break;
     }
+}
+
+void frmGraph::editTitles(QWidget* over) {
+    GraphTitlesScreen titles = logic_.titlesScreen([] { QApplication::beep(); });
+    frmGraphTitles screen(titles, hooks_.help, over);
+    screen.exec();
+    refresh();
 }
 
 void frmGraph::pickTest() {

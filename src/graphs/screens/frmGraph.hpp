@@ -51,6 +51,8 @@ class frmGraph : public QDialog {
     void buildMenus(QMenuBar* bar);
     void buildToolbar();
     void act(GraphViewAction action);
+    // The title editor over `over` (the graph window or the comments screen).
+    void editTitles(QWidget* over);
     void pickTest();
     void showHistory();
 
