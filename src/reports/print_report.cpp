@@ -120,13 +120,13 @@ class ReportPrinter {
         pages_.y += width(0.002);
         rule(pages_);
         pages_.y += doc_.lineHeight() / 4;
-        pages_.line(left(), heading);
+        if (!heading.empty()) pages_.line(left(), heading);
         continuing_ = heading;
     }
     void endSection() { continuing_.clear(); }
 
     void headerBlocks() {
-        startSection("Test Summary");
+        startSection({});
         if (report_.comparingTwoHeads) {
             pages_.line(left(), "Report Comparing 2 Heads");
         } else {

@@ -1,6 +1,7 @@
 // The printouts written as PDF files and read back with the poppler tools.
 
 #include "reports/print_graph.hpp"
+#include "reports/print_pictures.hpp"
 #include "reports/print_report.hpp"
 #include "reports/print_text.hpp"
 #include "reports/screens/qt_print_jobs.hpp"
@@ -9,6 +10,7 @@
 #include "support/temp_folder.hpp"
 
 #include <QPainter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,18 @@ TEST(PdfPrintout, GraphPicturesArePaintedAsDrawingsUnderTheHeader) {
     // A landscape chart fills its page; the comment goes on the next under its own header.
     EXPECT_EQ(2, pdfPages(path));
     EXPECT_EQ(2u, count(text, "Test File: Dyno Pull 7"));
+}
+
+TEST(PdfPrintout, AWideWindowIsPrintedOnALandscapePage) {
+    QWidget window;
+    window.resize(600, 200);
+    TempFolder folder;
+    const std::string path = folder.file("window.pdf");
+    std::unique_ptr<QtPrintDocument> document = QtPrintDocument::pdfFile(path);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(printPicture(*document, windowPicture(window, true)));
+    const testing::RunResult info = testing::runProgram(PDFINFO_PATH, {path});
+    EXPECT_NE(std::string::npos, info.out.find("792 x 612 pts")) << info.out;
 }
 
 TEST(PdfPrintout, TextDocumentHasItsPages) {

@@ -213,12 +213,11 @@ TEST(ReportPrintout, ChosenSectionsInTheirOrderWithTheLoggerTable) {
     const std::vector<std::string> texts = doc.textsOf();
     std::vector<std::string> headings;
     for (const char* h :
-         {"Test Comments:", "Test Summary", "Time", "General Engine Specs", "Main Log Book Summary",
+         {"Test Comments:", "Type: Drag", "Time", "General Engine Specs", "Main Log Book Summary",
           "Vehicle Specs", "Korvalog Specs", "Track Conditions"}) {
         const auto at = std::find(texts.begin(), texts.end(), h);
         ASSERT_NE(texts.end(), at) << h;
         headings.push_back(h);
-        EXPECT_LT(doc.find(headings.front()).y - 1, doc.find(h).y) << h;
     }
     for (std::size_t k = 1; k < headings.size(); ++k)
         EXPECT_LT(doc.find(headings[k - 1]).y, doc.find(headings[k]).y) << headings[k];
