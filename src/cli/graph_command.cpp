@@ -69,7 +69,9 @@ CommandSyntax graphSyntax(GraphQuery& q) {
     s.summary = "the graph window's picture of the test (PNG, SVG) or its printout (PDF), without "
                 "a display";
     s.notes = "Data types as for kvl table. --overlay lays another test over the graph, with its\n"
-              "own run or lap (its graph's run otherwise); it may be given several times.";
+              "own run or lap (its graph's run otherwise); it may be given several times.\n"
+              "--pdf writes the graph printout: a landscape page with the header, the chart,\n"
+              "the legend and the tests' comments (--width and --height size PNG and SVG only).";
     std::erase_if(s.options, [](const Option& o) { return reportOnly(o.name); });
     auto picture = [&q](std::string name, PictureKind kind) {
         return Option{name, "OUT", "write the picture as " + name.substr(2) + " to OUT", false,

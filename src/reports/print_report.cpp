@@ -294,6 +294,7 @@ breakTitle(const std::string& title, const std::function<bool(const std::string&
 
 bool printReport(PrintDocument& document, UserDialogs& dialogs, const ReportPrintout& report,
                  const PrintReportOptions& options) {
+    document.setOrientation(report.orientation);
     if (document.pageWidth() > document.pageHeight()) {
         const Answer a = dialogs.ask({kOrientationQuestion, "Stop Printing ?", Buttons::YesNoCancel,
                                       Icon::Question, Answer::Yes});

@@ -22,6 +22,8 @@ struct PrintSection {
 struct ReportPrintout {
     PrintHeading heading;
     int printerFont = 0; // the printer-font preference
+    // The orientation preference, applied before anything is measured.
+    PageOrientation orientation = PageOrientation::PrinterDefault;
     bool dynoType = false;
     ReportGrid grid;
     ReportHeaderBlocks blocks;

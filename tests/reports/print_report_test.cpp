@@ -132,6 +132,15 @@ TEST(ReportPrintout, AWidePageAsksFirstAndOnlyNoPrints) {
         EXPECT_EQ(answer != Answer::No, doc.texts.empty());
         EXPECT_TRUE(dialogs.done());
     }
+    // The landscape preference turns a portrait printer before the question.
+    ReportPrintout landscape = smallReport();
+    landscape.orientation = PageOrientation::Landscape;
+    RecordingPrintDocument doc(false);
+    ScriptedDialogs dialogs;
+    dialogs.expectExactly(question, Answer::No, "Stop Printing ?");
+    EXPECT_TRUE(printReport(doc, dialogs, landscape, {}));
+    EXPECT_FALSE(doc.orientationTooLate);
+    EXPECT_TRUE(dialogs.done());
 }
 
 TEST(ReportPrintout, ColumnWidthsFollowTheColumnCountAndAveraging) {
