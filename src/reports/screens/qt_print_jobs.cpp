@@ -89,9 +89,9 @@ QtPicture legendPicture(const GraphScreen& screen, bool patterns) {
 }
 
 bool printGraphWindow(PrintDocument& document, const GraphScreen& screen, const PainterChart& chart,
-                      GraphPrintout texts, PageOrientation orientation) {
+                      GraphPrintout texts, PageOrientation orientation, bool patterns) {
     const QtPicture chartDrawing = chartPicture(screen, chart);
-    const QtPicture legendDrawing = legendPicture(screen, false);
+    const QtPicture legendDrawing = legendPicture(screen, patterns);
     texts.chart = &chartDrawing;
     texts.legend = &legendDrawing;
     texts.keepProportions = false;

@@ -47,8 +47,9 @@ std::unique_ptr<QtPrintDocument> openPdf(const std::string& path, UserDialogs& d
 QtPicture chartPicture(const GraphScreen& screen, const PainterChart& chart);
 QtPicture legendPicture(const GraphScreen& screen, bool patterns);
 
-// The graph printout of the window's graph into a document.
+// The graph printout of the window's graph into a document; `patterns` for black-and-white
+// paper, where the legend shows the curves' line patterns.
 bool printGraphWindow(PrintDocument& document, const GraphScreen& screen, const PainterChart& chart,
-                      GraphPrintout texts, PageOrientation orientation);
+                      GraphPrintout texts, PageOrientation orientation, bool patterns = false);
 
 } // namespace kvl
