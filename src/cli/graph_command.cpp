@@ -5,6 +5,7 @@
 #include "cli/read_test.hpp"
 #include "graphs/graph_screen.hpp"
 #include "graphs/plot_types.hpp"
+#include "reports/print_files.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -65,9 +66,12 @@ GraphSettings graphSettingsOf(const GraphQuery& q) {
 CommandSyntax graphSyntax(GraphQuery& q) {
     CommandSyntax s = tableSyntax(q.table);
     s.name = "graph";
-    s.summary = "the graph window's picture of the test (PNG, SVG or PDF), without a display";
+    s.summary = "the graph window's picture of the test (PNG, SVG) or its printout (PDF), without "
+                "a display";
     s.notes = "Data types as for kvl table. --overlay lays another test over the graph, with its\n"
-              "own run or lap (its graph's run otherwise); it may be given several times.";
+              "own run or lap (its graph's run otherwise); it may be given several times.\n"
+              "--pdf writes the graph printout: a landscape page with the header, the chart,\n"
+              "the legend and the tests' comments (--width and --height size PNG and SVG only).";
     std::erase_if(s.options, [](const Option& o) { return reportOnly(o.name); });
     auto picture = [&q](std::string name, PictureKind kind) {
         return Option{name, "OUT", "write the picture as " + name.substr(2) + " to OUT", false,
@@ -132,8 +136,12 @@ int runGraphCommand(Workspace& ws, const std::vector<std::string>& args, std::os
     view.multipliers = !q.table.request.multipliersOff;
     view.multipleTests = !q.overlays.empty();
     view.addedTests = q.overlays;
+    // A PDF is the graph printout: the page with its header and the tests' comments.
+    view.printed.testComments = q.picture.kind == PictureKind::Pdf;
     GraphData data;
-    const bool written = exportGraph(ws, settings, view, q.picture, data);
+    const bool written = q.picture.kind == PictureKind::Pdf
+                             ? exportGraphPrintout(ws, settings, view, q.picture.path, data)
+                             : exportGraph(ws, settings, view, q.picture, data);
     if (!data.missing.empty() || data.curveCount() == 0) {
         err << "kvl graph: nothing was drawn: "
             << (data.missing.empty() ? "no data type could be computed"

@@ -1,6 +1,7 @@
 #include "cli/graph_command.hpp"
 
 #include "app/program_folder.hpp"
+#include "support/child_process.hpp"
 #include "support/examples.hpp"
 #include "support/temp_folder.hpp"
 #include "support/workspace_fixture.hpp"
@@ -77,7 +78,11 @@ TEST(GraphCommand, WritesEachKindOfPictureOfEveryApplicationType) {
         const std::string pdf = (f.home.path() / "graph.pdf").string();
         r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--pdf", pdf});
         ASSERT_EQ(0, r.status) << r.err;
-        EXPECT_EQ("%PDF", testing::readBytes(pdf).substr(0, 4));
+        // The PDF is the printout: the page's header over the chart.
+        const testing::RunResult text = testing::runProgram(PDFTOTEXT_PATH, {pdf, "-"});
+        EXPECT_NE(std::string::npos, text.out.find("Korvalog Analyzer v3.2")) << text.out;
+        EXPECT_NE(std::string::npos, text.out.find(std::string("Test File: ") + example.name))
+            << text.out;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "graphs/screens/graph_picture.hpp"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
 
@@ -74,14 +73,7 @@ bool writeGraphPicture(const GraphScreen& screen, const PainterChart& chart,
 
 bool exportGraph(Workspace& ws, GraphSettings& settings, GraphViewSettings& view,
                  const GraphExport& picture, GraphData& drawn) {
-    // Painting text needs an application object with a platform, but no display.
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "kvl";
-        static char* argv[] = {name, nullptr};
-        static QGuiApplication application(argc, argv);
-    }
+    ensurePaintingApplication();
     PainterChart chart;
     prepareGraphChart(chart);
     GraphScreen::Hooks hooks;

@@ -1,5 +1,6 @@
 #include "graphs/screens/picture_files.hpp"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -22,6 +23,15 @@ bool paintOn(QPaintDevice& device, QRect target,
 }
 
 } // namespace
+
+void ensurePaintingApplication() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kvl";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication application(argc, argv);
+}
 
 bool writePicture(const std::string& path, PictureKind kind, QSize pixels,
                   const std::function<void(QPainter&, QRect)>& paint) {

@@ -1,0 +1,137 @@
+#include "reports/screens/qt_print_jobs.hpp"
+
+#include "graphs/graph_screen.hpp"
+#include "graphs/screens/graph_picture.hpp"
+#include "graphs/screens/picture_files.hpp"
+#include "library/workspace.hpp"
+#include "platform/clock.hpp"
+#include "reports/print_pictures.hpp"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+
+namespace kvl {
+
+std::string pdfNotWrittenMessage(const std::string& path) {
+    return "The PDF file " + path + " could not be written.";
+}
+
+void pageSetup(QWidget* parent, PrintSettings& settings) {
+    QPrinter printer;
+    if (settings.orientation != PageOrientation::PrinterDefault)
+        printer.setPageOrientation(settings.orientation == PageOrientation::Landscape
+                                       ? QPageLayout::Landscape
+                                       : QPageLayout::Portrait);
+    QPageSetupDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted) return;
+    settings.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
+                               ? PageOrientation::Landscape
+                               : PageOrientation::Portrait;
+}
+
+std::unique_ptr<QPrinter> choosePrinter(QWidget* parent, UserDialogs& dialogs) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        dialogs.inform(kNoPrinterMessage, "Print", Icon::Information);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    }
+    QPrintDialog dialog(printer.get(), parent);
+    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    return printer;
+}
+
+std::unique_ptr<QPrinter> defaultPrinter(UserDialogs& dialogs) {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        dialogs.inform(kNoPrinterMessage, "Print", Icon::Information);
+        return nullptr;
+    }
+    return std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+}
+
+std::string printedOnMessage(const std::string& printer) {
+    return "Printed on " + printer + ".";
+}
+
+bool printWindow(QWidget& window, bool clientAreaOnly, UserDialogs& dialogs) {
+    const QtPicture picture = windowPicture(window, clientAreaOnly);
+    std::unique_ptr<QPrinter> printer = defaultPrinter(dialogs);
+    if (!printer) return false;
+    QtPrintDocument document(*printer);
+    if (!printPicture(document, picture)) return false;
+    dialogs.inform(printedOnMessage(document.printerName()), "Print");
+    return true;
+}
+
+std::unique_ptr<QtPrintDocument> openPdf(const std::string& path, UserDialogs& dialogs) {
+    ensurePaintingApplication();
+    std::unique_ptr<QtPrintDocument> document = QtPrintDocument::pdfFile(path);
+    if (!document) dialogs.inform(pdfNotWrittenMessage(path), "Print", Icon::Warning);
+    return document;
+}
+
+QtPicture chartPicture(const GraphScreen& screen, const PainterChart& chart) {
+    return QtPicture(QSizeF(800, 600), "chart", [&screen, &chart](QPainter& painter, QRectF area) {
+        const QRect target = area.toAlignedRect();
+        chart.render(painter, target);
+        drawChartMarks(screen, chart, painter, target, true);
+    });
+}
+
+QtPicture legendPicture(const GraphScreen& screen, bool patterns) {
+    return QtPicture(QSizeF(190, 600), "legend",
+                     [&screen, patterns](QPainter& painter, QRectF area) {
+                         LegendStyle style;
+                         style.printing = true;
+                         style.patterns = patterns;
+                         renderLegend(screen, painter, area.toAlignedRect(), style);
+                     });
+}
+
+bool printGraphWindow(PrintDocument& document, const GraphScreen& screen, const PainterChart& chart,
+                      GraphPrintout texts, PageOrientation orientation, bool patterns) {
+    const QtPicture chartDrawing = chartPicture(screen, chart);
+    const QtPicture legendDrawing = legendPicture(screen, patterns);
+    texts.chart = &chartDrawing;
+    texts.legend = &legendDrawing;
+    texts.keepProportions = false;
+    return printGraph(document, texts, orientation);
+}
+
+bool exportGraphPrintout(Workspace& ws, GraphSettings& settings, GraphViewSettings& view,
+                         const std::string& path, GraphData& drawn) {
+    ensurePaintingApplication();
+    PainterChart chart;
+    prepareGraphChart(chart);
+    GraphScreen::Hooks hooks;
+    hooks.introductions = false;
+    GraphScreen screen(ws, settings, view, chart, 0, hooks);
+    screen.build();
+    drawn = screen.data();
+    if (drawn.curveCount() == 0 || !drawn.missing.empty()) return false;
+    std::unique_ptr<QtPrintDocument> document = QtPrintDocument::pdfFile(path);
+    if (!document) return false;
+    GraphPrintout texts;
+    texts.heading = printHeadingFor(ws.current, ws.preferences, makeSystemClock()->now());
+    texts.printerFont = ws.preferences[pref::PrinterFont];
+    texts.options = view.printed;
+    for (std::size_t k = 0; k < drawn.overlays.size(); ++k) {
+        OverlayNotes notes;
+        notes.label = drawn.overlays[k].label;
+        notes.comment = k == 0 ? ws.current.texts.testComments
+                        : k - 1 < view.printed.overlayComments.size()
+                            ? view.printed.overlayComments[k - 1]
+                            : std::string();
+        texts.overlays.push_back(std::move(notes));
+    }
+    return printGraphWindow(*document, screen, chart, std::move(texts), PageOrientation::Landscape);
+}
+
+bool printReportToPdf(const std::string& path, const ReportPrintout& report,
+                      const PrintReportOptions& options, UserDialogs& dialogs) {
+    std::unique_ptr<QtPrintDocument> document = openPdf(path, dialogs);
+    if (!document) return false;
+    return printReport(*document, dialogs, report, options);
+}
+
+} // namespace kvl
