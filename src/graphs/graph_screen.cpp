@@ -181,15 +181,29 @@ void GraphScreen::redraw() {
     chart_.setBackColour(back);
     chart_.setForegroundColour(foregroundColour(view_.back));
     for (int c = 0; c < chart_.curveCount(); ++c) {
-        const CurveLine line = curveLine(view_.weight, DrawTarget::Screen, c + 1);
+        const CurveLine line = curveLine(view_.weight, target_, c + 1);
         chart_.setCurveColour(c, colourOf(c));
         chart_.setCurveThickness(c, line.thickness);
         chart_.setCurvePattern(c, line.pattern);
     }
-    chart_.setPatternsOn(false);
+    chart_.setPatternsOn(target_ == DrawTarget::BlackAndWhitePrint);
     applyScales();
     chart_.setGrid(view_.grid);
     chart_.draw();
+}
+
+void GraphScreen::beginPrinting(DrawTarget target) {
+    if (target_ == DrawTarget::Screen) screenBack_ = view_.back;
+    target_ = target;
+    view_.back = BackColour::White;
+    redraw();
+}
+
+void GraphScreen::endPrinting() {
+    if (target_ == DrawTarget::Screen) return;
+    target_ = DrawTarget::Screen;
+    view_.back = screenBack_;
+    redraw();
 }
 
 AxisScale GraphScreen::fullScale(ChartAxis axis) const {

@@ -37,6 +37,7 @@ struct GraphViewSettings {
     bool multipliers = true;
     double shiftStep = 0.1;
     bool zoomExplained = false; // the zoom instructions are shown once a run
+    bool dotMatrix = false;
     bool multipleTests = false;
     // Tests added with "Add Test", drawn after the history's marked tests; without runs of
     // their own they show the graph's run.
@@ -141,6 +142,9 @@ enum class GraphViewAction {
     ShowTitles,   // the title editor (titlesScreen()), then repaint
     ShowComments, // the comments screen (commentsScreen()), then repaint
     ShowHelp,
+    PrintColour,     // the graph printout (beginPrinting / endPrinting around it)
+    PrintBlackWhite, // the same with line patterns
+    PageSetup,       // the page setup with the remembered orientation
     Close
 };
 
@@ -177,6 +181,10 @@ class GraphScreen {
     void build();
     // Draws again with the current scales and styles, without computing.
     void redraw();
+    // The printout draws on white paper (with line patterns on black and white); ending it draws
+    // for the screen again with the window's own back colour.
+    void beginPrinting(DrawTarget target);
+    void endPrinting();
 
     const GraphData& data() const { return data_; }
     int overlayCount() const;
@@ -282,6 +290,8 @@ class GraphScreen {
     ChartArea& chart_;
     int sectionRow_;
     Hooks hooks_;
+    DrawTarget target_ = DrawTarget::Screen;
+    BackColour screenBack_ = BackColour::Black; // while printing
     PlotTypeTable types_;
     GraphData data_;
     bool built_ = false;

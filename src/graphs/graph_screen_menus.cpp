@@ -20,7 +20,8 @@ std::vector<GraphMenuEntry> GraphScreen::menus() const {
         {file, "", "Print Color (solid lines)", "", C::PrintColour},
         {file, "", "Print Black && White (dashed lines)", "", C::PrintBlackWhite},
         {file, "", "Windows Print Options", "", C::PrintOptions},
-        {file, "", "Using Dot Matrix Printer", "", C::DotMatrix},
+        {file, "", view_.dotMatrix ? "Not Using Dot Matrix Printer" : "Using Dot Matrix Printer",
+         "", C::DotMatrix},
         {file, "", "Exit", "", C::Exit},
         {format, "", "Save/Open/Edit Current Format", "F3", C::Formats},
         {format, "", "Data To Graph (graph type)", "", C::DataToGraph},
@@ -256,8 +257,17 @@ GraphViewAction GraphScreen::run(GraphCommand command, bool shift) {
         return A::ShowComments;
     case C::Help:
         return A::ShowHelp;
+    case C::PrintColour:
+        return A::PrintColour;
+    case C::PrintBlackWhite:
+        return A::PrintBlackWhite;
+    case C::PrintOptions:
+        return A::PageSetup;
+    case C::DotMatrix:
+        view_.dotMatrix = !view_.dotMatrix;
+        return A::None;
     default:
-        // Printing, the track map and the log book come with their own screens.
+        // The track map and the log book come with their own screens.
         ws_.dialogs.inform(kNotYetAvailable);
         return A::None;
     }

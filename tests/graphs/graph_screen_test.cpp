@@ -317,6 +317,28 @@ TEST(GraphScreen, UserColoursAndEditedTitlesReachChartAndLegend) {
     EXPECT_EQ(" 2 Graph Data Sets  ", s.commentsScreen().caption());
 }
 
+// Paper is white whatever the window shows, and black-and-white paper tells curves apart by their
+// line patterns; the window draws as before once the printout is done.
+TEST(GraphScreen, PrintingDrawsForPaperAndThenForTheScreenAgain) {
+    GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
+    g.engineByTime("1, 2");
+    g.screen().build();
+    GraphScreen& s = g.screen();
+    ASSERT_EQ(2, s.data().curveCount());
+    const int screenColour = g.chart.state().curves[1].colour;
+    EXPECT_EQ(GraphViewAction::PrintBlackWhite, s.run(GraphCommand::PrintBlackWhite));
+    s.beginPrinting(DrawTarget::BlackAndWhitePrint);
+    EXPECT_EQ(static_cast<int>(BackColour::White), g.chart.state().back);
+    EXPECT_TRUE(g.chart.state().patternsOn);
+    EXPECT_NE(g.chart.state().curves[0].pattern, g.chart.state().curves[1].pattern);
+    EXPECT_EQ(BackColour::White, g.view.back); // the legend is drawn for the same paper
+    s.endPrinting();
+    EXPECT_EQ(static_cast<int>(BackColour::Black), g.chart.state().back);
+    EXPECT_FALSE(g.chart.state().patternsOn);
+    EXPECT_EQ(screenColour, g.chart.state().curves[1].colour);
+    EXPECT_EQ(BackColour::Black, g.view.back);
+}
+
 TEST(GraphScreen, MultipleTestsWithNothingPickedSaysSo) {
     GraphFixture g("KV1 Quarter Mile", ApplicationType::DragRacing);
     g.settings.xAxis = XAxis::Time;

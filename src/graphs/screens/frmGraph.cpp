@@ -239,6 +239,13 @@ void frmGraph::act(GraphViewAction action) {
     case GraphViewAction::ShowHelp:
         if (hooks_.help) hooks_.help();
         break;
+    case GraphViewAction::PrintColour:
+    case GraphViewAction::PrintBlackWhite:
+        print(action == GraphViewAction::PrintBlackWhite);
+        break;
+    case GraphViewAction::PageSetup:
+        if (hooks_.pageSetup) hooks_.pageSetup();
+        break;
     case GraphViewAction::Close:
         accept();
         break;
@@ -246,6 +253,19 @@ void frmGraph::act(GraphViewAction action) {
     case GraphViewAction::Repaint:
         break;
     }
+}
+
+void frmGraph::print(bool patterns) {
+    if (!hooks_.print) {
+        ws_.dialogs.inform(kNotYetAvailable);
+        return;
+    }
+    {
+        const BusyPointer busy(true);
+        logic_.beginPrinting(patterns ? DrawTarget::BlackAndWhitePrint : DrawTarget::ColourPrint);
+    }
+    hooks_.print(logic_, chart_, patterns);
+    logic_.endPrinting();
 }
 
 void frmGraph::editTitles(QWidget* over) {

@@ -23,6 +23,10 @@ struct GraphWindowHooks {
     std::function<bool()> dataToGraph;
     // The help window at the Graph Screen's topic.
     std::function<void()> help;
+    // The graph printout of the window's graph, drawn for paper (line patterns when asked).
+    std::function<void(const GraphScreen& screen, const PainterChart& chart, bool patterns)> print;
+    // The page setup with the remembered orientation.
+    std::function<void()> pageSetup;
 };
 
 // The Graph Screen's window: its menus and toolbar, the chart with the cursors and the mouse, and
@@ -53,6 +57,7 @@ class frmGraph : public QDialog {
     void act(GraphViewAction action);
     // The title editor over `over` (the graph window or the comments screen).
     void editTitles(QWidget* over);
+    void print(bool patterns);
     void pickTest();
     void showHistory();
 
