@@ -10,6 +10,7 @@
 #include "platform/launcher.hpp"
 #include "platform/qt/qt_dialogs.hpp"
 #include "platform/qt/qt_event_pump.hpp"
+#include "reports/screens/qt_print_jobs.hpp"
 
 #include <QApplication>
 #include <QIcon>
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
     kvl::frmMain window(program);
     window.logic().setLauncher(launcher.get());
     qtDialogs.setParent(&window);
+    qtDialogs.setDocumentPrinter(
+        [&program](const std::string& title, const std::string& text, QWidget* over) {
+            kvl::printTextWindow(over, program.workspace, title, text, program.dialogs);
+        });
     libraryScreens.setParent(&window);
     infoTips.setParent(&window);
     window.start();

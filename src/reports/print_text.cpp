@@ -2,12 +2,29 @@
 
 #include "reports/print_fonts.hpp"
 
+#include <algorithm>
+
 namespace kvl {
 namespace {
 
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
+}
+
+// A text without a page list is divided at the lines that fit below the header, so nothing runs
+// off the paper.
+std::vector<std::size_t> fittedPageStarts(const std::string& text, std::size_t linesPerPage) {
+    std::vector<std::size_t> starts{0};
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\n' || at + 1 == text.size()) continue;
+        if (++lines == linesPerPage) {
+            starts.push_back(at + 1);
+            lines = 0;
+        }
+    }
+    return starts;
 }
 
 } // namespace
@@ -26,14 +43,22 @@ std::array<std::string, 3> textDocumentHeader(const TextDocumentPrintout& d, int
 
 bool printTextDocument(PrintDocument& document, const TextDocumentPrintout& d) {
     const PrintFont font{chooseFixedFont(document.fontFamilies()), 10, false};
+    document.setFont(font);
+    constexpr double kTop = 0.04, kBottom = 0.95;
+    constexpr int kHeaderLines = 4;
     std::vector<std::size_t> starts = d.pageStarts;
-    if (starts.empty() || starts.front() != 0) starts.insert(starts.begin(), 0);
+    if (starts.empty()) {
+        const double lines = document.pageHeight() * (kBottom - kTop) / document.lineHeight();
+        starts =
+            fittedPageStarts(d.text, static_cast<std::size_t>(std::max(1.0, lines - kHeaderLines)));
+    }
+    if (starts.front() != 0) starts.insert(starts.begin(), 0);
     const int pages = static_cast<int>(starts.size());
     PageWriter writer(
         document,
         [&](PageWriter& p) {
             document.setFont(font);
-            p.y = document.pageHeight() * 0.04;
+            p.y = document.pageHeight() * kTop;
             for (const std::string& l : textDocumentHeader(d, p.page(), pages))
                 p.line(document.pageWidth() * 0.06, l);
             p.y += document.lineHeight();

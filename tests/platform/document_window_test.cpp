@@ -39,5 +39,25 @@ TEST(DocumentWindow, ShowsTheTextReadOnlyInAWindowThatFitsTheScreen) {
     EXPECT_EQ(QDialog::Rejected, window.result());
 }
 
+// Print appears only when the program can print, and hands over the document as shown.
+TEST(DocumentWindow, PrintHandsTheDocumentToThePrinter) {
+    EXPECT_EQ(nullptr, DocumentWindow("plain", "text").findChild<QPushButton*>("print"));
+    std::string printedTitle, printedText;
+    QWidget* printedOver = nullptr;
+    DocumentWindow window("Correlation Results", "r = 0.950\r\n", nullptr,
+                          [&](const std::string& title, const std::string& text, QWidget* over) {
+                              printedTitle = title;
+                              printedText = text;
+                              printedOver = over;
+                          });
+    auto* print = window.findChild<QPushButton*>("print");
+    ASSERT_NE(nullptr, print);
+    EXPECT_EQ("Print", print->text().toStdString());
+    print->click();
+    EXPECT_EQ("Correlation Results", printedTitle);
+    EXPECT_EQ("r = 0.950\r\n", printedText);
+    EXPECT_EQ(&window, printedOver);
+}
+
 } // namespace
 } // namespace kvl

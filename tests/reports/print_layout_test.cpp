@@ -205,6 +205,23 @@ TEST(TextDocumentPrintout, EachPageHasTheThreeHeaderLinesAndItsSlice) {
     ASSERT_TRUE(printTextDocument(whole, d));
     EXPECT_EQ(1, whole.pages());
     EXPECT_NE(std::string::npos, whole.textsOf(1)[2].find("Page 1 of 1"));
+
+    // A long text without a page list goes on as many pages as its lines need, none lost.
+    d.text.clear();
+    for (int k = 1; k <= 200; ++k)
+        d.text += "line " + std::to_string(k) + "\n";
+    RecordingPrintDocument longText;
+    ASSERT_TRUE(printTextDocument(longText, d));
+    ASSERT_GT(longText.pages(), 1);
+    std::vector<std::string> printed;
+    for (int page = 1; page <= longText.pages(); ++page) {
+        const auto texts = longText.textsOf(page);
+        EXPECT_NE(std::string::npos, texts[2].find("Page " + std::to_string(page) + " of " +
+                                                   std::to_string(longText.pages())));
+        printed.insert(printed.end(), texts.begin() + 3, texts.end());
+    }
+    ASSERT_EQ(200u, printed.size());
+    EXPECT_EQ("line 200", printed.back());
 }
 
 TEST(MainScreenPrintout, HeaderGraphAndRunTable) {

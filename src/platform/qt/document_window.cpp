@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -19,7 +20,8 @@ constexpr int kColumns = 96, kLines = 40;
 
 } // namespace
 
-DocumentWindow::DocumentWindow(const std::string& title, const std::string& text, QWidget* parent)
+DocumentWindow::DocumentWindow(const std::string& title, const std::string& text, QWidget* parent,
+                               Printer print)
     : QDialog(parent), view_(new QPlainTextEdit(this)) {
     setWindowTitle(q(title));
     // Plain text lines its columns up with blanks, so it keeps a fixed-width font.
@@ -30,6 +32,13 @@ DocumentWindow::DocumentWindow(const std::string& title, const std::string& text
     view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    if (print) {
+        QPushButton* printButton =
+            buttons->addButton(QStringLiteral("Print"), QDialogButtonBox::ActionRole);
+        printButton->setObjectName(QStringLiteral("print"));
+        connect(printButton, &QPushButton::clicked, this,
+                [this, title, text, print] { print(title, text, this); });
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(view_);
     layout->addWidget(buttons);

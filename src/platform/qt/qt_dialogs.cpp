@@ -119,7 +119,7 @@ std::optional<std::string> QtDialogs::chooseFolder(const std::string& title,
 }
 
 bool QtDialogs::showDocument(const std::string& title, const std::string& text) {
-    DocumentWindow window(title, text, parent_);
+    DocumentWindow window(title, text, parent_, printDocument_);
     window.exec();
     return true;
 }

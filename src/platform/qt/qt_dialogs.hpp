@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/qt/document_window.hpp"
 #include "platform/user_dialogs.hpp"
-
-class QWidget;
 
 namespace kvl {
 
@@ -11,6 +10,8 @@ class QtDialogs final : public UserDialogs {
   public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void setParent(QWidget* parent) { parent_ = parent; }
+    // Documents get a "Print" button once the program can print them.
+    void setDocumentPrinter(DocumentWindow::Printer print) { printDocument_ = std::move(print); }
 
     Answer ask(const Message& message) override;
     std::optional<std::string> input(const std::string& prompt, const std::string& title,
@@ -24,6 +25,7 @@ class QtDialogs final : public UserDialogs {
 
   private:
     QWidget* parent_;
+    DocumentWindow::Printer printDocument_;
 };
 
 } // namespace kvl

@@ -6,6 +6,7 @@
 #include "library/workspace.hpp"
 #include "platform/clock.hpp"
 #include "reports/print_pictures.hpp"
+#include "reports/print_text.hpp"
 
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -55,12 +56,28 @@ std::string printedOnMessage(const std::string& printer) {
 
 bool printWindow(QWidget& window, bool clientAreaOnly, UserDialogs& dialogs) {
     const QtPicture picture = windowPicture(window, clientAreaOnly);
-    std::unique_ptr<QPrinter> printer = defaultPrinter(dialogs);
+    // Without a printer the print dialog still saves the picture as PDF.
+    const bool straight = !QPrinterInfo::availablePrinters().isEmpty();
+    std::unique_ptr<QPrinter> printer =
+        straight ? defaultPrinter(dialogs) : choosePrinter(&window, dialogs);
     if (!printer) return false;
     QtPrintDocument document(*printer);
     if (!printPicture(document, picture)) return false;
-    dialogs.inform(printedOnMessage(document.printerName()), "Print");
+    if (straight) dialogs.inform(printedOnMessage(document.printerName()), "Print");
     return true;
+}
+
+bool printTextWindow(QWidget* over, const Workspace& ws, const std::string& title,
+                     const std::string& text, UserDialogs& dialogs) {
+    std::unique_ptr<QPrinter> printer = choosePrinter(over, dialogs);
+    if (!printer) return false;
+    QtPrintDocument document(*printer);
+    TextDocumentPrintout printout;
+    printout.heading = printHeadingFor(ws.current, ws.preferences, makeSystemClock()->now());
+    printout.printerFont = ws.preferences[pref::PrinterFont];
+    printout.title = title;
+    printout.text = text;
+    return printTextDocument(document, printout);
 }
 
 std::unique_ptr<QtPrintDocument> openPdf(const std::string& path, UserDialogs& dialogs) {

@@ -17,6 +17,7 @@ class QWidget;
 namespace kvl {
 
 class GraphScreen;
+struct Workspace;
 class PainterChart;
 
 inline constexpr const char* kNoPrinterMessage =
@@ -37,8 +38,14 @@ std::unique_ptr<QPrinter> defaultPrinter(UserDialogs& dialogs);
 // What such a command says once it has printed.
 std::string printedOnMessage(const std::string& printer);
 
-// A window's picture fitted to a page of the default printer (the windows' "Print" commands).
+// A window's picture fitted to a page of the default printer (the windows' "Print" commands);
+// without a printer, through the print dialog, which saves it as PDF.
 bool printWindow(QWidget& window, bool clientAreaOnly, UserDialogs& dialogs);
+
+// A document window's text (the "Analysis Report" texts, correlation results) through the print
+// dialog, with the test's header on each page.
+bool printTextWindow(QWidget* over, const Workspace& ws, const std::string& title,
+                     const std::string& text, UserDialogs& dialogs);
 
 // A PDF document, or nothing after telling the user the file cannot be written.
 std::unique_ptr<QtPrintDocument> openPdf(const std::string& path, UserDialogs& dialogs);
