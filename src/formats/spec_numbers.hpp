@@ -15,7 +15,7 @@ inline constexpr int RecordingSegments = 6;
 
 namespace engine_spec {
 inline constexpr int Bore = 1, Cylinders = 2, Stroke = 3, CrankWeight = 8, FlywheelWeight = 10,
-                     FlywheelDiameter = 11, EngineNumber = 24;
+                     FlywheelDiameter = 11, EngineNumber = 24, Customer = 40;
 }
 
 // Test conditions. Some entries mean different things in the application types; the name says

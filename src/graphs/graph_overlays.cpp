@@ -241,8 +241,7 @@ GraphData computeGraph(Workspace& ws, const GraphSettings& settings, const PlotT
         const std::string name = std::filesystem::path(source.current.testPath).filename().string();
         overlay.label = runDescription(source, table.runNumber) + "   " + name;
         overlay.comments = source.current.texts.testComments;
-        overlay.correctionFactors =
-            correctionFactorText(computeWeatherFrom(source, WeatherSource::CurrentTest));
+        overlay.correctionFactors = testCorrectionText(source);
         std::string yTitle;
         overlay.curves = data.histogram
                              ? histogramCurves(table, settings, source.current, data, yTitle)

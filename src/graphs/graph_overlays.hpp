@@ -51,7 +51,7 @@ struct GraphOverlay {
     // test's name.
     std::string label;
     std::string comments;           // the test's comment text
-    std::string correctionFactors;  // such as "Corr. Factor 1.023"
+    std::string correctionFactors;  // testCorrectionText
     double shift = 0;               // seconds, for time alignment
     std::vector<GraphCurve> curves; // one per data type, in list order
 };

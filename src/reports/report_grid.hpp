@@ -1,9 +1,12 @@
 #pragma once
 // A report as the Report Screen's grid shows it and the printout prints it: row 0 holds the
-// headings, column 0 the x column, every cell a text.
+// headings, column 0 the x column, every cell a text. Numbers are kept as numbers and formatted
+// when a cell is read, so a report of every sample costs a double per cell, not a string.
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kvl {
@@ -11,23 +14,70 @@ namespace kvl {
 // The four text blocks above a report's grid; the lines of a block are separated by "\n".
 using ReportHeaderBlocks = std::array<std::string, 4>;
 
+// How a number of the grid reads: a digit-placeholder pattern ("#######.00"), or the clock form
+// of a time column (45.50, 1:15.25, 1:2:05.00).
+struct CellFormat {
+    std::string pattern = "#######.00";
+    bool clock = false;
+
+    std::string text(double value) const;
+};
+
+// Seconds as minutes and hours only where needed: 45.50, 1:15.25, 1:2:05.00.
+std::string clockText(double seconds);
+
 class ReportGrid {
   public:
     ReportGrid() = default;
     // A grid of the given texts, [row][column]; short rows read as blank cells.
     static ReportGrid fromCells(std::vector<std::vector<std::string>> rows);
 
-    int rowCount() const { return static_cast<int>(cells_.size()); }
+    int rowCount() const { return rows_; }
     int columnCount() const { return columns_; }
     // Blank outside the grid.
     std::string cell(int row, int column) const;
+
+    // Grows the grid to at least this size.
+    void resize(int rows, int columns);
+    // A text cell; it hides any number under it.
+    void setText(int row, int column, std::string text);
+    // Numbers of a column from `firstRow` down, formatted on reading; NaN reads blank. Rows from
+    // `markedFrom` to `markedTo` (inclusive) read with `mark` after the number.
+    struct Numbers {
+        int firstRow = 1;
+        std::vector<double> values;
+        CellFormat format;
+        std::string mark;
+        int markedFrom = 0, markedTo = -1;
+    };
+    void setNumbers(int column, Numbers numbers);
+    void setNumbers(int column, int firstRow, std::vector<double> values, CellFormat format = {}) {
+        Numbers n;
+        n.firstRow = firstRow;
+        n.values = std::move(values);
+        n.format = std::move(format);
+        setNumbers(column, std::move(n));
+    }
+    // The number a cell was built from, even when a text (" Pk") replaced its reading; NaN when
+    // it holds none.
+    double number(int row, int column) const;
+    bool hasText(int row, int column) const { return texts_.contains(key(row, column)); }
+    // Copies `count` cells of a column of `from`, numbers as numbers and texts as texts.
+    void copyColumn(const ReportGrid& from, int fromColumn, int fromRow, int count, int column,
+                    int row);
 
     // An averaging report (its range label contains "Aver"): the printout's first column is wider.
     bool averaging = false;
 
   private:
-    std::vector<std::vector<std::string>> cells_;
-    int columns_ = 0;
+    const Numbers* numbersAt(int row, int column) const;
+    static std::int64_t key(int row, int column) {
+        return static_cast<std::int64_t>(row) << 32 | static_cast<std::uint32_t>(column);
+    }
+
+    int rows_ = 0, columns_ = 0;
+    std::unordered_map<std::int64_t, std::string> texts_;
+    std::vector<std::vector<Numbers>> numbers_; // per column, its runs of numbers
 };
 
 } // namespace kvl
