@@ -96,4 +96,8 @@ void applyAutomaticMultipliers(GraphData& data);
 // A curve's legend label: its name, and " x " and the multiplier when it is not 1.
 std::string curveLabel(const GraphCurve& curve, bool withMultiplier);
 
+// Reads another test at `path` into `other` (a copy of the workspace) for drawing or reporting
+// beside the current one; false when it or its raw data cannot be read.
+bool readOverlayTest(Workspace& other, const std::string& path);
+
 } // namespace kvl

@@ -66,8 +66,8 @@ TEST(SingleTestReport, DataColumnsTakeTheirFormatFromTheirHeading) {
         {"Gear#", "1235"},        {"Vehicle MPH", "1234.57"}, {"Corr HP (Wt)", "1234.6"},
     };
     for (const auto& c : cases) {
-        const auto r =
-            buildSingleTestReport(reportTable("RPM", 3000, 100, {{c.heading, {1234.5678, 5000}}}), o);
+        const auto r = buildSingleTestReport(
+            reportTable("RPM", 3000, 100, {{c.heading, {1234.5678, 5000}}}), o);
         EXPECT_EQ(c.text, r.grid.cell(1, 1)) << c.heading;
         EXPECT_EQ("RPM", r.grid.cell(0, 0));
         EXPECT_EQ("3000", r.grid.cell(1, 0));

@@ -1,0 +1,52 @@
+#pragma once
+// Make Report: the table the calculation menu asked for, computed for the current test (and for
+// the tests flagged in the history log when several are compared), shaped into what the Report
+// Screen shows.
+
+#include "graphs/calc_menu_screen.hpp"
+#include "reports/report_compare.hpp"
+#include "reports/report_grid.hpp"
+#include "reports/report_single.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kvl {
+
+struct Workspace;
+
+struct ReportTestComments {
+    std::string heading; // the file name and run, for several tests
+    std::string comments;
+};
+
+struct ShownReport {
+    ReportGrid grid;
+    ReportHeaderBlocks header{};
+    std::vector<ReportTestComments> tests; // the current test first
+    bool multiple = false;
+    bool lapSummary = false; // correlation with lap time is offered
+};
+
+// The options of the single-test grid that the request and the program's preferences give.
+SingleReportOptions singleReportOptions(const Workspace& ws, const ReportRequest& request);
+
+// The current test's report; nothing when the calculation was abandoned (the user was told).
+std::optional<ShownReport> makeSingleReport(Workspace& ws, const ReportRequest& request);
+
+struct OtherTest {
+    std::string path;
+    int runNumber = 0;
+};
+
+// The tests flagged in the history log, in its order, with their run numbers.
+std::vector<OtherTest> flaggedHistoryTests(const Workspace& ws);
+
+// The current test and up to six others side by side, each written to its comparison file in the
+// program folder. A test that cannot be read is told and skipped.
+std::optional<ShownReport> makeMultipleReport(Workspace& ws, const ReportRequest& request,
+                                              const std::vector<OtherTest>& others,
+                                              bool differences);
+
+} // namespace kvl
