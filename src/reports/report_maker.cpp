@@ -38,13 +38,8 @@ bool contains(const std::string& text, const char* part) {
     return text.find(part) != std::string::npos;
 }
 
-struct OneTest {
-    SingleTestReport report;
-    int runNumber = 0;
-};
-
 // One row per segment of the segment list, one column per lap: the lap's time over the segment.
-std::optional<OneTest> lapSegmentReport(Workspace& ws) {
+std::optional<TestReport> lapSegmentReport(Workspace& ws) {
     WithNotices<std::vector<double>> feet =
         readSegmentList(ws.current.specValue(section::RaceDetails, race_spec::SegmentList));
     showNotices(ws.dialogs, feet.notices);
@@ -61,22 +56,22 @@ std::optional<OneTest> lapSegmentReport(Workspace& ws) {
             times[s] = rows[s].observedDifference;
         grid.setNumbers(lap, 1, std::move(times), {"#######.000"});
     }
-    OneTest out;
+    TestReport out;
     out.report.grid = bestSegmentTable(grid);
     return out;
 }
 
-std::optional<OneTest> reportOfTest(Workspace& ws, const ReportRequest& request) {
+std::optional<TestReport> reportOfTest(Workspace& ws, const ReportRequest& request) {
     const SingleReportOptions options = singleReportOptions(ws, request);
     if (options.shape == ReportShape::LapSegments) return lapSegmentReport(ws);
     OutputTable table;
     if (!computeReportTable(ws, request, table)) return std::nullopt;
-    OneTest out{buildSingleTestReport(table, options), table.runNumber};
+    TestReport out{buildSingleTestReport(table, options), table.runNumber};
     showNotices(ws.dialogs, out.report.notices);
     return out;
 }
 
-ReportHeaderBlocks headerOf(const Workspace& ws, const OneTest& test, const ReportRequest& r) {
+ReportHeaderBlocks headerOf(const Workspace& ws, const TestReport& test, const ReportRequest& r) {
     const bool lapSummary = singleReportOptions(ws, r).shape == ReportShape::LapSummary;
     return reportHeaderBlocks(reportHeaderFacts(ws, test.runNumber, test.report, lapSummary));
 }
@@ -105,7 +100,7 @@ SingleReportOptions singleReportOptions(const Workspace& ws, const ReportRequest
 }
 
 std::optional<ShownReport> makeSingleReport(Workspace& ws, const ReportRequest& request) {
-    std::optional<OneTest> test = reportOfTest(ws, request);
+    std::optional<TestReport> test = reportOfTest(ws, request);
     if (!test) return std::nullopt;
     ShownReport shown;
     shown.header = headerOf(ws, *test, request);
@@ -125,18 +120,13 @@ std::vector<OtherTest> flaggedHistoryTests(const Workspace& ws) {
     return tests;
 }
 
-std::optional<ShownReport> makeMultipleReport(Workspace& ws, const ReportRequest& request,
-                                              const std::vector<OtherTest>& others,
-                                              bool differences) {
+ShownReport compareTests(Workspace& ws, TestReport current, const std::vector<OtherTest>& others,
+                         bool differences, const TestReportMaker& make) {
     const bool laps = ws.appType == ApplicationType::RoadRacing;
-    std::optional<OneTest> current = reportOfTest(ws, request);
-    if (!current) return std::nullopt;
     ShownReport shown;
     shown.multiple = true;
-    shown.header = headerOf(ws, *current, request);
-
     std::vector<ComparedTest> compared;
-    auto add = [&](Workspace& source, OneTest& test) {
+    auto add = [&](Workspace& source, TestReport& test) {
         const int k = static_cast<int>(compared.size());
         const std::string name = source.current.testFileName();
         ComparedTest c{comparedTestHeading(name, laps, test.runNumber), std::move(test.report.grid),
@@ -149,27 +139,41 @@ std::optional<ShownReport> makeMultipleReport(Workspace& ws, const ReportRequest
         shown.tests.push_back({c.heading, source.current.texts.testComments});
         compared.push_back(std::move(c));
     };
-    add(ws, *current);
+    add(ws, current);
     for (const OtherTest& other : others) {
         if (static_cast<int>(compared.size()) >= kMaxComparedTests) break;
-        Workspace copy(ws);
-        copy.saveProgramSettings = nullptr; // a compared test never changes the program's state
         // A test that has moved is told here; one that cannot be read, by its reader.
         std::error_code error;
         if (!std::filesystem::is_regular_file(other.path, error)) {
             ws.dialogs.inform("This test was not found for reporting:\n\n    " + other.path);
             continue;
         }
+        Workspace copy(ws);
+        copy.saveProgramSettings = nullptr; // a compared test never changes the program's state
         if (!readOverlayTest(copy, other.path)) continue;
-        ReportRequest asked = request;
-        asked.settings.values[report_input::Run] = std::to_string(other.runNumber);
-        if (std::optional<OneTest> test = reportOfTest(copy, asked)) add(copy, *test);
+        if (std::optional<TestReport> test = make(copy, other.runNumber)) add(copy, *test);
     }
-    const SingleReportOptions options = singleReportOptions(ws, request);
-    double increment = 0;
-    if (options.shape == ReportShape::Increments && compared.front().grid.cell(0, 0) == "Seconds")
-        increment = compared.front().grid.number(2, 0) - compared.front().grid.number(1, 0);
-    shown.grid = combineReports(compared, differences, std::isfinite(increment) ? increment : 0);
+    // Time reports line the tests up by their first time.
+    const ReportGrid& first = compared.front().grid;
+    const double increment = first.number(2, 0) - first.number(1, 0);
+    const bool aligned = first.cell(0, 0) == "Seconds" && std::isfinite(increment);
+    shown.grid = combineReports(compared, differences, aligned ? increment : 0);
+    return shown;
+}
+
+std::optional<ShownReport> makeMultipleReport(Workspace& ws, const ReportRequest& request,
+                                              const std::vector<OtherTest>& others,
+                                              bool differences) {
+    std::optional<TestReport> current = reportOfTest(ws, request);
+    if (!current) return std::nullopt;
+    const ReportHeaderBlocks header = headerOf(ws, *current, request);
+    ShownReport shown = compareTests(
+        ws, std::move(*current), others, differences, [&request](Workspace& test, int runNumber) {
+            ReportRequest asked = request;
+            asked.settings.values[report_input::Run] = std::to_string(runNumber);
+            return reportOfTest(test, asked);
+        });
+    shown.header = header;
     return shown;
 }
 

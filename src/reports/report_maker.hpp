@@ -8,6 +8,7 @@
 #include "reports/report_grid.hpp"
 #include "reports/report_single.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,21 @@ struct OtherTest {
 
 // The tests flagged in the history log, in its order, with their run numbers.
 std::vector<OtherTest> flaggedHistoryTests(const Workspace& ws);
+
+// One test's report and the run (or lap) it is of.
+struct TestReport {
+    SingleTestReport report;
+    int runNumber = 0;
+};
+
+// Computes the report of the test a workspace holds, for a run of it (0: the run asked for).
+using TestReportMaker = std::function<std::optional<TestReport>(Workspace&, int runNumber)>;
+
+// The current test's report and up to six other tests' side by side (without header blocks),
+// each test's grid written to its comparison file in the program folder. A test that cannot be
+// read is told and skipped.
+ShownReport compareTests(Workspace& ws, TestReport current, const std::vector<OtherTest>& others,
+                         bool differences, const TestReportMaker& make);
 
 // The current test and up to six others side by side, each written to its comparison file in the
 // program folder. A test that cannot be read is told and skipped.
