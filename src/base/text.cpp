@@ -188,40 +188,51 @@ std::string signedText(double value) {
 }
 
 std::string formatNumber(double value, std::string_view format) {
-    if (!std::isfinite(value)) value = 0.0;
+    return NumberFormat(format).text(value);
+}
+
+NumberFormat::NumberFormat(std::string_view format) {
     std::size_t point = format.find('.');
     std::string_view integerPart = format.substr(0, point);
     std::string_view fractionPart =
         point == std::string_view::npos ? std::string_view{} : format.substr(point + 1);
-    int maxDecimals = 0, minDecimals = 0, minIntegerDigits = 0;
     for (std::size_t i = 0; i < fractionPart.size(); ++i) {
         if (fractionPart[i] == '0')
-            minDecimals = static_cast<int>(i) + 1, ++maxDecimals;
+            minDecimals_ = static_cast<int>(i) + 1, ++maxDecimals_;
         else if (fractionPart[i] == '#')
-            ++maxDecimals;
+            ++maxDecimals_;
     }
     for (char c : integerPart)
-        if (c == '0') ++minIntegerDigits;
+        if (c == '0') ++minIntegerDigits_;
+}
 
+void NumberFormat::append(std::string& out, double value) const {
+    if (!std::isfinite(value)) value = 0.0;
+    // Fixed notation rounds exactly, as printf's "%.*f" does; the largest double has 309 digits.
     std::array<char, 512> buf{};
-    std::snprintf(buf.data(), buf.size(), "%.*f", maxDecimals, std::fabs(value));
-    std::string digits(buf.data());
-    std::string whole = digits.substr(0, digits.find('.'));
-    std::string fraction =
-        digits.find('.') == std::string::npos ? "" : digits.substr(digits.find('.') + 1);
-    while (static_cast<int>(fraction.size()) > minDecimals && !fraction.empty() &&
+    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                    std::chars_format::fixed, maxDecimals_)
+                          .ptr;
+    std::string_view digits(buf.data(), static_cast<std::size_t>(end - buf.data()));
+    const std::size_t dot = digits.find('.');
+    std::string_view whole = digits.substr(0, dot);
+    std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view{} : digits.substr(dot + 1);
+    while (static_cast<int>(fraction.size()) > minDecimals_ && !fraction.empty() &&
            fraction.back() == '0')
-        fraction.pop_back();
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    if (static_cast<int>(whole.size()) < minIntegerDigits)
-        whole = std::string(static_cast<std::size_t>(minIntegerDigits) - whole.size(), '0') + whole;
+        fraction.remove_suffix(1);
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
 
-    bool allZero = whole.find_first_not_of('0') == std::string::npos &&
-                   fraction.find_first_not_of('0') == std::string::npos;
-    std::string out = (value < 0 && !allZero) ? "-" : "";
+    const bool allZero = whole.find_first_not_of('0') == std::string_view::npos &&
+                         fraction.find_first_not_of('0') == std::string_view::npos;
+    if (value < 0 && !allZero) out += '-';
+    if (static_cast<int>(whole.size()) < minIntegerDigits_)
+        out.append(static_cast<std::size_t>(minIntegerDigits_) - whole.size(), '0');
     out += whole;
-    if (!fraction.empty()) out += "." + fraction;
-    return out;
+    if (!fraction.empty()) {
+        out += '.';
+        out += fraction;
+    }
 }
 
 std::string trim(std::string_view text) {

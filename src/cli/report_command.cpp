@@ -13,7 +13,6 @@ namespace kvl {
 namespace {
 
 std::string quoted(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) return text;
     std::string q = "\"";
     for (char ch : text)
         q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
@@ -65,9 +64,18 @@ CommandSyntax reportSyntax(ReportQuery& q) {
 std::string reportCsv(const ReportGrid& grid) {
     std::string out;
     for (int r = 0; r < grid.rowCount(); ++r) {
-        for (int c = 0; c < grid.columnCount(); ++c)
-            out += (c ? "," : "") + quoted(grid.cell(r, c));
-        out += "\n";
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            if (c) out += ',';
+            const std::size_t start = out.size();
+            grid.appendCell(out, r, c);
+            // Only headings hold what needs quoting; numbers never do.
+            if (out.find_first_of(",\"\n", start) != std::string::npos) {
+                const std::string cell = out.substr(start);
+                out.resize(start);
+                out += quoted(cell);
+            }
+        }
+        out += '\n';
     }
     return out;
 }

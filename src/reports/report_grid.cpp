@@ -7,18 +7,28 @@
 
 namespace kvl {
 
-std::string clockText(double seconds) {
+void appendClockText(std::string& out, double seconds) {
+    static const NumberFormat kSeconds("00.00");
     // Whole hundredths first, so 59.999 rounds into the next minute rather than to "60.00".
     const double hundredths = std::round(seconds * 100);
-    if (hundredths < 6000) return formatNumber(hundredths / 100, "00.00");
+    if (hundredths < 6000) return kSeconds.append(out, hundredths / 100);
     const auto minutes = static_cast<long long>(std::floor(hundredths / 6000));
-    const std::string rest = formatNumber((hundredths - minutes * 6000.0) / 100, "00.00");
-    if (minutes < 60) return std::to_string(minutes) + ":" + rest;
-    return std::to_string(minutes / 60) + ":" + std::to_string(minutes % 60) + ":" + rest;
+    if (minutes >= 60) out += std::to_string(minutes / 60) + ":";
+    out += std::to_string(minutes < 60 ? minutes : minutes % 60) + ":";
+    kSeconds.append(out, (hundredths - static_cast<double>(minutes) * 6000) / 100);
 }
 
-std::string CellFormat::text(double value) const {
-    return clock ? clockText(value) : formatNumber(value, pattern);
+std::string clockText(double seconds) {
+    std::string out;
+    appendClockText(out, seconds);
+    return out;
+}
+
+void CellFormat::append(std::string& out, double value) const {
+    if (clock_)
+        appendClockText(out, value);
+    else
+        number_.append(out, value);
 }
 
 ReportGrid ReportGrid::fromCells(std::vector<std::vector<std::string>> rows) {
@@ -96,15 +106,24 @@ void ReportGrid::copyColumn(const ReportGrid& from, int fromColumn, int fromRow,
 }
 
 std::string ReportGrid::cell(int row, int column) const {
-    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return {};
-    if (auto t = texts_.find(key(row, column)); t != texts_.end()) return t->second;
+    std::string out;
+    appendCell(out, row, column);
+    return out;
+}
+
+void ReportGrid::appendCell(std::string& out, int row, int column) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
+    if (!texts_.empty())
+        if (auto t = texts_.find(key(row, column)); t != texts_.end()) {
+            out += t->second;
+            return;
+        }
     const Numbers* n = numbersAt(row, column);
-    if (!n) return {};
+    if (!n) return;
     const double v = n->values[static_cast<std::size_t>(row - n->firstRow)];
-    if (std::isnan(v)) return {};
-    std::string text = n->format.text(v);
-    if (row >= n->markedFrom && row <= n->markedTo) text += n->mark;
-    return text;
+    if (std::isnan(v)) return;
+    n->format.append(out, v);
+    if (row >= n->markedFrom && row <= n->markedTo) out += n->mark;
 }
 
 } // namespace kvl

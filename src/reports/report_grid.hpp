@@ -3,9 +3,12 @@
 // headings, column 0 the x column, every cell a text. Numbers are kept as numbers and formatted
 // when a cell is read, so a report of every sample costs a double per cell, not a string.
 
+#include "base/text.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,14 +19,24 @@ using ReportHeaderBlocks = std::array<std::string, 4>;
 
 // How a number of the grid reads: a digit-placeholder pattern ("#######.00"), or the clock form
 // of a time column (45.50, 1:15.25, 1:2:05.00).
-struct CellFormat {
-    std::string pattern = "#######.00";
-    bool clock = false;
+class CellFormat {
+  public:
+    CellFormat(std::string_view pattern = "#######.00", bool clock = false)
+        : number_(pattern), clock_(clock) {}
+    void append(std::string& out, double value) const;
+    std::string text(double value) const {
+        std::string out;
+        append(out, value);
+        return out;
+    }
 
-    std::string text(double value) const;
+  private:
+    NumberFormat number_;
+    bool clock_;
 };
 
 // Seconds as minutes and hours only where needed: 45.50, 1:15.25, 1:2:05.00.
+void appendClockText(std::string& out, double seconds);
 std::string clockText(double seconds);
 
 class ReportGrid {
@@ -36,6 +49,8 @@ class ReportGrid {
     int columnCount() const { return columns_; }
     // Blank outside the grid.
     std::string cell(int row, int column) const;
+    // Appends the cell's text to `out`: a long export makes no string per cell.
+    void appendCell(std::string& out, int row, int column) const;
 
     // Grows the grid to at least this size.
     void resize(int rows, int columns);

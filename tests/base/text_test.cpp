@@ -76,6 +76,11 @@ TEST(FormatNumber, FollowsTheDigitPlaceholders) {
         {0.25, "#.000", ".250"},
         {1.5, "######0", "2"},
         {99.99, "###0.#", "100"},
+        // Exact binary halves round to even, as printf's fixed notation does.
+        {2.5, "######0", "2"},
+        {0.125, "#.00", ".12"},
+        {1e20, "#.0", "100000000000000000000.0"},
+        {-1e-9, "#######.00", ".00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, formatNumber(c.value, c.format)) << c.value << " " << c.format;
