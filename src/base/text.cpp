@@ -206,14 +206,44 @@ NumberFormat::NumberFormat(std::string_view format) {
         if (c == '0') ++minIntegerDigits_;
 }
 
+namespace {
+
+// The value's digits with `decimals` places, rounded exactly as printf's "%.*f" rounds.
+std::string_view fixedDigits(std::array<char, 512>& buf, double magnitude, int decimals) {
+    // A scaled value far from a rounding tie rounds the same in binary as in exact decimal, and
+    // whole-number digits are much faster than fixed notation: the common case of a long report.
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    // Below 1e9 the product is within 1e-7 of the exact one.
+    const double scaled = decimals <= 6 ? magnitude * kPowers[decimals] : 1e300;
+    if (scaled < 1e9) {
+        const double whole = std::floor(scaled);
+        if (std::fabs(scaled - whole - 0.5) > 1e-6) {
+            auto units = static_cast<long long>(scaled - whole > 0.5 ? whole + 1 : whole);
+            char* end = buf.data() + buf.size();
+            char* at = end;
+            for (int d = 0; d < decimals; ++d, units /= 10)
+                *--at = static_cast<char>('0' + units % 10);
+            if (decimals > 0) *--at = '.';
+            do {
+                *--at = static_cast<char>('0' + units % 10);
+                units /= 10;
+            } while (units > 0);
+            return {at, static_cast<std::size_t>(end - at)};
+        }
+    }
+    // The largest double has 309 digits.
+    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                                    std::chars_format::fixed, decimals)
+                          .ptr;
+    return {buf.data(), static_cast<std::size_t>(end - buf.data())};
+}
+
+} // namespace
+
 void NumberFormat::append(std::string& out, double value) const {
     if (!std::isfinite(value)) value = 0.0;
-    // Fixed notation rounds exactly, as printf's "%.*f" does; the largest double has 309 digits.
-    std::array<char, 512> buf{};
-    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
-                                    std::chars_format::fixed, maxDecimals_)
-                          .ptr;
-    std::string_view digits(buf.data(), static_cast<std::size_t>(end - buf.data()));
+    std::array<char, 512> buf;
+    const std::string_view digits = fixedDigits(buf, std::fabs(value), maxDecimals_);
     const std::size_t dot = digits.find('.');
     std::string_view whole = digits.substr(0, dot);
     std::string_view fraction =

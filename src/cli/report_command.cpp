@@ -63,6 +63,8 @@ CommandSyntax reportSyntax(ReportQuery& q) {
 
 std::string reportCsv(const ReportGrid& grid) {
     std::string out;
+    out.reserve(static_cast<std::size_t>(grid.rowCount()) *
+                static_cast<std::size_t>(grid.columnCount()) * 8);
     for (int r = 0; r < grid.rowCount(); ++r) {
         for (int c = 0; c < grid.columnCount(); ++c) {
             if (c) out += ',';

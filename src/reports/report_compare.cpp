@@ -47,13 +47,15 @@ ReportGrid combineReports(const std::vector<ComparedTest>& tests, bool differenc
             if (!differences) continue;
             out.setText(top, column + 1, "Dif.");
             if (k == 0) continue; // the first test's own column is hidden
+            ReportGrid::Numbers dif;
+            dif.firstRow = top + 1;
+            dif.format = CellFormat("#####0.###");
             for (int r = top + 1; r <= top + testRows; ++r) {
-                const double mine = out.number(r, column), base = out.number(r, 1);
-                if (out.cell(r, column).empty() || out.cell(r, 1).empty() || std::isnan(mine) ||
-                    std::isnan(base))
-                    continue;
-                out.setText(r, column + 1, formatNumber(mine - base, "#####0.###"));
+                const bool bothShown = !out.cell(r, column).empty() && !out.cell(r, 1).empty();
+                dif.values.push_back(bothShown ? out.number(r, column) - out.number(r, 1)
+                                               : std::nan(""));
             }
+            out.setNumbers(column + 1, std::move(dif));
         }
     }
     return out;

@@ -3,6 +3,7 @@
 #include "base/text.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace kvl {
@@ -13,8 +14,13 @@ void appendClockText(std::string& out, double seconds) {
     const double hundredths = std::round(seconds * 100);
     if (hundredths < 6000) return kSeconds.append(out, hundredths / 100);
     const auto minutes = static_cast<long long>(std::floor(hundredths / 6000));
-    if (minutes >= 60) out += std::to_string(minutes / 60) + ":";
-    out += std::to_string(minutes < 60 ? minutes : minutes % 60) + ":";
+    auto whole = [&out](long long n) {
+        std::array<char, 24> digits;
+        out.append(digits.data(), std::to_chars(digits.data(), digits.data() + 24, n).ptr);
+        out += ':';
+    };
+    if (minutes >= 60) whole(minutes / 60);
+    whole(minutes < 60 ? minutes : minutes % 60);
     kSeconds.append(out, (hundredths - static_cast<double>(minutes) * 6000) / 100);
 }
 
@@ -46,11 +52,12 @@ void ReportGrid::resize(int rows, int columns) {
     rows_ = std::max(rows_, rows);
     columns_ = std::max(columns_, columns);
     numbers_.resize(static_cast<std::size_t>(columns_));
+    texts_.resize(static_cast<std::size_t>(columns_));
 }
 
 void ReportGrid::setText(int row, int column, std::string text) {
     resize(row + 1, column + 1);
-    texts_[key(row, column)] = std::move(text);
+    texts_[static_cast<std::size_t>(column)][row] = std::move(text);
 }
 
 void ReportGrid::setNumbers(int column, Numbers numbers) {
@@ -63,6 +70,13 @@ const ReportGrid::Numbers* ReportGrid::numbersAt(int row, int column) const {
     for (const Numbers& n : numbers_[static_cast<std::size_t>(column)])
         if (row >= n.firstRow && row - n.firstRow < static_cast<int>(n.values.size())) return &n;
     return nullptr;
+}
+
+const std::string* ReportGrid::textAt(int row, int column) const {
+    if (column < 0 || column >= columns_) return nullptr;
+    const auto& texts = texts_[static_cast<std::size_t>(column)];
+    const auto t = texts.find(row);
+    return t == texts.end() ? nullptr : &t->second;
 }
 
 double ReportGrid::number(int row, int column) const {
@@ -113,11 +127,10 @@ std::string ReportGrid::cell(int row, int column) const {
 
 void ReportGrid::appendCell(std::string& out, int row, int column) const {
     if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
-    if (!texts_.empty())
-        if (auto t = texts_.find(key(row, column)); t != texts_.end()) {
-            out += t->second;
-            return;
-        }
+    if (const std::string* text = textAt(row, column)) {
+        out += *text;
+        return;
+    }
     const Numbers* n = numbersAt(row, column);
     if (!n) return;
     const double v = n->values[static_cast<std::size_t>(row - n->firstRow)];

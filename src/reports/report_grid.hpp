@@ -6,10 +6,9 @@
 #include "base/text.hpp"
 
 #include <array>
-#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kvl {
@@ -76,7 +75,7 @@ class ReportGrid {
     // The number a cell was built from, even when a text (" Pk") replaced its reading; NaN when
     // it holds none.
     double number(int row, int column) const;
-    bool hasText(int row, int column) const { return texts_.contains(key(row, column)); }
+    bool hasText(int row, int column) const { return textAt(row, column) != nullptr; }
     // Copies `count` cells of a column of `from`, numbers as numbers and texts as texts.
     void copyColumn(const ReportGrid& from, int fromColumn, int fromRow, int count, int column,
                     int row);
@@ -86,13 +85,13 @@ class ReportGrid {
 
   private:
     const Numbers* numbersAt(int row, int column) const;
-    static std::int64_t key(int row, int column) {
-        return static_cast<std::int64_t>(row) << 32 | static_cast<std::uint32_t>(column);
-    }
+    const std::string* textAt(int row, int column) const;
 
     int rows_ = 0, columns_ = 0;
-    std::unordered_map<std::int64_t, std::string> texts_;
-    std::vector<std::vector<Numbers>> numbers_; // per column, its runs of numbers
+    // Per column: its texts by row (headings and marked cells, few in a long column) and its runs
+    // of numbers.
+    std::vector<std::map<int, std::string>> texts_;
+    std::vector<std::vector<Numbers>> numbers_;
 };
 
 } // namespace kvl
