@@ -188,40 +188,81 @@ std::string signedText(double value) {
 }
 
 std::string formatNumber(double value, std::string_view format) {
-    if (!std::isfinite(value)) value = 0.0;
+    return NumberFormat(format).text(value);
+}
+
+NumberFormat::NumberFormat(std::string_view format) {
     std::size_t point = format.find('.');
     std::string_view integerPart = format.substr(0, point);
     std::string_view fractionPart =
         point == std::string_view::npos ? std::string_view{} : format.substr(point + 1);
-    int maxDecimals = 0, minDecimals = 0, minIntegerDigits = 0;
     for (std::size_t i = 0; i < fractionPart.size(); ++i) {
         if (fractionPart[i] == '0')
-            minDecimals = static_cast<int>(i) + 1, ++maxDecimals;
+            minDecimals_ = static_cast<int>(i) + 1, ++maxDecimals_;
         else if (fractionPart[i] == '#')
-            ++maxDecimals;
+            ++maxDecimals_;
     }
     for (char c : integerPart)
-        if (c == '0') ++minIntegerDigits;
+        if (c == '0') ++minIntegerDigits_;
+}
 
-    std::array<char, 512> buf{};
-    std::snprintf(buf.data(), buf.size(), "%.*f", maxDecimals, std::fabs(value));
-    std::string digits(buf.data());
-    std::string whole = digits.substr(0, digits.find('.'));
-    std::string fraction =
-        digits.find('.') == std::string::npos ? "" : digits.substr(digits.find('.') + 1);
-    while (static_cast<int>(fraction.size()) > minDecimals && !fraction.empty() &&
+namespace {
+
+// The value's digits with `decimals` places, rounded exactly as printf's "%.*f" rounds.
+std::string_view fixedDigits(std::array<char, 512>& buf, double magnitude, int decimals) {
+    // A scaled value far from a rounding tie rounds the same in binary as in exact decimal, and
+    // whole-number digits are much faster than fixed notation: the common case of a long report.
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    // Below 1e9 the product is within 1e-7 of the exact one.
+    const double scaled = decimals <= 6 ? magnitude * kPowers[decimals] : 1e300;
+    if (scaled < 1e9) {
+        const double whole = std::floor(scaled);
+        if (std::fabs(scaled - whole - 0.5) > 1e-6) {
+            auto units = static_cast<long long>(scaled - whole > 0.5 ? whole + 1 : whole);
+            char* end = buf.data() + buf.size();
+            char* at = end;
+            for (int d = 0; d < decimals; ++d, units /= 10)
+                *--at = static_cast<char>('0' + units % 10);
+            if (decimals > 0) *--at = '.';
+            do {
+                *--at = static_cast<char>('0' + units % 10);
+                units /= 10;
+            } while (units > 0);
+            return {at, static_cast<std::size_t>(end - at)};
+        }
+    }
+    // The largest double has 309 digits.
+    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
+                                    std::chars_format::fixed, decimals)
+                          .ptr;
+    return {buf.data(), static_cast<std::size_t>(end - buf.data())};
+}
+
+} // namespace
+
+void NumberFormat::append(std::string& out, double value) const {
+    if (!std::isfinite(value)) value = 0.0;
+    std::array<char, 512> buf;
+    const std::string_view digits = fixedDigits(buf, std::fabs(value), maxDecimals_);
+    const std::size_t dot = digits.find('.');
+    std::string_view whole = digits.substr(0, dot);
+    std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view{} : digits.substr(dot + 1);
+    while (static_cast<int>(fraction.size()) > minDecimals_ && !fraction.empty() &&
            fraction.back() == '0')
-        fraction.pop_back();
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    if (static_cast<int>(whole.size()) < minIntegerDigits)
-        whole = std::string(static_cast<std::size_t>(minIntegerDigits) - whole.size(), '0') + whole;
+        fraction.remove_suffix(1);
+    whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
 
-    bool allZero = whole.find_first_not_of('0') == std::string::npos &&
-                   fraction.find_first_not_of('0') == std::string::npos;
-    std::string out = (value < 0 && !allZero) ? "-" : "";
+    const bool allZero = whole.find_first_not_of('0') == std::string_view::npos &&
+                         fraction.find_first_not_of('0') == std::string_view::npos;
+    if (value < 0 && !allZero) out += '-';
+    if (static_cast<int>(whole.size()) < minIntegerDigits_)
+        out.append(static_cast<std::size_t>(minIntegerDigits_) - whole.size(), '0');
     out += whole;
-    if (!fraction.empty()) out += "." + fraction;
-    return out;
+    if (!fraction.empty()) {
+        out += '.';
+        out += fraction;
+    }
 }
 
 std::string trim(std::string_view text) {

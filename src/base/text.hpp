@@ -46,6 +46,22 @@ std::string signedText(double value);
 // with no forced integer digit shows a value below 1 without its leading zero (".5").
 std::string formatNumber(double value, std::string_view format);
 
+// Such a format read once, for a column of numbers shown over and over.
+class NumberFormat {
+  public:
+    explicit NumberFormat(std::string_view format);
+    // Appends the value's text to `out`.
+    void append(std::string& out, double value) const;
+    std::string text(double value) const {
+        std::string out;
+        append(out, value);
+        return out;
+    }
+
+  private:
+    int maxDecimals_ = 0, minDecimals_ = 0, minIntegerDigits_ = 0;
+};
+
 std::string trim(std::string_view text);
 std::string toUpper(std::string_view text);
 std::string toLower(std::string_view text);

@@ -1,5 +1,6 @@
 #include "calc/weather_source.hpp"
 
+#include "base/text.hpp"
 #include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 #include "library/workspace.hpp"
@@ -33,6 +34,16 @@ WeatherResults computeWeatherFrom(const Workspace& ws, WeatherSource source,
         // altitude that disagrees with every later computation of the same test.
         return computeWeather(weatherInputsOf(*specs), standard);
     }
+}
+
+std::string testCorrectionText(const Workspace& ws) {
+    const WeatherResults air = computeWeatherFrom(ws, WeatherSource::CurrentTest);
+    if (ws.appType != ApplicationType::Dyno)
+        return "Dry Dens Altitude " + formatNumber(air.dryDensityAltitude, "######0") + " ft";
+    const bool wet =
+        ws.current.specs.number(section::TestConditions, test_spec::CorrectionStandard) != 0;
+    return std::string("Corr. To: ") + (wet ? "29.60/77 wet" : "29.92/60 dry") + "     " +
+           correctionFactorText(air);
 }
 
 } // namespace kvl

@@ -5,6 +5,8 @@
 #include "calc/weather.hpp"
 #include "formats/application_type.hpp"
 
+#include <string>
+
 namespace kvl {
 
 class SpecStore;
@@ -34,5 +36,10 @@ WeatherInputs standardDay(const SpecStore& specs, ApplicationType type);
 WeatherResults computeWeatherFrom(const Workspace& ws, WeatherSource source,
                                   const SpecStore* screenFields = nullptr,
                                   const ShownWeather& shown = {});
+
+// A test's correction as its report keeps it and the graph's "Correction Factors" message shows
+// it: the standard day and factor in the Dyno type ("Corr. To: 29.92/60 dry     Corr. Factor
+// 1.023"), the dry density altitude in the others ("Dry Dens Altitude 1234 ft").
+std::string testCorrectionText(const Workspace& ws);
 
 } // namespace kvl

@@ -10,6 +10,7 @@
 #include "cli/info_command.hpp"
 #include "cli/library_command.hpp"
 #include "cli/ports_command.hpp"
+#include "cli/report_command.hpp"
 #include "cli/runs_command.hpp"
 #include "cli/table_command.hpp"
 #include "cli/weather_command.hpp"
@@ -100,6 +101,9 @@ const std::vector<Command>& commands() {
         {"despike", entryOf<DespikeQuery, despikeSyntax>, runDespikeCommand,
          [](const std::vector<std::string>& args) { return !given(args, "--check"); }},
         {"table", entryOf<TableQuery, tableSyntax>, runTableCommand, neverWrites},
+        // Compared tests leave their comparison files in the program folder.
+        {"report", entryOf<ReportQuery, reportSyntax>, runReportCommand,
+         [](const std::vector<std::string>& args) { return given(args, "--compare"); }},
 #ifdef KORVALOG_PICTURES
         // Writes only the picture it is asked for.
         {"graph", entryOf<GraphQuery, graphSyntax>, runGraphCommand, neverWrites},

@@ -61,7 +61,25 @@ std::optional<DataTypeChoice> dataTypeOfCode(const Workspace& ws, int code, std:
     return std::nullopt;
 }
 
-// The chosen data types from the plot-type list of the mode; the error when one names none.
+// A distance table repeats 0 ft while the car waits on the line; a racer reads the pass from the
+// moment it leaves, so only the last of those rows stays.
+void dropRowsBeforeMotion(OutputTable& t) {
+    if (t.x.empty() || t.unit.empty() || t.unit[0] != "ft") return;
+    std::size_t resting = 0;
+    while (resting + 1 < t.x.size() && t.x[resting + 1] == t.x[0])
+        ++resting;
+    if (resting == 0) return;
+    const auto from = static_cast<std::ptrdiff_t>(resting);
+    t.x.erase(t.x.begin(), t.x.begin() + from);
+    for (std::vector<double>& column : t.values)
+        if (column.size() > resting) column.erase(column.begin(), column.begin() + from);
+    t.rowCount -= static_cast<int>(resting);
+    // The time grid the distances were taken on moves with the rows.
+    t.xStart += static_cast<double>(resting) * t.xIncrement;
+}
+
+} // namespace
+
 std::string chooseDataTypes(Workspace& ws, TableQuery& q) {
     const PlotTypeTable types = PLOTTYPES(
         ws, q.request.kind == RequestKind::Graph ? PlotListKind::Graph : PlotListKind::Report);
@@ -86,55 +104,14 @@ std::string chooseDataTypes(Workspace& ws, TableQuery& q) {
     return {};
 }
 
-// A distance table repeats 0 ft while the car waits on the line; a racer reads the pass from the
-// moment it leaves, so only the last of those rows stays.
-void dropRowsBeforeMotion(OutputTable& t) {
-    if (t.x.empty() || t.unit.empty() || t.unit[0] != "ft") return;
-    std::size_t resting = 0;
-    while (resting + 1 < t.x.size() && t.x[resting + 1] == t.x[0])
-        ++resting;
-    if (resting == 0) return;
-    const auto from = static_cast<std::ptrdiff_t>(resting);
-    t.x.erase(t.x.begin(), t.x.begin() + from);
-    for (std::vector<double>& column : t.values)
-        if (column.size() > resting) column.erase(column.begin(), column.begin() + from);
-    t.rowCount -= static_cast<int>(resting);
-    // The time grid the distances were taken on moves with the rows.
-    t.xStart += static_cast<double>(resting) * t.xIncrement;
-}
-
-} // namespace
-
-CommandSyntax tableSyntax(TableQuery& q) {
+std::vector<Option> requestOptions(TableQuery& q) {
     OutputRequest& r = q.request;
     auto number = [](std::string name, std::string values, std::string help, double low,
                      double high, std::function<void(double)> store) {
         return numberOption(std::move(name), std::move(values), std::move(help), low, high, false,
                             std::move(store));
     };
-    // Histogram settings follow the --histogram they belong to.
-    auto histogramSetting = [&q](std::string name, std::string values, std::string help,
-                                 std::function<void(double)> store) {
-        Option o = numberOption(name, std::move(values), std::move(help), -30000, 30000, false,
-                                std::move(store));
-        o.take = [&q, name, take = std::move(o.take)](OptionValues& v) {
-            return q.histogram ? take(v) : name + " needs --histogram first";
-        };
-        return o;
-    };
-    CommandSyntax s;
-    s.name = "table";
-    s.operand = "TEST.cfg";
-    s.into = &q.path;
-    s.summary = "a graph or report table computed from the test, as JSON or CSV (CSV in real "
-                "units)";
-    s.notes =
-        "Data types by plot-type list position (--data) or quantity code (--code): kvl codes\n"
-        "lists the codes, kvl codes TEST.cfg the test's positions too. Segment times at\n"
-        "--segments or the test's segment list.";
-    s.options = {
-        switchOption("--report", "a report table (needs --increment) instead of a graph's",
-                     q.reportMode),
+    return {
         valueOption("--x", "rpm|time|distance|mph|kph", "the x axis",
                     "rpm, time, distance, mph or kph",
                     [&r](const std::string& v) {
@@ -180,36 +157,66 @@ CommandSyntax tableSyntax(TableQuery& q) {
             "--segments", "F,...", "segment distances in feet",
             "distances in feet separated by commas",
             [&r](const std::string& v) { return numberList(v, 1, 1e6, r.segmentDistances); }),
-        number("--histogram", "KIND", "a histogram of this kind (1-6) with the table", 1, 6,
-               [&q](double v) {
-                   q.histogram.emplace();
-                   q.histogram->kind = static_cast<int>(v);
-               }),
+    };
+}
+
+std::string checkRequest(TableQuery& q, const std::string& command) {
+    OutputRequest& r = q.request;
+    if (q.reportMode) r.kind = RequestKind::Report;
+    if (!q.reportType.empty()) {
+        r.kind = q.reportType.find("Lap Summary") != std::string::npos ? RequestKind::LapSummary
+                 : q.reportType.find("Segment") != std::string::npos   ? RequestKind::SegmentTimes
+                                                                       : RequestKind::Report;
+        if (r.kind == RequestKind::LapSummary) r.run = "-999";
+    }
+    if (r.kind == RequestKind::Report && !(r.increment > 0))
+        return "a report needs --increment above 0";
+    // Segment times and the RPM histograms bring their own columns.
+    const bool ownColumns =
+        r.kind == RequestKind::SegmentTimes || (q.histogram && countsEngineRpm(q.histogram->kind));
+    if (q.positions.empty() && q.codes.empty() && !ownColumns)
+        return command + " needs data types: --data P,... or --code C,... (kvl codes lists them)";
+    return {};
+}
+
+CommandSyntax tableSyntax(TableQuery& q) {
+    // Histogram settings follow the --histogram they belong to.
+    auto histogramSetting = [&q](std::string name, std::string values, std::string help,
+                                 std::function<void(double)> store) {
+        Option o = numberOption(name, std::move(values), std::move(help), -30000, 30000, false,
+                                std::move(store));
+        o.take = [&q, name, take = std::move(o.take)](OptionValues& v) {
+            return q.histogram ? take(v) : name + " needs --histogram first";
+        };
+        return o;
+    };
+    CommandSyntax s;
+    s.name = "table";
+    s.operand = "TEST.cfg";
+    s.into = &q.path;
+    s.summary = "a graph or report table computed from the test, as JSON or CSV (CSV in real "
+                "units)";
+    s.notes = kRequestNotes;
+    s.options = {switchOption("--report", "a report table (needs --increment) instead of a graph's",
+                              q.reportMode)};
+    for (Option& o : requestOptions(q))
+        s.options.push_back(std::move(o));
+    s.options.push_back(numberOption("--histogram", "KIND",
+                                     "a histogram of this kind (1-6) with the table", 1, 6, false,
+                                     [&q](double v) {
+                                         q.histogram.emplace();
+                                         q.histogram->kind = static_cast<int>(v);
+                                     }));
+    s.options.push_back(
         histogramSetting("--hist-increment", "I", "the histogram's band width choice",
-                         [&q](double v) { q.histogram->widthIndex = static_cast<int>(v); }),
-        histogramSetting("--hist-start", "S", "the histogram's first band",
-                         [&q](double v) { q.histogram->start = v; }),
-        histogramSetting("--hist-end", "E", "the histogram's last band",
-                         [&q](double v) { q.histogram->end = v; }),
-        switchOption("--csv", "comma-separated values in real units instead of JSON", q.csv),
-    };
-    s.check = [&q, &r]() -> std::string {
-        if (q.reportMode) r.kind = RequestKind::Report;
-        if (!q.reportType.empty()) {
-            r.kind = q.reportType.find("Lap Summary") != std::string::npos ? RequestKind::LapSummary
-                     : q.reportType.find("Segment") != std::string::npos ? RequestKind::SegmentTimes
-                                                                         : RequestKind::Report;
-            if (r.kind == RequestKind::LapSummary) r.run = "-999";
-        }
-        if (r.kind == RequestKind::Report && !(r.increment > 0))
-            return "a report needs --increment above 0";
-        // Segment times and the RPM histograms bring their own columns.
-        const bool ownColumns = r.kind == RequestKind::SegmentTimes ||
-                                (q.histogram && countsEngineRpm(q.histogram->kind));
-        if (q.positions.empty() && q.codes.empty() && !ownColumns)
-            return "table needs data types: --data P,... or --code C,... (kvl codes lists them)";
-        return {};
-    };
+                         [&q](double v) { q.histogram->widthIndex = static_cast<int>(v); }));
+    s.options.push_back(histogramSetting("--hist-start", "S", "the histogram's first band",
+                                         [&q](double v) { q.histogram->start = v; }));
+    s.options.push_back(histogramSetting("--hist-end", "E", "the histogram's last band",
+                                         [&q](double v) { q.histogram->end = v; }));
+    s.options.push_back(
+        switchOption("--csv", "comma-separated values in real units instead of JSON", q.csv));
+    s.check = [&q] { return checkRequest(q, "table"); };
     return s;
 }
 

@@ -24,6 +24,18 @@ struct TableQuery {
     bool reportMode = false; // --report
 };
 
+// What to compute, shared by `kvl table` and `kvl report`: the x axis, run, data types, range,
+// averaging, filtering, multipliers, report type and segments.
+std::vector<Option> requestOptions(TableQuery& query);
+inline constexpr const char* kRequestNotes =
+    "Data types by plot-type list position (--data) or quantity code (--code): kvl codes\n"
+    "lists the codes, kvl codes TEST.cfg the test's positions too. Segment times at\n"
+    "--segments or the test's segment list.";
+// The request options' checks across options, for `command`; the error or empty.
+std::string checkRequest(TableQuery& query, const std::string& command);
+// The data types the query names, from the test's plot-type list; the error when one names none.
+std::string chooseDataTypes(Workspace& ws, TableQuery& query);
+
 // The options of `kvl table`, parsed into `query`.
 CommandSyntax tableSyntax(TableQuery& query);
 

@@ -44,12 +44,6 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
-// Reads the test at `path` into `other`; false when it or its raw data cannot be read.
-bool readOverlayTest(Workspace& other, const std::string& path) {
-    if (!readConfigFile(other, ConfigKind::Test, ReadPurpose::Open, path).ok()) return false;
-    return openRawHeader(other.current, other.dialogs, rawDataPath(other.current));
-}
-
 // In a table with its own x column a row of x and y both 0 was never filled: it takes the row
 // before it, so the line does not dive to the origin. A grid's x is never an unfilled 0.
 void fillUnfilledRows(std::vector<double>& x, std::vector<std::vector<double>>& ys) {
@@ -171,6 +165,11 @@ double pickMultiplier(double typeMax, double typeMin, double allMax, double allM
 
 } // namespace
 
+bool readOverlayTest(Workspace& other, const std::string& path) {
+    if (!readConfigFile(other, ConfigKind::Test, ReadPurpose::Open, path).ok()) return false;
+    return openRawHeader(other.current, other.dialogs, rawDataPath(other.current));
+}
+
 int planOverlays(const std::vector<OverlayTest>& tests, int dataTypes,
                  std::vector<std::pair<std::string, std::string>>& overlays) {
     overlays.clear();
@@ -241,8 +240,7 @@ GraphData computeGraph(Workspace& ws, const GraphSettings& settings, const PlotT
         const std::string name = std::filesystem::path(source.current.testPath).filename().string();
         overlay.label = runDescription(source, table.runNumber) + "   " + name;
         overlay.comments = source.current.texts.testComments;
-        overlay.correctionFactors =
-            correctionFactorText(computeWeatherFrom(source, WeatherSource::CurrentTest));
+        overlay.correctionFactors = testCorrectionText(source);
         std::string yTitle;
         overlay.curves = data.histogram
                              ? histogramCurves(table, settings, source.current, data, yTitle)

@@ -51,7 +51,7 @@ struct GraphOverlay {
     // test's name.
     std::string label;
     std::string comments;           // the test's comment text
-    std::string correctionFactors;  // such as "Corr. Factor 1.023"
+    std::string correctionFactors;  // testCorrectionText
     double shift = 0;               // seconds, for time alignment
     std::vector<GraphCurve> curves; // one per data type, in list order
 };
@@ -95,5 +95,9 @@ void applyAutomaticMultipliers(GraphData& data);
 
 // A curve's legend label: its name, and " x " and the multiplier when it is not 1.
 std::string curveLabel(const GraphCurve& curve, bool withMultiplier);
+
+// Reads another test at `path` into `other` (a copy of the workspace) for drawing or reporting
+// beside the current one; false when it or its raw data cannot be read.
+bool readOverlayTest(Workspace& other, const std::string& path);
 
 } // namespace kvl

@@ -1,22 +1,142 @@
 #include "reports/report_grid.hpp"
 
+#include "base/text.hpp"
+
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace kvl {
 
+void appendClockText(std::string& out, double seconds) {
+    static const NumberFormat kSeconds("00.00");
+    // Whole hundredths first, so 59.999 rounds into the next minute rather than to "60.00".
+    const double hundredths = std::round(seconds * 100);
+    if (hundredths < 6000) return kSeconds.append(out, hundredths / 100);
+    const auto minutes = static_cast<long long>(std::floor(hundredths / 6000));
+    auto whole = [&out](long long n) {
+        std::array<char, 24> digits;
+        out.append(digits.data(), std::to_chars(digits.data(), digits.data() + 24, n).ptr);
+        out += ':';
+    };
+    if (minutes >= 60) whole(minutes / 60);
+    whole(minutes < 60 ? minutes : minutes % 60);
+    kSeconds.append(out, (hundredths - static_cast<double>(minutes) * 6000) / 100);
+}
+
+std::string clockText(double seconds) {
+    std::string out;
+    appendClockText(out, seconds);
+    return out;
+}
+
+void CellFormat::append(std::string& out, double value) const {
+    if (clock_)
+        appendClockText(out, value);
+    else
+        number_.append(out, value);
+}
+
 ReportGrid ReportGrid::fromCells(std::vector<std::vector<std::string>> rows) {
     ReportGrid grid;
-    for (const auto& row : rows)
-        grid.columns_ = std::max(grid.columns_, static_cast<int>(row.size()));
-    grid.cells_ = std::move(rows);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        grid.resize(static_cast<int>(r) + 1, static_cast<int>(rows[r].size()));
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].empty())
+                grid.setText(static_cast<int>(r), static_cast<int>(c), std::move(rows[r][c]));
+    }
     return grid;
 }
 
+void ReportGrid::resize(int rows, int columns) {
+    rows_ = std::max(rows_, rows);
+    columns_ = std::max(columns_, columns);
+    numbers_.resize(static_cast<std::size_t>(columns_));
+    texts_.resize(static_cast<std::size_t>(columns_));
+}
+
+void ReportGrid::setText(int row, int column, std::string text) {
+    resize(row + 1, column + 1);
+    texts_[static_cast<std::size_t>(column)][row] = std::move(text);
+}
+
+void ReportGrid::setNumbers(int column, Numbers numbers) {
+    resize(numbers.firstRow + static_cast<int>(numbers.values.size()), column + 1);
+    numbers_[static_cast<std::size_t>(column)].push_back(std::move(numbers));
+}
+
+const ReportGrid::Numbers* ReportGrid::numbersAt(int row, int column) const {
+    if (column < 0 || column >= columns_) return nullptr;
+    for (const Numbers& n : numbers_[static_cast<std::size_t>(column)])
+        if (row >= n.firstRow && row - n.firstRow < static_cast<int>(n.values.size())) return &n;
+    return nullptr;
+}
+
+const std::string* ReportGrid::textAt(int row, int column) const {
+    if (column < 0 || column >= columns_) return nullptr;
+    const auto& texts = texts_[static_cast<std::size_t>(column)];
+    const auto t = texts.find(row);
+    return t == texts.end() ? nullptr : &t->second;
+}
+
+double ReportGrid::number(int row, int column) const {
+    const Numbers* n = numbersAt(row, column);
+    return n ? n->values[static_cast<std::size_t>(row - n->firstRow)] : std::nan("");
+}
+
+void ReportGrid::copyColumn(const ReportGrid& from, int fromColumn, int fromRow, int count,
+                            int column, int row) {
+    resize(row + count, column + 1);
+    // Runs of numbers keep their format and marks; texts are few.
+    Numbers run;
+    auto flush = [&] {
+        if (!run.values.empty()) setNumbers(column, std::move(run));
+        run = {};
+    };
+    const Numbers* source = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const int r = fromRow + i;
+        if (r < 0 || r >= from.rowCount()) {
+            flush();
+            source = nullptr;
+            continue;
+        }
+        if (from.hasText(r, fromColumn)) setText(row + i, column, from.cell(r, fromColumn));
+        const Numbers* n = from.numbersAt(r, fromColumn);
+        if (n != source) {
+            flush();
+            source = n;
+            if (n) {
+                run.firstRow = row + i;
+                run.format = n->format;
+                run.mark = n->mark;
+                run.markedFrom = n->markedFrom - r + row + i;
+                run.markedTo = n->markedTo - r + row + i;
+            }
+        }
+        if (n) run.values.push_back(n->values[static_cast<std::size_t>(r - n->firstRow)]);
+    }
+    flush();
+}
+
 std::string ReportGrid::cell(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0) return {};
-    const auto& cells = cells_[static_cast<std::size_t>(row)];
-    return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)]
-                                                           : std::string();
+    std::string out;
+    appendCell(out, row, column);
+    return out;
+}
+
+void ReportGrid::appendCell(std::string& out, int row, int column) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= columns_) return;
+    if (const std::string* text = textAt(row, column)) {
+        out += *text;
+        return;
+    }
+    const Numbers* n = numbersAt(row, column);
+    if (!n) return;
+    const double v = n->values[static_cast<std::size_t>(row - n->firstRow)];
+    if (std::isnan(v)) return;
+    n->format.append(out, v);
+    if (row >= n->markedFrom && row <= n->markedTo) out += n->mark;
 }
 
 } // namespace kvl

@@ -7,7 +7,7 @@
 #include "app/startup.hpp"
 #include "graphs/screens/frmCalcMenu.hpp"
 #include "graphs/screens/frmGraph.hpp"
-#include "graphs/screens/frmReportTable.hpp"
+#include "reports/screens/frmReport.hpp"
 
 #include "support/examples.hpp"
 #include "support/modal_steps.hpp"
@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -128,13 +128,15 @@ TEST(CalcMenuFromTheMainScreen, MakeReportShowsTheComputedTableInEachType) {
                 ASSERT_EQ(1u, engine.size());
                 child<QPushButton>(menu, "action")->click();
             })
-            .on<frmReportTable>([&](frmReportTable& report) {
-                auto* table = child<QTableWidget>(report, "table");
-                ASSERT_EQ(11, table->rowCount());
-                ASSERT_EQ(2, table->columnCount());
-                EXPECT_EQ("10", table->item(10, 0)->text().toStdString());
-                EXPECT_GT(table->item(5, 1)->text().toDouble(), 0);
-                child<QPushButton>(report, "close")->click();
+            .on<frmReport>([&](frmReport& report) {
+                const QAbstractItemModel* grid = report.table()->model();
+                ASSERT_EQ(11, grid->rowCount());
+                ASSERT_EQ(2, grid->columnCount());
+                EXPECT_EQ("Seconds", grid->headerData(0, Qt::Horizontal).toString().toStdString());
+                EXPECT_EQ("10.00", grid->index(10, 0).data().toString().toStdString());
+                EXPECT_GT(grid->index(5, 1).data().toString().toDouble(), 0);
+                EXPECT_FALSE(child<QLabel>(report, "header1")->text().isEmpty());
+                report.menuAction(ReportCommand::Back)->trigger();
             });
         h.window.run(Command::Reports);
         EXPECT_TRUE(steps.done());

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 namespace kvl {
 namespace {
 
@@ -76,9 +80,36 @@ TEST(FormatNumber, FollowsTheDigitPlaceholders) {
         {0.25, "#.000", ".250"},
         {1.5, "######0", "2"},
         {99.99, "###0.#", "100"},
+        // Exact binary halves round to even, as printf's fixed notation does.
+        {2.5, "######0", "2"},
+        {0.125, "#.00", ".12"},
+        {1e20, "#.0", "100000000000000000000.0"},
+        {-1e-9, "#######.00", ".00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, formatNumber(c.value, c.format)) << c.value << " " << c.format;
+}
+
+TEST(FormatNumber, RoundsAsPrintfAtEveryMagnitudeAndNearTies) {
+    // Forced digits everywhere, so the text is printf's fixed notation itself.
+    const char* formats[] = {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000"};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-8, 12);
+    std::vector<double> values = {0.125, 0.375, 2.5, 1.005, 0.045, 999999999.995, 1234.5678};
+    for (int i = 0; i < 20000; ++i) {
+        const double v = mantissa(random) * std::pow(10.0, exponent(random));
+        values.push_back(v);
+        // Values that sit on or next to a tie at some number of places.
+        const double tie = std::round(v * 1000) / 1000 + 0.0005;
+        values.insert(values.end(), {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)});
+    }
+    for (double v : values)
+        for (int decimals = 0; decimals < 7; ++decimals) {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+            ASSERT_EQ(expected, formatNumber(v, formats[decimals])) << v << " " << decimals;
+        }
 }
 
 TEST(RoundedNumber, DropsArithmeticNoiseButKeepsMeaningfulDigits) {

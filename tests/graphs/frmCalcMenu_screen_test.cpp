@@ -3,7 +3,6 @@
 
 #include "app/program_folder.hpp"
 #include "graphs/screens/frmCalcMenu.hpp"
-#include "graphs/screens/frmReportTable.hpp"
 #include "library/library.hpp"
 
 #include "support/examples.hpp"
@@ -37,23 +36,6 @@ TEST(frmCalcMenuOnASmallScreen, FitsWithEveryButtonWhole) {
             testing::expectFitsScreen(menu);
         }
     }
-}
-
-TEST(frmReportTableOnASmallScreen, FitsAWideTable) {
-    OutputTable t;
-    for (int c = 0; c < 9; ++c) {
-        t.code.push_back(c);
-        t.label.push_back("Corr. Torque, Wt and Aero " + std::to_string(c));
-        t.unit.push_back("ft-lb");
-        t.multiplier.push_back(1);
-        t.values.push_back(std::vector<double>(400, 123.456));
-    }
-    t.rowCount = 400;
-    t.xIncrement = 0.1;
-    frmReportTable window(t, "Standard Report (Time, RPM or Distance)");
-    window.show();
-    QApplication::processEvents();
-    testing::expectFitsScreen(window);
 }
 
 } // namespace

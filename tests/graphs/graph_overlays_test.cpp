@@ -174,7 +174,10 @@ TEST(GraphOverlays, EachApplicationTypeDrawsTheCurrentTestAtFullResolution) {
         EXPECT_EQ(1, data.dataTypes);
         EXPECT_EQ(f.engineRows(true), o.curves[0].series->size()) << example.name;
         EXPECT_EQ("All Data   " + std::string(example.name) + ".CFG", o.label);
-        EXPECT_EQ(0u, o.correctionFactors.rfind("Corr. Factor ", 0)) << o.correctionFactors;
+        EXPECT_EQ(
+            0u, o.correctionFactors.rfind(
+                    f.ws.appType == ApplicationType::Dyno ? "Corr. To: " : "Dry Dens Altitude ", 0))
+            << o.correctionFactors;
         EXPECT_EQ("   Time, sec", data.xTitle);
         EXPECT_EQ(0u, data.yTitle.rfind("Engine RPM", 0)) << data.yTitle;
         EXPECT_LT(o.curves[0].minimum, o.curves[0].maximum) << example.name;

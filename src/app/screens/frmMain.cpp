@@ -10,7 +10,6 @@
 #include "graphs/screens/frmCalcMenu.hpp"
 #include "graphs/screens/frmGraph.hpp"
 #include "graphs/screens/frmGraphColors.hpp"
-#include "graphs/screens/frmReportTable.hpp"
 
 #include "library/screens/frmHistory.hpp"
 #include "library/screens/frmOpenTest.hpp"
@@ -18,6 +17,8 @@
 #include "logger/screens/frmCkCom.hpp"
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/window_fit.hpp"
+#include "reports/report_maker.hpp"
+#include "reports/screens/frmReport.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -274,22 +275,28 @@ void frmMain::showHistory() {
 }
 
 void frmMain::showCalcMenu(CalcMenuMode mode, bool histogram) {
-    if (const std::optional<bool> fullView = calcMenu(mode, histogram)) showGraphWindow(*fullView);
+    std::optional<MadeReport> report;
+    if (const std::optional<bool> fullView = calcMenu(mode, histogram, &report))
+        showGraphWindow(*fullView);
+    if (report) showReport(std::move(*report));
 }
 
-std::optional<bool> frmMain::calcMenu(CalcMenuMode mode, bool histogram) {
+std::optional<bool> frmMain::calcMenu(CalcMenuMode mode, bool histogram,
+                                      std::optional<MadeReport>* report) {
     std::optional<bool> graphWanted;
-    OutputTable table;
-    std::optional<std::string> reportName;
+    std::optional<MadeReport> made;
+    bool opened = false;
     CalcMenuHooks hooks;
     hooks.openGraph = [&graphWanted](bool fullView) { graphWanted = fullView; };
-    hooks.computeReport = [this, &table](const ReportRequest& request) {
-        table = {};
-        return computeReportTable(program_.workspace, request, table);
+    hooks.computeReport = [this, &made](const ReportRequest& request) -> std::optional<int> {
+        made.reset();
+        std::optional<ShownReport> shown = makeSingleReport(program_.workspace, request);
+        if (!shown) return std::nullopt;
+        const int columns = shown->grid.columnCount() - 1;
+        made = MadeReport{request, std::move(*shown)};
+        return columns;
     };
-    hooks.openReport = [&reportName](const ReportRequest& request, int) {
-        reportName = request.reportName;
-    };
+    hooks.openReport = [&opened](const ReportRequest&, int) { opened = true; };
     hooks.busy = [](bool on) {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -308,11 +315,30 @@ std::optional<bool> frmMain::calcMenu(CalcMenuMode mode, bool histogram) {
         menu.refresh();
     }
     menu.exec();
-    if (reportName) {
-        frmReportTable report(table, *reportName, this);
-        report.exec();
-    }
+    if (report && opened && made) *report = std::move(made);
     return graphWanted;
+}
+
+void frmMain::showReport(MadeReport report) {
+    ReportScreenHooks hooks;
+    hooks.reportTypes = [this]() -> std::optional<MadeReport> {
+        std::optional<MadeReport> made;
+        calcMenu(CalcMenuMode::Report, false, &made);
+        return made;
+    };
+    hooks.historyLog = [this] {
+        frmHistory screen(program_.workspace, HistoryScreen::Purpose::Report, "Report", this);
+        screen.exec();
+    };
+    hooks.help = [this] {
+        frmHelp page(program_.workspace, help_topic::ReportScreen, 0, this);
+        page.exec();
+    };
+    hooks.now = [this] { return program_.clock.now(); };
+    hooks.setComments = [this](const std::string& text) { logic_.setComments(text); };
+    frmReport screen(program_.workspace, std::move(report), std::move(hooks), this);
+    screen.exec();
+    refresh();
 }
 
 void frmMain::showGraphWindow(bool fullView, int sectionRow) {

@@ -2,6 +2,7 @@
 
 #include "app/main_screen.hpp"
 #include "graphs/calc_menu_screen.hpp"
+#include "reports/report_screen.hpp"
 
 #include <QMainWindow>
 
@@ -53,8 +54,11 @@ class frmMain : public QMainWindow {
     // The Calculation Menu; what it hands over is shown once it has closed.
     void showCalcMenu(CalcMenuMode mode, bool histogram = false);
     // Where a made graph goes: the graph window, from the stored graph settings.
-    // The Calculation Menu; in graph mode after Make Graph, whether the graph returns to full view.
-    std::optional<bool> calcMenu(CalcMenuMode mode, bool histogram);
+    // The Calculation Menu; in graph mode after Make Graph, whether the graph returns to full view;
+    // in report mode after Make Report, the report made.
+    std::optional<bool> calcMenu(CalcMenuMode mode, bool histogram,
+                                 std::optional<MadeReport>* report = nullptr);
+    void showReport(MadeReport report);
     void showGraphWindow(bool fullView, int sectionRow = 0);
     void refreshNumberedTests();
     void deleteNumberedTests();

@@ -1,0 +1,148 @@
+#include "cli/report_command.hpp"
+
+#include "calc/calculation.hpp"
+#include "cli/read_test.hpp"
+#include "platform/show_notices.hpp"
+#include "reports/report_header.hpp"
+#include "reports/report_maker.hpp"
+
+#include <algorithm>
+#include <ostream>
+
+namespace kvl {
+namespace {
+
+std::string quoted(const std::string& text) {
+    std::string q = "\"";
+    for (char ch : text)
+        q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return q + "\"";
+}
+
+SingleReportOptions optionsOf(const Workspace& ws, const OutputRequest& request) {
+    SingleReportOptions o;
+    o.dyno = ws.appType == ApplicationType::Dyno;
+    o.dragRacing = ws.appType == ApplicationType::DragRacing;
+    if (request.kind == RequestKind::LapSummary) o.shape = ReportShape::LapSummary;
+    if (request.kind == RequestKind::SegmentTimes) o.shape = ReportShape::DragSegments;
+    o.torqueWord = ws.preferences.torqueWord;
+    o.powerWord = ws.preferences.powerWord;
+    o.torqueFormat = ws.preferences.torqueFormat;
+    return o;
+}
+
+} // namespace
+
+CommandSyntax reportSyntax(ReportQuery& q) {
+    CommandSyntax s;
+    s.name = "report";
+    s.operand = "TEST.cfg";
+    s.into = &q.table.path;
+    s.summary = "the test's report as the Report Screen shows it (CSV or text), beside other tests "
+                "with --compare";
+    s.notes = kRequestNotes;
+    s.options = requestOptions(q.table);
+    s.options.push_back(valueOption("--compare", "OTHER.cfg",
+                                    "a test to report beside it (up to six, one option each)",
+                                    "a test's configuration file", [&q](const std::string& v) {
+                                        q.compare.push_back(v);
+                                        return !v.empty();
+                                    }));
+    s.options.push_back(switchOption(
+        "--differences", "a difference column after each compared test", q.differences));
+    s.options.push_back(switchOption("--csv", "the grid's cells as comma-separated values", q.csv));
+    s.options.push_back(
+        switchOption("--text", "the header blocks and the grid in fixed-width columns", q.text));
+    s.check = [&q]() -> std::string {
+        if (q.csv == q.text) return "report needs one of --csv and --text";
+        q.table.reportMode = true;
+        return checkRequest(q.table, "report");
+    };
+    return s;
+}
+
+std::string reportCsv(const ReportGrid& grid) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(grid.rowCount()) *
+                static_cast<std::size_t>(grid.columnCount()) * 8);
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            if (c) out += ',';
+            const std::size_t start = out.size();
+            grid.appendCell(out, r, c);
+            // Only headings hold what needs quoting; numbers never do.
+            if (out.find_first_of(",\"\n", start) != std::string::npos) {
+                const std::string cell = out.substr(start);
+                out.resize(start);
+                out += quoted(cell);
+            }
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string reportText(const ReportHeaderBlocks& header, const ReportGrid& grid) {
+    std::string out;
+    for (const std::string& block : header)
+        if (!block.empty()) out += block + "\n\n";
+    std::vector<std::size_t> widths(static_cast<std::size_t>(grid.columnCount()), 0);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < grid.columnCount(); ++c)
+            widths[static_cast<std::size_t>(c)] =
+                std::max(widths[static_cast<std::size_t>(c)], grid.cell(r, c).size());
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        std::string line;
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            const std::string cell = grid.cell(r, c);
+            line += (c ? "  " : "") +
+                    std::string(widths[static_cast<std::size_t>(c)] - cell.size(), ' ') + cell;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+int runReportCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
+                     std::ostream& err) {
+    ReportQuery q;
+    if (const auto status = readCommandLine(reportSyntax(q), args, out, err)) return *status;
+    // A report reads in real units.
+    q.table.request.multipliersOff = true;
+    if (readTestAndHeader(ws, "report", q.table.path, err) != TestFiles::Ready) return 1;
+    if (const std::string error = chooseDataTypes(ws, q.table); !error.empty()) {
+        err << "kvl report: " << error << "\n";
+        return 2;
+    }
+    const OutputRequest asked = q.table.request;
+    const TestReportMaker make = [&asked](Workspace& test,
+                                          int runNumber) -> std::optional<TestReport> {
+        OutputRequest request = asked;
+        if (runNumber > 0) request.run = std::to_string(runNumber);
+        OutputTable table;
+        if (!calculateOutput(test, request, table)) return std::nullopt;
+        TestReport made{buildSingleTestReport(table, optionsOf(test, request)), table.runNumber};
+        showNotices(test.dialogs, made.report.notices);
+        return made;
+    };
+    std::optional<TestReport> current = make(ws, 0);
+    if (!current) {
+        err << "kvl report: no report was computed for " << q.table.path << "\n";
+        return 1;
+    }
+    const ReportHeaderBlocks header = reportHeaderBlocks(reportHeaderFacts(
+        ws, current->runNumber, current->report, asked.kind == RequestKind::LapSummary));
+    ReportGrid grid;
+    if (q.compare.empty()) {
+        grid = std::move(current->report.grid);
+    } else {
+        std::vector<OtherTest> others;
+        for (const std::string& path : q.compare)
+            others.push_back({path, 0});
+        grid = compareTests(ws, std::move(*current), others, q.differences, make).grid;
+    }
+    out << (q.csv ? reportCsv(grid) : reportText(header, grid));
+    return 0;
+}
+
+} // namespace kvl

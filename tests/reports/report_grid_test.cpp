@@ -1,0 +1,82 @@
+#include "reports/report_grid.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kvl {
+namespace {
+
+TEST(ReportGrid, ClockTimesShowMinutesAndHoursOnlyWhenNeeded) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0, "00.00"},
+        {45.5, "45.50"},
+        {75.25, "1:15.25"},
+        {3725, "1:2:05.00"},
+        {59.999, "1:00.00"}, // rounds into the next minute, never "60.00"
+        {3599.996, "1:0:00.00"},
+        {600, "10:00.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, clockText(c.seconds)) << c.seconds;
+}
+
+TEST(ReportGrid, NumbersAreFormattedWhenReadAndTextsHideThem) {
+    ReportGrid g;
+    g.setText(0, 1, "Cor HP");
+    g.setNumbers(1, {.firstRow = 1,
+                     .values = {1.234, std::nan(""), 0.5, 7},
+                     .format = {"#######.00"},
+                     .mark = " *",
+                     .markedFrom = 3,
+                     .markedTo = 4});
+    g.setText(4, 1, "7 Pk");
+    EXPECT_EQ(5, g.rowCount());
+    EXPECT_EQ(2, g.columnCount());
+    EXPECT_EQ("Cor HP", g.cell(0, 1));
+    EXPECT_EQ("1.23", g.cell(1, 1));
+    EXPECT_EQ("", g.cell(2, 1)) << "no reading reads blank";
+    EXPECT_EQ(".50 *", g.cell(3, 1));
+    EXPECT_EQ("7 Pk", g.cell(4, 1));
+    EXPECT_EQ(7, g.number(4, 1)) << "the number under a text stays";
+    EXPECT_TRUE(std::isnan(g.number(0, 1)));
+    EXPECT_EQ("", g.cell(1, 0));
+    EXPECT_EQ("", g.cell(-1, 1));
+    EXPECT_EQ("", g.cell(5, 1));
+}
+
+TEST(ReportGrid, FromCellsKeepsEveryTextAndTheWidestRow) {
+    const ReportGrid g = ReportGrid::fromCells({{"a", "b", "c"}, {"d"}, {}});
+    EXPECT_EQ(3, g.rowCount());
+    EXPECT_EQ(3, g.columnCount());
+    EXPECT_EQ("c", g.cell(0, 2));
+    EXPECT_EQ("d", g.cell(1, 0));
+    EXPECT_EQ("", g.cell(1, 2));
+}
+
+TEST(ReportGrid, CopiedColumnsKeepFormatsMarksAndTexts) {
+    ReportGrid from;
+    from.setNumbers(0, {.firstRow = 1,
+                        .values = {1, 2, 3},
+                        .format = {"#######.000"},
+                        .mark = " *",
+                        .markedFrom = 2,
+                        .markedTo = 2});
+    from.setText(3, 0, "Avg *");
+    ReportGrid to;
+    // From row 0 of `from` (a heading row with nothing in it) to row 5 of `to`, one past the end.
+    to.copyColumn(from, 0, 0, 5, 1, 5);
+    EXPECT_EQ("", to.cell(5, 1));
+    EXPECT_EQ("1.000", to.cell(6, 1));
+    EXPECT_EQ("2.000 *", to.cell(7, 1));
+    EXPECT_EQ("Avg *", to.cell(8, 1));
+    EXPECT_EQ(3, to.number(8, 1));
+    EXPECT_EQ("", to.cell(9, 1));
+    EXPECT_EQ(10, to.rowCount());
+}
+
+} // namespace
+} // namespace kvl

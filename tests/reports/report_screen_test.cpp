@@ -1,0 +1,119 @@
+#include "reports/report_screen.hpp"
+
+#include "base/lines.hpp"
+#include "support/workspace_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace kvl {
+namespace {
+
+using C = ReportCommand;
+
+MadeReport lapSummary() {
+    MadeReport made;
+    ReportGrid& g = made.shown.grid;
+    g = ReportGrid::fromCells({{"Lap", "Lap Time", "Max RPM", "Avg Water"}});
+    g.setNumbers(0, 1, {1, 2, 3}, {"#######0"});
+    g.setNumbers(1, 1, {61.2, 60.8, 62.5});
+    g.setNumbers(2, 1, {7100, 7180, 6950});
+    g.setNumbers(3, 1, {180, 180, 180});
+    made.shown.lapSummary = true;
+    made.shown.tests = {{"ROAD.CFG", "dry track"}};
+    return made;
+}
+
+TEST(ReportScreen, CommandsAreEnabledWhereTheyApply) {
+    testing::WorkspaceFixture drag;
+    ReportScreen plain(drag.ws, lapSummary());
+    for (C c : {C::PrintResults, C::ReportTypes, C::File, C::HistoryLog, C::Help, C::SingleTest,
+                C::CorrelationGraph, C::CorrelationReport})
+        EXPECT_FALSE(plain.enabled(c)) << static_cast<int>(c);
+    EXPECT_TRUE(plain.enabled(C::ShowDataAndDifference));
+    EXPECT_FALSE(plain.run(C::Back));
+    EXPECT_TRUE(plain.run(C::PrintResults)) << "a disabled command does nothing";
+
+    testing::WorkspaceFixture road(ApplicationType::RoadRacing);
+    int printed = 0;
+    ReportScreenHooks hooks;
+    hooks.print = [&](const ShownReport& r) { printed += r.grid.rowCount(); };
+    hooks.showCorrelation = [](const CorrelationGraph&) {};
+    ReportScreen laps(road.ws, lapSummary(), hooks);
+    EXPECT_TRUE(laps.enabled(C::CorrelationGraph));
+    EXPECT_TRUE(laps.enabled(C::CorrelationReport));
+    laps.run(C::PrintResults);
+    EXPECT_EQ(4, printed);
+
+    MadeReport several = lapSummary();
+    several.shown.multiple = true;
+    ReportScreen compared(road.ws, several, hooks);
+    EXPECT_TRUE(compared.enabled(C::SingleTest));
+    EXPECT_FALSE(compared.enabled(C::CorrelationReport));
+}
+
+TEST(ReportScreen, SeveralTestsShowEveryTestsCommentsWithoutSavingThem) {
+    testing::WorkspaceFixture f;
+    f.ws.current.texts.testComments = "mine";
+    std::string saved;
+    ReportScreenHooks hooks;
+    hooks.setComments = [&](const std::string& text) { saved = text; };
+
+    ReportScreen single(f.ws, lapSummary(), hooks);
+    EXPECT_EQ("mine", single.commentsText());
+    EXPECT_EQ("", single.commentsNote());
+    single.setComments("changed");
+    EXPECT_EQ("changed", saved);
+
+    MadeReport made = lapSummary();
+    made.shown.multiple = true;
+    made.shown.tests = {{"A.CFG Run 1", "first"}, {"B.CFG Run 2", "second"}};
+    ReportScreen several(f.ws, made, hooks);
+    EXPECT_EQ(
+        "File:  A.CFG Run 1\r\nfirst\r\n----------------------------\r\nFile:  B.CFG Run 2\r\n"
+        "second",
+        several.commentsText());
+    EXPECT_EQ("Because these comments are for all tests for this Multiple Test report, changes "
+              "made here are NOT saved.",
+              several.commentsNote());
+    several.setComments("lost");
+    EXPECT_EQ("changed", saved);
+}
+
+TEST(ReportScreen, CorrelationNeedsAColumnAndGivesNoLineForAConstantOne) {
+    testing::WorkspaceFixture f(ApplicationType::RoadRacing);
+    std::optional<CorrelationGraph> drawn;
+    ReportScreenHooks hooks;
+    hooks.showCorrelation = [&](const CorrelationGraph& g) { drawn = g; };
+    hooks.now = [] { return DateTime{2026, 3, 7, 14, 5, 0}; };
+    ReportScreen screen(f.ws, lapSummary(), hooks);
+
+    for (int column : {-1, 1, 4}) {
+        f.dialogs.expectExactly(kPickCorrelationColumn);
+        screen.selectColumn(column);
+        screen.run(C::CorrelationGraph);
+        EXPECT_FALSE(drawn);
+    }
+
+    screen.selectColumn(2);
+    screen.run(C::CorrelationGraph);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ("Max RPM vs Lap Time", drawn->title);
+    EXPECT_EQ((std::vector<double>{7100, 7180, 6950}), drawn->values);
+    EXPECT_EQ((std::vector<double>{61.2, 60.8, 62.5}), drawn->lapTimes);
+    EXPECT_TRUE(drawn->slope && drawn->intercept);
+
+    screen.selectColumn(3);
+    screen.run(C::CorrelationGraph);
+    EXPECT_FALSE(drawn->slope) << "a constant column has no line";
+
+    f.dialogs.expectDocument("Correlation Results");
+    screen.run(C::CorrelationReport);
+    std::string bytes;
+    ASSERT_TRUE(readFileBytes((f.home.path() / "Correlation.txt").string(), bytes));
+    EXPECT_NE(std::string::npos, bytes.find("Date: 14:05   03/07/2026\r\n")) << bytes;
+    EXPECT_NE(std::string::npos, bytes.find("           nonenone           Avg Water\r\n"));
+    EXPECT_TRUE(f.dialogs.done());
+}
+
+} // namespace
+} // namespace kvl
