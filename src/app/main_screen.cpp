@@ -71,7 +71,7 @@ std::vector<MenuEntry> MainScreen::menus() const {
         {file, "", "Search For (find) Runs", "", Command::SearchRuns},
         {file, "", "Print this Main Screen", "Ctrl+P", Command::PrintMain},
         {file, "", "Print Other Screens", "", Command::PrintOther},
-        {file, "", "Printer Setup", "", Command::PrinterSetup},
+        {file, "", "Windows Printer Setup", "", Command::PrinterSetup},
         {file, "", "E&xit Program", "Ctrl+X", Command::Exit},
         {edit, trim, "Use Engine RPM (channel #1)", "", Command::TrimEngineRpm},
         {edit, trim, "Use Frequency Channel #2", "", Command::TrimFrequency2},
@@ -111,6 +111,12 @@ ViewAction MainScreen::run(Command command) {
     switch (command) {
     case Command::TestLibrary:
         return ViewAction::ShowLibrary;
+    case Command::PrintMain:
+        return ViewAction::PrintMain;
+    case Command::PrintOther:
+        return ViewAction::PrintOther;
+    case Command::PrinterSetup:
+        return ViewAction::PrinterSetup;
     case Command::History:
     case Command::OpenHistory:
         return ViewAction::ShowHistory;

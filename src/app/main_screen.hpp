@@ -95,6 +95,9 @@ enum class ViewAction {
     ShowCalcMenuReport,
     ShowCalcMenuHistogram, // graph mode with a histogram graph type
     ShowSectionKeeping,    // the graph window keeping a section, guided by sectionRow()
+    PrintMain,             // the main screen printout
+    PrintOther,            // a picture of the screen
+    PrinterSetup,          // the page setup with the remembered orientation
     Close
 };
 

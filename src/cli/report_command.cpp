@@ -2,9 +2,14 @@
 
 #include "calc/calculation.hpp"
 #include "cli/read_test.hpp"
+#include "platform/clock.hpp"
 #include "platform/show_notices.hpp"
 #include "reports/report_header.hpp"
 #include "reports/report_maker.hpp"
+#ifdef KORVALOG_PICTURES
+#include "app/report_printout.hpp"
+#include "reports/print_files.hpp"
+#endif
 
 #include <algorithm>
 #include <ostream>
@@ -31,6 +36,12 @@ SingleReportOptions optionsOf(const Workspace& ws, const OutputRequest& request)
     return o;
 }
 
+#ifdef KORVALOG_PICTURES
+constexpr const char* kOneOutputForm = "report needs one of --csv, --text and --pdf OUT";
+#else
+constexpr const char* kOneOutputForm = "report needs one of --csv and --text";
+#endif
+
 } // namespace
 
 CommandSyntax reportSyntax(ReportQuery& q) {
@@ -53,8 +64,14 @@ CommandSyntax reportSyntax(ReportQuery& q) {
     s.options.push_back(switchOption("--csv", "the grid's cells as comma-separated values", q.csv));
     s.options.push_back(
         switchOption("--text", "the header blocks and the grid in fixed-width columns", q.text));
+#ifdef KORVALOG_PICTURES
+    s.options.push_back(textOption("--pdf", "OUT",
+                                   "the report printout (header blocks, test comments and the "
+                                   "table) as a PDF file",
+                                   "a file name", q.pdf));
+#endif
     s.check = [&q]() -> std::string {
-        if (q.csv == q.text) return "report needs one of --csv and --text";
+        if (int(q.csv) + int(q.text) + int(!q.pdf.empty()) != 1) return kOneOutputForm;
         q.table.reportMode = true;
         return checkRequest(q.table, "report");
     };
@@ -141,6 +158,19 @@ int runReportCommand(Workspace& ws, const std::vector<std::string>& args, std::o
             others.push_back({path, 0});
         grid = compareTests(ws, std::move(*current), others, q.differences, make).grid;
     }
+#ifdef KORVALOG_PICTURES
+    if (!q.pdf.empty()) {
+        // What a customer sheet needs: the header blocks and the test's comments with the table.
+        PrintReportOptions options;
+        options.switches[print_switch::TestSummary] = true;
+        options.switches[print_switch::TestComments] = true;
+        const ReportPrintout printout =
+            reportPrintoutFor(ws, std::move(grid), header, makeSystemClock()->now());
+        if (!printReportToPdf(q.pdf, printout, options, ws.dialogs)) return 1;
+        out << "Wrote " << q.pdf << "\n";
+        return 0;
+    }
+#endif
     out << (q.csv ? reportCsv(grid) : reportText(header, grid));
     return 0;
 }

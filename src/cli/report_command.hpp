@@ -18,6 +18,7 @@ struct ReportQuery {
     bool differences = false;
     bool csv = false;
     bool text = false;
+    std::string pdf; // the printout's file (builds with the windows)
 };
 
 CommandSyntax reportSyntax(ReportQuery& query);

@@ -44,7 +44,7 @@ TEST(MainScreen, MenusCarryTheirShortcutsAndTheDriveCaptions) {
           Case{"&Save", "Ctrl+S", Command::Save}, Case{"Save &As", "Ctrl+A", Command::SaveAs},
           Case{"Print this Main Screen", "Ctrl+P", Command::PrintMain},
           Case{"E&xit Program", "Ctrl+X", Command::Exit}, Case{"Help", "F1", Command::Help},
-          Case{"Printer Setup", "", Command::PrinterSetup}}) {
+          Case{"Windows Printer Setup", "", Command::PrinterSetup}}) {
         const MenuEntry* e = m.entry(c.caption);
         ASSERT_NE(nullptr, e) << c.caption;
         EXPECT_EQ(c.shortcut, e->shortcut);

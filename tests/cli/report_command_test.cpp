@@ -39,8 +39,9 @@ TEST(ReportCommand, TakesTheTableRequestOptionsAndOneOutputForm) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {{"T.cfg", "--code", "1", "--increment", "1"}, "report needs one of --csv and --text"},
-        {{"T.cfg", "--code", "1", "--increment", "1", "--csv", "--text"}, "one of --csv and"},
+        {{"T.cfg", "--code", "1", "--increment", "1"}, "report needs one of --csv"},
+        {{"T.cfg", "--code", "1", "--increment", "1", "--csv", "--text"},
+         "report needs one of --csv"},
         {{"T.cfg", "--code", "1", "--csv"}, "a report needs --increment above 0"},
         {{"T.cfg", "--increment", "1", "--csv"}, "report needs data types"},
         {{"T.cfg", "--x", "speed", "--csv"}, "--x needs rpm, time, distance, mph or kph"},

@@ -5,6 +5,7 @@
 #include "app/screens/frmCriticalProblem.hpp"
 #include "app/screens/frmEmail.hpp"
 #include "app/screens/frmHelp.hpp"
+#include "app/screens/print_commands.hpp"
 
 #include "graphs/output_requests.hpp"
 #include "graphs/screens/frmCalcMenu.hpp"
@@ -336,7 +337,16 @@ void frmMain::showReport(MadeReport report) {
     };
     hooks.now = [this] { return program_.clock.now(); };
     hooks.setComments = [this](const std::string& text) { logic_.setComments(text); };
+    frmReport* window = nullptr;
+    hooks.print = [this, &window](const ShownReport& shown) {
+        printReportWithOptions(program_, window, shown, false);
+    };
+    hooks.programPrinterSetup = [this, &window] {
+        printReportWithOptions(program_, window, window->logic().report(), false);
+    };
+    hooks.windowsPrinterSetup = [this, &window] { setUpPage(program_, window); };
     frmReport screen(program_.workspace, std::move(report), std::move(hooks), this);
+    window = &screen;
     screen.exec();
     refresh();
 }
@@ -354,6 +364,10 @@ void frmMain::showGraphWindow(bool fullView, int sectionRow) {
         frmHelp page(program_.workspace, help_topic::GraphScreen, 0, this);
         page.exec();
     };
+    hooks.print = [this](GraphScreen& screen, const PainterChart& chart, bool patterns) {
+        printGraphWindow(program_, QApplication::activeWindow(), screen, chart, patterns);
+    };
+    hooks.pageSetup = [this] { setUpPage(program_, QApplication::activeWindow()); };
     kvl::showGraphWindow(this, program_.workspace, program_.config.graphSettings,
                          program_.config.graphView, std::move(hooks), sectionRow);
     // Keeping a section changed the test's data and runs.
@@ -412,6 +426,15 @@ void frmMain::run(Command command) {
         break;
     case ViewAction::ShowCalcMenuHistogram:
         showCalcMenu(CalcMenuMode::Graph, true);
+        break;
+    case ViewAction::PrintMain:
+        printMainScreen(program_, *summaryPanel_, logic_.runs());
+        break;
+    case ViewAction::PrintOther:
+        printScreen(program_, this);
+        break;
+    case ViewAction::PrinterSetup:
+        setUpPage(program_, this);
         break;
     case ViewAction::Close:
         close();

@@ -260,12 +260,7 @@ void frmGraph::print(bool patterns) {
         ws_.dialogs.inform(kNotYetAvailable);
         return;
     }
-    {
-        const BusyPointer busy(true);
-        logic_.beginPrinting(patterns ? DrawTarget::BlackAndWhitePrint : DrawTarget::ColourPrint);
-    }
     hooks_.print(logic_, chart_, patterns);
-    logic_.endPrinting();
 }
 
 void frmGraph::editTitles(QWidget* over) {

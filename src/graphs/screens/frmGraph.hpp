@@ -23,8 +23,8 @@ struct GraphWindowHooks {
     std::function<bool()> dataToGraph;
     // The help window at the Graph Screen's topic.
     std::function<void()> help;
-    // The graph printout of the window's graph, drawn for paper (line patterns when asked).
-    std::function<void(const GraphScreen& screen, const PainterChart& chart, bool patterns)> print;
+    // The graph printout of the window's graph (line patterns when asked).
+    std::function<void(GraphScreen& screen, const PainterChart& chart, bool patterns)> print;
     // The page setup with the remembered orientation.
     std::function<void()> pageSetup;
 };

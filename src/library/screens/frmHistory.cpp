@@ -43,7 +43,7 @@ frmHistory::frmHistory(Workspace& ws, HistoryScreen::Purpose purpose, const std:
     });
     QMenu* print = menus->addMenu("Print");
     connect(print->addAction("Print History"), &QAction::triggered, this, notYet);
-    connect(print->addAction("Printer Setup"), &QAction::triggered, this, notYet);
+    connect(print->addAction("Windows Printer Setup"), &QAction::triggered, this, notYet);
     connect(menus->addAction("Help"), &QAction::triggered, this, notYet);
 
     grid_ = new QTableWidget(this);

@@ -5,6 +5,7 @@
 #include "graphs/screens/picture_files.hpp"
 #include "library/workspace.hpp"
 #include "platform/clock.hpp"
+#include "reports/graph_printout.hpp"
 #include "reports/print_pictures.hpp"
 #include "reports/print_text.hpp"
 
@@ -105,14 +106,17 @@ QtPicture legendPicture(const GraphScreen& screen, bool patterns) {
                      });
 }
 
-bool printGraphWindow(PrintDocument& document, const GraphScreen& screen, const PainterChart& chart,
+bool printGraphWindow(PrintDocument& document, GraphScreen& screen, const PainterChart& chart,
                       GraphPrintout texts, PageOrientation orientation, bool patterns) {
+    screen.beginPrinting(patterns ? DrawTarget::BlackAndWhitePrint : DrawTarget::ColourPrint);
     const QtPicture chartDrawing = chartPicture(screen, chart);
     const QtPicture legendDrawing = legendPicture(screen, patterns);
     texts.chart = &chartDrawing;
     texts.legend = &legendDrawing;
     texts.keepProportions = false;
-    return printGraph(document, texts, orientation);
+    const bool printed = printGraph(document, texts, orientation);
+    screen.endPrinting();
+    return printed;
 }
 
 bool exportGraphPrintout(Workspace& ws, GraphSettings& settings, GraphViewSettings& view,
@@ -128,19 +132,7 @@ bool exportGraphPrintout(Workspace& ws, GraphSettings& settings, GraphViewSettin
     if (drawn.curveCount() == 0 || !drawn.missing.empty()) return false;
     std::unique_ptr<QtPrintDocument> document = QtPrintDocument::pdfFile(path);
     if (!document) return false;
-    GraphPrintout texts;
-    texts.heading = printHeadingFor(ws.current, ws.preferences, makeSystemClock()->now());
-    texts.printerFont = ws.preferences[pref::PrinterFont];
-    texts.options = view.printed;
-    for (std::size_t k = 0; k < drawn.overlays.size(); ++k) {
-        OverlayNotes notes;
-        notes.label = drawn.overlays[k].label;
-        notes.comment = k == 0 ? ws.current.texts.testComments
-                        : k - 1 < view.printed.overlayComments.size()
-                            ? view.printed.overlayComments[k - 1]
-                            : std::string();
-        texts.overlays.push_back(std::move(notes));
-    }
+    GraphPrintout texts = graphPrintoutFor(ws, drawn, view, makeSystemClock()->now());
     return printGraphWindow(*document, screen, chart, std::move(texts), PageOrientation::Landscape);
 }
 

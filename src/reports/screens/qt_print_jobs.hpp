@@ -54,9 +54,10 @@ std::unique_ptr<QtPrintDocument> openPdf(const std::string& path, UserDialogs& d
 QtPicture chartPicture(const GraphScreen& screen, const PainterChart& chart);
 QtPicture legendPicture(const GraphScreen& screen, bool patterns);
 
-// The graph printout of the window's graph into a document; `patterns` for black-and-white
-// paper, where the legend shows the curves' line patterns.
-bool printGraphWindow(PrintDocument& document, const GraphScreen& screen, const PainterChart& chart,
+// The graph printout of the window's graph into a document, drawn for white paper and then for
+// the screen again; `patterns` for black-and-white paper, where curves and legend show line
+// patterns.
+bool printGraphWindow(PrintDocument& document, GraphScreen& screen, const PainterChart& chart,
                       GraphPrintout texts, PageOrientation orientation, bool patterns = false);
 
 } // namespace kvl
