@@ -71,7 +71,8 @@ CommandSyntax graphSyntax(GraphQuery& q) {
     s.notes = "Data types as for kvl table. --overlay lays another test over the graph, with its\n"
               "own run or lap (its graph's run otherwise); it may be given several times.\n"
               "--pdf writes the graph printout: a landscape page with the header, the chart,\n"
-              "the legend and the tests' comments (--width and --height size PNG and SVG only).";
+              "the legend and the tests' comments, with --summaries their summaries and with\n"
+              "--comment a graph comment (--width and --height size PNG and SVG only).";
     std::erase_if(s.options, [](const Option& o) { return reportOnly(o.name); });
     auto picture = [&q](std::string name, PictureKind kind) {
         return Option{name, "OUT", "write the picture as " + name.substr(2) + " to OUT", false,
@@ -107,11 +108,17 @@ CommandSyntax graphSyntax(GraphQuery& q) {
     s.options.push_back(numberOption("--height", "H", "the picture's height in pixels (900)", 150,
                                      10000, false,
                                      [&q](double v) { q.picture.height = static_cast<int>(v); }));
+    s.options.push_back(
+        switchOption("--summaries", "the tests' summaries on the printout (--pdf)", q.summaries));
+    s.options.push_back(textOption("--comment", "TEXT", "a graph comment on the printout (--pdf)",
+                                   "a text", q.comment));
     s.check = [&q, table = s.check]() -> std::string {
         std::string error = table ? table() : std::string();
         if (error.rfind("table ", 0) == 0) error.replace(0, 5, "graph");
         if (!error.empty()) return error;
         if (q.pictures != 1) return "graph needs one of --png, --svg or --pdf OUT";
+        if ((q.summaries || !q.comment.empty()) && q.picture.kind != PictureKind::Pdf)
+            return "--summaries and --comment belong to the printout (--pdf)";
         return {};
     };
     return s;
@@ -138,6 +145,9 @@ int runGraphCommand(Workspace& ws, const std::vector<std::string>& args, std::os
     view.addedTests = q.overlays;
     // A PDF is the graph printout: the page with its header and the tests' comments.
     view.printed.testComments = q.picture.kind == PictureKind::Pdf;
+    view.printed.testSummaries = q.summaries;
+    view.printed.graphComment = !q.comment.empty();
+    view.printed.graphCommentText = q.comment;
     GraphData data;
     const bool written = q.picture.kind == PictureKind::Pdf
                              ? exportGraphPrintout(ws, settings, view, q.picture.path, data)

@@ -16,6 +16,9 @@ struct GraphQuery {
     std::vector<OverlayTest> overlays;
     GraphExport picture;
     int pictures = 0; // --png, --svg and --pdf given
+    // The printout's (--pdf) test summaries and graph comment.
+    bool summaries = false;
+    std::string comment;
 };
 
 CommandSyntax graphSyntax(GraphQuery& query);

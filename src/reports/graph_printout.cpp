@@ -43,7 +43,7 @@ GraphPrintout graphPrintoutFor(const Workspace& ws, const GraphData& data,
             notes.comment = view.printed.overlayComments[k - 1];
         }
         if (view.printed.testSummaries) {
-            if (overlay.path == ws.current.testPath) {
+            if (overlay.path.empty() || overlay.path == ws.current.testPath) {
                 notes.summary = summaryLines(ws, overlay.run);
             } else {
                 // Another test's summary comes from its own entries, read as the graph read it.

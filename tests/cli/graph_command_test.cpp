@@ -46,6 +46,7 @@ TEST(GraphCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {
         {{"T.cfg", "--data", "1", "--png", "a.png", "--report"}, "unexpected argument --report"},
         {{"T.cfg", "--data", "1", "--png", "a.png", "--width", "20"}, "--width needs"},
         {{"T.cfg", "--data", "1", "--png"}, "--png needs a file name"},
+        {{"T.cfg", "--data", "1", "--png", "a.png", "--summaries"}, "belong to the printout"},
     };
     for (const Case& c : cases) {
         WorkspaceFixture f;
@@ -76,13 +77,19 @@ TEST(GraphCommand, WritesEachKindOfPictureOfEveryApplicationType) {
         EXPECT_NE(std::string::npos, svgText.find("<polyline"));
 
         const std::string pdf = (f.home.path() / "graph.pdf").string();
-        r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--pdf", pdf});
+        r = run(f, {cfg, "--x", "time", "--run", "1", "--data", "1", "--pdf", pdf, "--summaries",
+                    "--comment", "Pull for the customer"});
         ASSERT_EQ(0, r.status) << r.err;
-        // The PDF is the printout: the page's header over the chart.
+        // The PDF is the printout: the page's header over the chart, the graph comment and the
+        // test's summary (its report header blocks) under it.
         const testing::RunResult text = testing::runProgram(PDFTOTEXT_PATH, {pdf, "-"});
         EXPECT_NE(std::string::npos, text.out.find("Korvalog Analyzer v3.2")) << text.out;
         EXPECT_NE(std::string::npos, text.out.find(std::string("Test File: ") + example.name))
             << text.out;
+        EXPECT_NE(std::string::npos, text.out.find("Pull for the customer")) << text.out;
+        EXPECT_NE(std::string::npos, text.out.find("Test Summary and Comments for:")) << text.out;
+        const char* summaryLine = example.type == ApplicationType::Dyno ? "Operator:" : "Trk Len:";
+        EXPECT_NE(std::string::npos, text.out.find(summaryLine)) << text.out;
     }
 }
 
