@@ -194,10 +194,6 @@ std::string CriticalProblemScreen::text() {
            "    3.  Change the \"Decimal Symbol\" to a period (.), then start this program again.";
 }
 
-void CriticalProblemScreen::print(UserDialogs& dialogs) const {
-    dialogs.inform(kNotYetAvailable);
-}
-
 bool exitApplication(Program& program, const std::string& commentBoxText) {
     Workspace& ws = program.workspace;
     std::string comments = commentBoxText.substr(0, kTestCommentsLimit);

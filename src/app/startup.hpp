@@ -89,8 +89,6 @@ class CriticalProblemScreen {
     static std::string text();
     Outcome cancel() const { return Outcome::Continue; }
     Outcome stopProgramNow() const { return Outcome::StopProgram; }
-    // Printing comes with the print layer; until then it says so.
-    void print(UserDialogs& dialogs) const;
 
   private:
     std::function<std::string()> sample_;

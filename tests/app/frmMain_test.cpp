@@ -238,18 +238,18 @@ TEST(frmSplash, DisablesTheMainWindowUntilItCloses) {
 }
 
 TEST(frmCriticalProblem, ButtonsCancelStopAndPrint) {
-    testing::ScriptedDialogs dialogs;
     CriticalProblemScreen logic([] { return std::string("2,333"); });
     ASSERT_TRUE(logic.shouldShow());
-    frmCriticalProblem screen(logic, dialogs);
+    QWidget* printed = nullptr;
+    frmCriticalProblem screen(logic, [&printed](QWidget& w) { printed = &w; });
     EXPECT_EQ(CriticalProblemScreen::kTitle, screen.windowTitle().toStdString());
     EXPECT_EQ(CriticalProblemScreen::text(),
               screen.findChild<QLabel*>("text")->text().toStdString());
-    dialogs.expectExactly(kNotYetAvailable);
     screen.findChild<QPushButton*>("print")->click();
+    EXPECT_EQ(&screen, printed);
     screen.findChild<QPushButton*>("cancel")->click();
     EXPECT_EQ(CriticalProblemScreen::Outcome::Continue, screen.outcome());
-    frmCriticalProblem stop(logic, dialogs);
+    frmCriticalProblem stop(logic, {});
     stop.findChild<QPushButton*>("stop")->click();
     EXPECT_EQ(CriticalProblemScreen::Outcome::StopProgram, stop.outcome());
 }

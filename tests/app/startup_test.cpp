@@ -304,10 +304,6 @@ TEST(CriticalProblemScreen, ShownOnceWhenNumbersComeOutWithACommaAndCancelGoesOn
           "program's History Log and other settings will be corrupted.",
           "Procedure to fix problem:", "\"Decimal Symbol\""})
         EXPECT_NE(std::string::npos, text.find(part)) << part;
-
-    testing::ScriptedDialogs dialogs;
-    dialogs.expectExactly(kNotYetAvailable);
-    comma.print(dialogs);
 }
 
 } // namespace

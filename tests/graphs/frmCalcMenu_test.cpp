@@ -32,8 +32,11 @@ template <typename T> T* child(QWidget& parent, const QString& name) {
 struct MenuWindow : MenuFixture {
     explicit MenuWindow(ApplicationType type = ApplicationType::DragRacing,
                         CalcMenuMode mode = CalcMenuMode::Graph)
-        : MenuFixture(type), window(ws, mode, graph, report, {}, [this](QWidget*) { ++helps; }) {}
+        : MenuFixture(type),
+          window(ws, mode, graph, report, {},
+                 {[this](QWidget*) { ++helps; }, [this](QWidget& w) { printed = &w; }}) {}
     int helps = 0;
+    QWidget* printed = nullptr;
     frmCalcMenu window;
 };
 
@@ -101,8 +104,8 @@ TEST(frmCalcMenu, HelpPrintAndTheRefusalsKeepTheMenuOpen) {
     EXPECT_FALSE(child<QLabel>(m.window, "note")->isVisibleTo(&m.window));
     child<QPushButton>(m.window, "help")->click();
     EXPECT_EQ(1, m.helps);
-    m.dialogs.expectExactly(kNotYetAvailable);
     child<QPushButton>(m.window, "print")->click();
+    EXPECT_EQ(&m.window, m.printed); // a picture of the menu window
     // All Data against RPM: refused, and the menu stays.
     m.dialogs.expect("To do an RPM or MPH graph, you must select a particular run");
     child<QComboBox>(m.window, "input3")->setCurrentIndex(0);

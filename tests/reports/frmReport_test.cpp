@@ -87,8 +87,14 @@ namespace {
 TEST(frmReportCorrelation, DrawsTheLapsInColumnOrderAndTheFittedLine) {
     CorrelationGraph graph{
         "Max RPM vs Lap Time", {7180, 6950, 7100}, {60.8, 62.5, 61.2}, -0.01, 132.0};
-    frmReportCorrelation window(graph);
+    QWidget* printed = nullptr;
+    frmReportCorrelation window(graph, [&printed](QWidget& w) { printed = &w; });
     EXPECT_EQ("Correlation", window.windowTitle().toStdString());
+    // Its Print menu puts the window itself on paper.
+    QAction* print = window.findChild<QAction*>("print");
+    ASSERT_NE(nullptr, print);
+    print->trigger();
+    EXPECT_EQ(&window, printed);
     const PainterChart& chart = window.chart();
     ASSERT_EQ(2, chart.curveCount());
     ASSERT_EQ(3, chart.pointCount());
@@ -98,7 +104,7 @@ TEST(frmReportCorrelation, DrawsTheLapsInColumnOrderAndTheFittedLine) {
 
     graph.slope.reset(); // a constant column: the laps alone
     graph.intercept.reset();
-    EXPECT_EQ(1, frmReportCorrelation(graph).chart().curveCount());
+    EXPECT_EQ(1, frmReportCorrelation(graph, {}).chart().curveCount());
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 
 namespace kvl {
 
-frmCriticalProblem::frmCriticalProblem(const CriticalProblemScreen& logic, UserDialogs& dialogs,
-                                       QWidget* parent)
+frmCriticalProblem::frmCriticalProblem(const CriticalProblemScreen& logic,
+                                       std::function<void(QWidget&)> print, QWidget* parent)
     : QDialog(parent), logic_(logic) {
     setObjectName("frmCriticalProblem");
     setWindowTitle(CriticalProblemScreen::kTitle);
@@ -29,7 +29,7 @@ frmCriticalProblem::frmCriticalProblem(const CriticalProblemScreen& logic, UserD
         outcome_ = logic_.stopProgramNow();
         accept();
     });
-    addButton(buttons, this, "print", "Print", [this, &dialogs] { logic_.print(dialogs); });
+    addButton(buttons, this, "print", "Print", [this, print] { print(*this); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text, 1);
     layout->addLayout(buttons);

@@ -6,6 +6,7 @@
 #include "app/screens/frmEmail.hpp"
 #include "app/screens/frmHelp.hpp"
 #include "app/screens/print_commands.hpp"
+#include "reports/screens/qt_print_jobs.hpp"
 
 #include "graphs/output_requests.hpp"
 #include "graphs/screens/frmCalcMenu.hpp"
@@ -197,7 +198,9 @@ void frmMain::start() {
 void frmMain::showStartScreens() {
     logic_.showStartMessages();
     if (!logic_.criticalProblem().shouldShow()) return;
-    frmCriticalProblem problem(logic_.criticalProblem(), program_.dialogs, this);
+    frmCriticalProblem problem(
+        logic_.criticalProblem(),
+        [this](QWidget& window) { printWindow(window, false, program_.dialogs); }, this);
     problem.exec();
     if (problem.outcome() == CriticalProblemScreen::Outcome::StopProgram) {
         // At once: nothing is saved, since the settings would be written wrongly.
@@ -305,12 +308,15 @@ std::optional<bool> frmMain::calcMenu(CalcMenuMode mode, bool histogram,
             QApplication::restoreOverrideCursor();
     };
     const int topic = mode == CalcMenuMode::Graph ? help_topic::GraphMenu : help_topic::ReportMenu;
-    auto help = [this, topic](QWidget* over) {
+    CalcMenuWindowHooks windowHooks;
+    windowHooks.help = [this, topic](QWidget* over) {
         frmHelp page(program_.workspace, topic, 0, over);
         page.exec();
     };
+    windowHooks.print = [this](QWidget& window) { printWindow(window, false, program_.dialogs); };
     frmCalcMenu menu(program_.workspace, mode, program_.config.graphSettings,
-                     program_.config.reportSettings, std::move(hooks), help, this);
+                     program_.config.reportSettings, std::move(hooks), std::move(windowHooks),
+                     this);
     if (histogram) {
         menu.logic().preferHistogram();
         menu.refresh();

@@ -41,8 +41,9 @@ QStringList itemsOf(const QComboBox& box) {
 
 frmCalcMenu::frmCalcMenu(Workspace& ws, CalcMenuMode mode, GraphSettings& graph,
                          ReportSettings& report, CalcMenuHooks hooks,
-                         std::function<void(QWidget*)> help, QWidget* parent)
-    : QDialog(parent), logic_(ws, mode, graph, report, std::move(hooks)), help_(std::move(help)) {
+                         CalcMenuWindowHooks windowHooks, QWidget* parent)
+    : QDialog(parent), logic_(ws, mode, graph, report, std::move(hooks)),
+      windowHooks_(std::move(windowHooks)) {
     setObjectName("frmCalcMenu");
     setWindowTitle(q(logic_.caption()));
 
@@ -77,9 +78,14 @@ frmCalcMenu::frmCalcMenu(Workspace& ws, CalcMenuMode mode, GraphSettings& graph,
     // they have the focus.
     action->setDefault(true);
     addButton(buttons_, this, "help", "Help", [this] {
-        if (help_) help_(this);
+        if (windowHooks_.help) windowHooks_.help(this);
     });
-    addButton(buttons_, this, "print", "Print", [&ws] { ws.dialogs.inform(kNotYetAvailable); });
+    addButton(buttons_, this, "print", "Print", [this, &ws] {
+        if (windowHooks_.print)
+            windowHooks_.print(*this);
+        else
+            ws.dialogs.inform(kNotYetAvailable);
+    });
     addButton(buttons_, this, "cancel", "Cancel", [this] { reject(); });
     for (QPushButton* button : findChildren<QPushButton*>())
         if (button != action) button->setAutoDefault(false);

@@ -21,13 +21,19 @@ namespace kvl {
 // The Calculation Menu in its graph and report modes: the inputs in their groups, the data-type
 // list, the explanation box, the run/lap picker and the saved report settings of CalcMenuScreen.
 // It closes after a successful "Make Graph" or "Make Report", or by "Cancel" (also Esc).
+// What the window asks of its opener besides the menu's own hooks.
+struct CalcMenuWindowHooks {
+    // The mode's help page above the window it is given.
+    std::function<void(QWidget* over)> help;
+    // A picture of the window on paper.
+    std::function<void(QWidget& window)> print;
+};
+
 class frmCalcMenu : public QDialog {
     Q_OBJECT
   public:
-    // `help` shows the mode's help page above the window it is given.
     frmCalcMenu(Workspace& ws, CalcMenuMode mode, GraphSettings& graph, ReportSettings& report,
-                CalcMenuHooks hooks, std::function<void(QWidget* over)> help,
-                QWidget* parent = nullptr);
+                CalcMenuHooks hooks, CalcMenuWindowHooks windowHooks, QWidget* parent = nullptr);
 
     CalcMenuScreen& logic() { return logic_; }
     // Shows the logic's state; called after every change made through the window, and by the
@@ -56,7 +62,7 @@ class frmCalcMenu : public QDialog {
     void selectionChanged();
 
     CalcMenuScreen logic_;
-    std::function<void(QWidget*)> help_;
+    CalcMenuWindowHooks windowHooks_;
     QWidget* content_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* note_ = nullptr;

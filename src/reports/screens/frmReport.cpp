@@ -1,9 +1,11 @@
 #include "reports/screens/frmReport.hpp"
 
+#include "library/workspace.hpp"
 #include "platform/qt/buttons.hpp"
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/window_fit.hpp"
 #include "reports/screens/frmReportCorrelation.hpp"
+#include "reports/screens/qt_print_jobs.hpp"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -48,10 +50,12 @@ QVariant ReportGridModel::headerData(int section, Qt::Orientation orientation, i
 
 namespace {
 
-ReportScreenHooks withCorrelationWindow(ReportScreenHooks hooks, QWidget* parent) {
+ReportScreenHooks withCorrelationWindow(ReportScreenHooks hooks, QWidget* parent,
+                                        UserDialogs& dialogs) {
     if (!hooks.showCorrelation)
-        hooks.showCorrelation = [parent](const CorrelationGraph& graph) {
-            frmReportCorrelation window(graph, parent);
+        hooks.showCorrelation = [parent, &dialogs](const CorrelationGraph& graph) {
+            frmReportCorrelation window(
+                graph, [&dialogs](QWidget& w) { printWindow(w, false, dialogs); }, parent);
             window.exec();
         };
     return hooks;
@@ -61,7 +65,7 @@ ReportScreenHooks withCorrelationWindow(ReportScreenHooks hooks, QWidget* parent
 
 frmReport::frmReport(Workspace& ws, MadeReport report, ReportScreenHooks hooks, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      logic_(ws, std::move(report), withCorrelationWindow(std::move(hooks), this)) {
+      logic_(ws, std::move(report), withCorrelationWindow(std::move(hooks), this, ws.dialogs)) {
     setObjectName("frmReport");
     auto* bar = new QMenuBar(this);
     std::map<std::string, QMenu*> menus;

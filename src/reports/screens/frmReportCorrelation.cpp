@@ -3,6 +3,8 @@
 #include "graphs/chart_scale.hpp"
 #include "platform/qt/window_fit.hpp"
 
+#include <QAction>
+#include <QMenuBar>
 #include <QPainter>
 
 #include <algorithm>
@@ -21,10 +23,15 @@ void setScale(PainterChart& chart, ChartAxis axis, double low, double high) {
 
 } // namespace
 
-frmReportCorrelation::frmReportCorrelation(const CorrelationGraph& graph, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint) {
+frmReportCorrelation::frmReportCorrelation(const CorrelationGraph& graph,
+                                           std::function<void(QWidget&)> print, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowCloseButtonHint), menus_(new QMenuBar(this)) {
     setObjectName("frmReportCorrelation");
     setWindowTitle("Correlation");
+    QAction* printAction = menus_->addAction("Print");
+    printAction->setObjectName("print");
+    printAction->setEnabled(static_cast<bool>(print));
+    connect(printAction, &QAction::triggered, this, [this, print] { print(*this); });
     // The points in the order of the column, so the curve reads from left to right.
     std::vector<std::size_t> order(graph.values.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -54,9 +61,18 @@ frmReportCorrelation::frmReportCorrelation(const CorrelationGraph& graph, QWidge
     fitToScreen(*this, {800, 560});
 }
 
+QRect frmReportCorrelation::chartArea() const {
+    return rect().adjusted(0, menus_->sizeHint().height(), 0, 0);
+}
+
+void frmReportCorrelation::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    menus_->setGeometry(0, 0, width(), menus_->sizeHint().height());
+}
+
 void frmReportCorrelation::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    chart_.render(painter, rect());
+    chart_.render(painter, chartArea());
 }
 
 } // namespace kvl
