@@ -4,9 +4,29 @@
 #include "base/text.hpp"
 #include "library/workspace.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kvl {
+
+std::vector<int> reportColumnWidths(const std::string& reportName, int columns, int windowWidth) {
+    // The rule is laid down in twips, 15 to a pixel at the usual 96 dpi.
+    constexpr int kTwips = 15;
+    if (columns <= 0) return {};
+    const int share = windowWidth * kTwips / (columns + 1);
+    std::vector<int> twips(static_cast<std::size_t>(columns), std::clamp(share - 95, 850, 2000));
+    twips[0] += 400;
+    const bool velocity =
+        reportName.find("Meas") != std::string::npos && reportName.find("Vel") != std::string::npos;
+    if (velocity) {
+        twips[0] = 1200 + share - 250;
+        if (columns > 1) twips.back() = 100;
+    }
+    std::vector<int> pixels;
+    for (const int t : twips)
+        pixels.push_back((t + kTwips / 2) / kTwips);
+    return pixels;
+}
 
 const std::vector<ReportMenuEntry>& ReportScreen::menus() {
     using C = ReportCommand;

@@ -66,12 +66,21 @@ struct ReportScreenHooks {
     std::function<void(const std::string&)> setComments;
 };
 
+// The grid's column widths in pixels for a window `windowWidth` pixels wide: an even share less
+// a margin, kept readable, the x column wider. The measured-velocity reports have a wide x column
+// and a narrow last one.
+std::vector<int> reportColumnWidths(const std::string& reportName, int columns, int windowWidth);
+
 class ReportScreen {
   public:
     ReportScreen(Workspace& ws, MadeReport report, ReportScreenHooks hooks = {});
 
     const ShownReport& report() const { return made_.shown; }
     static const std::vector<ReportMenuEntry>& menus();
+    std::vector<int> columnWidths(int windowWidth) const {
+        return reportColumnWidths(made_.request.reportName, made_.shown.grid.columnCount(),
+                                  windowWidth);
+    }
     bool enabled(ReportCommand command) const;
     // Runs a command; false for Back (the screen closes).
     bool run(ReportCommand command);

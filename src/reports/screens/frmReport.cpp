@@ -144,15 +144,22 @@ void frmReport::refresh() {
     for (std::size_t k = 0; k < headers_.size(); ++k)
         headers_[k]->setText(q(shown.header[k]));
     model_.setGrid(&shown.grid);
-    const int columns = shown.grid.columnCount();
-    // The x column is wider than the data columns, as on the printout.
-    const int width = std::clamp(table_->viewport()->width() / std::max(1, columns + 1), 80, 200);
-    for (int c = 0; c < columns; ++c)
-        table_->setColumnWidth(c, c == 0 ? width + 40 : width);
+    fitColumns();
     const auto& entries = ReportScreen::menus();
     for (std::size_t i = 0; i < entries.size(); ++i)
         menuActions_[i]->setEnabled(logic_.enabled(entries[i].command));
     print_->setEnabled(logic_.enabled(ReportCommand::PrintResults));
+}
+
+void frmReport::fitColumns() {
+    const std::vector<int> widths = logic_.columnWidths(table_->viewport()->width());
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        table_->setColumnWidth(static_cast<int>(c), widths[c]);
+}
+
+void frmReport::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitColumns();
 }
 
 void frmReport::showComments() {

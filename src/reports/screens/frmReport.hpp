@@ -45,7 +45,12 @@ class frmReport : public QDialog {
     void showComments();
     void refresh();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void fitColumns();
+
     ReportScreen logic_;
     ReportGridModel model_;
     std::vector<QLabel*> headers_;
