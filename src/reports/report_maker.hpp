@@ -28,6 +28,7 @@ struct ShownReport {
     std::vector<ReportTestComments> tests; // the current test first
     bool multiple = false;
     bool lapSummary = false; // correlation with lap time is offered
+    std::string text;        // a text report, shown instead of the grid
 };
 
 // The options of the single-test grid that the request and the program's preferences give.

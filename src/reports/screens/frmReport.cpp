@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -107,6 +108,13 @@ frmReport::frmReport(Workspace& ws, MadeReport report, ReportScreenHooks hooks, 
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { logic_.selectColumn(column); });
 
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName("text");
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Its columns line up only in a fixed-pitch font.
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
     auto* buttons = new QHBoxLayout;
     print_ = addButton(buttons, this, "print", "Print",
                        [this] { runCommand(ReportCommand::PrintResults); });
@@ -117,6 +125,7 @@ frmReport::frmReport(Workspace& ws, MadeReport report, ReportScreenHooks hooks, 
     column->setMenuBar(bar);
     column->addLayout(headerRow);
     column->addWidget(table_, 1);
+    column->addWidget(text_, 1);
     column->addLayout(buttons);
     refresh();
     fitToScreen(*this, {1120, 780});
@@ -144,6 +153,10 @@ void frmReport::refresh() {
     for (std::size_t k = 0; k < headers_.size(); ++k)
         headers_[k]->setText(q(shown.header[k]));
     model_.setGrid(&shown.grid);
+    const bool asText = !shown.text.empty();
+    text_->setPlainText(q(shown.text));
+    text_->setVisible(asText);
+    table_->setVisible(!asText);
     fitColumns();
     const auto& entries = ReportScreen::menus();
     for (std::size_t i = 0; i < entries.size(); ++i)

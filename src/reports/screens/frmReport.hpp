@@ -9,6 +9,7 @@
 
 class QAction;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
@@ -55,6 +56,7 @@ class frmReport : public QDialog {
     ReportGridModel model_;
     std::vector<QLabel*> headers_;
     QTableView* table_ = nullptr;
+    QPlainTextEdit* text_ = nullptr; // a text report in place of the grid
     QPushButton* print_ = nullptr;
     std::vector<QAction*> menuActions_;
 };
