@@ -130,6 +130,10 @@ std::optional<ShownReport> makeSingleReport(Workspace& ws, const ReportRequest& 
     return shown;
 }
 
+int requestedRun(const ReportRequest& request) {
+    return indexOf(request.settings.values[report_input::Run]);
+}
+
 std::vector<OtherTest> flaggedHistoryTests(const Workspace& ws) {
     std::vector<OtherTest> tests;
     // Entry 0 is the current test.
@@ -186,10 +190,17 @@ std::optional<ShownReport> makeMultipleReport(Workspace& ws, const ReportRequest
     std::optional<TestReport> current = reportOfTest(ws, request);
     if (!current) return std::nullopt;
     const ReportHeaderBlocks header = headerOf(ws, *current, request);
-    ShownReport shown = compareTests(ws, std::move(*current), others, differences,
-                                     [&request](Workspace& test, int runNumber) {
-                                         return reportOfTest(test, forRun(request, runNumber));
-                                     });
+    const bool summaries = isComparisonReport(request.reportName);
+    std::string text = summaries ? performanceText(ws, request) : std::string();
+    ShownReport shown = compareTests(
+        ws, std::move(*current), others, differences, [&](Workspace& test, int runNumber) {
+            std::optional<TestReport> made = reportOfTest(test, forRun(request, runNumber));
+            if (made && summaries)
+                text += std::string("\n") + kComparedTestsSeparator + "\n\n" +
+                        performanceText(test, request);
+            return made;
+        });
+    shown.text = std::move(text);
     shown.header = header;
     return shown;
 }

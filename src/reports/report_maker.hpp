@@ -42,6 +42,9 @@ struct OtherTest {
     int runNumber = 0;
 };
 
+// The run (or lap) the request asks for; 0 for all data.
+int requestedRun(const ReportRequest& request);
+
 // The tests flagged in the history log, in its order, with their run numbers.
 std::vector<OtherTest> flaggedHistoryTests(const Workspace& ws);
 

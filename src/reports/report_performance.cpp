@@ -57,6 +57,10 @@ bool isPerformanceSummary(const std::string& reportName) {
     return reportName.find("Perf") != std::string::npos;
 }
 
+bool isComparisonReport(const std::string& reportName) {
+    return reportName.starts_with("Com");
+}
+
 std::string performanceSummaryText(const PerformanceSummary& s) {
     std::string out = "Performance Summary for:  " + s.testName + "\n";
     if (s.runs.empty())

@@ -24,6 +24,12 @@ struct Workspace;
 
 bool isPerformanceSummary(const std::string& reportName);
 
+// A Comparison Report holds the Performance Summary of every compared test, one after the other,
+// so passes of different tests read side by side in the same layout; the grid compares the
+// report's columns as any multiple-test report does.
+bool isComparisonReport(const std::string& reportName);
+inline constexpr const char* kComparedTestsSeparator = "----------------------------";
+
 struct PerformanceRun {
     int number = 0;
     double time = 0;

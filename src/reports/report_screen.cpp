@@ -2,7 +2,10 @@
 
 #include "base/file_save.hpp"
 #include "base/text.hpp"
+#include "formats/test_config.hpp"
+#include "library/library_folders.hpp"
 #include "library/workspace.hpp"
+#include "reports/report_performance.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -87,9 +90,28 @@ bool ReportScreen::enabled(ReportCommand command) const {
     return false;
 }
 
+std::optional<std::string> ReportScreen::pickComparedTest() {
+    return ws_.libraryScreens
+               ? ws_.libraryScreens->chooseFileToOpen(ws_, ConfigKind::Test)
+               : ws_.dialogs.chooseFile("Comparison Report", libraryFolder(ws_).string(),
+                                        {"Config Files (*.cfg)", "All Files (*.*)"}, false);
+}
+
 void ReportScreen::remake(std::optional<bool> differences) {
+    std::vector<OtherTest> others;
+    if (differences) {
+        // A comparison report is of a test the user picks, at the run of the current one, then
+        // those flagged in the history log.
+        if (isComparisonReport(made_.request.reportName)) {
+            const std::optional<std::string> picked = pickComparedTest();
+            if (!picked) return;
+            others.push_back({*picked, requestedRun(made_.request)});
+        }
+        for (OtherTest& flagged : flaggedHistoryTests(ws_))
+            others.push_back(std::move(flagged));
+    }
     std::optional<ShownReport> shown =
-        differences ? makeMultipleReport(ws_, made_.request, flaggedHistoryTests(ws_), *differences)
+        differences ? makeMultipleReport(ws_, made_.request, others, *differences)
                     : makeSingleReport(ws_, made_.request);
     // An abandoned calculation leaves the report shown as it was.
     if (shown) made_.shown = std::move(*shown);

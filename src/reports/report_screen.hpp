@@ -105,6 +105,7 @@ class ReportScreen {
     bool correlationAllowed() const;
     bool columnChosen();
     void remake(std::optional<bool> differences);
+    std::optional<std::string> pickComparedTest();
 
     Workspace& ws_;
     MadeReport made_;

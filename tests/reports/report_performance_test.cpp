@@ -5,6 +5,7 @@
 #include "graphs/plot_types.hpp"
 #include "library/config_file.hpp"
 #include "reports/report_maker.hpp"
+#include "reports/report_screen.hpp"
 #include "support/examples.hpp"
 #include "support/workspace_fixture.hpp"
 
@@ -96,6 +97,51 @@ TEST(PerformanceSummary, TheReportTypeShowsEveryRunOfTheTestAsText) {
         t.request.reportName = "Standard Report (Time, RPM or Distance)";
         EXPECT_TRUE(makeSingleReport(t.f.ws, t.request)->text.empty()) << c.example;
     }
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(ComparisonReport, SeveralTestsAskForTheTestToCompareAndShowEachOnesSummary) {
+    ExampleTest t(ApplicationType::DragRacing, "KV2 Quarter Mile");
+    const std::string other = testing::copyExample(t.f.home.path(), "KV2 Quarter Mile", "OTHER");
+    t.request.reportName = "Comparison Report";
+    std::optional<ShownReport> single = makeSingleReport(t.f.ws, t.request);
+    ASSERT_TRUE(single);
+    EXPECT_TRUE(single->text.empty()) << "a single test shows the grid";
+    ReportScreen screen(t.f.ws, {t.request, std::move(*single)});
+
+    t.f.dialogs.expectFile("Comparison Report", other);
+    screen.run(ReportCommand::ShowDataOnly);
+    const ShownReport& shown = screen.report();
+    ASSERT_TRUE(shown.multiple);
+    ASSERT_EQ(2u, shown.tests.size());
+    EXPECT_EQ("OTHER.CFG Run 1", shown.tests[1].heading);
+    EXPECT_EQ(0u, shown.text.find("Performance Summary for:  KV2 Quarter Mile.CFG\n"))
+        << shown.text;
+    EXPECT_NE(std::string::npos, shown.text.find(std::string("\n") + kComparedTestsSeparator +
+                                                 "\n\nPerformance Summary for:  OTHER.CFG\n"))
+        << shown.text;
+    // The same pass twice: both summaries alike but for their names.
+    const std::size_t split = shown.text.find(kComparedTestsSeparator);
+    EXPECT_EQ(
+        shown.text.substr(shown.text.find('\n'), split - shown.text.find('\n') - 1),
+        shown.text.substr(shown.text.find('\n', split + 30), split - shown.text.find('\n') - 1));
+    EXPECT_EQ(2u, occurrences(shown.text, "\nRun 1   Time "));
+
+    // Closing the picker leaves the comparison as it was.
+    const int columns = shown.grid.columnCount();
+    t.f.dialogs.expectFile("Comparison Report", std::nullopt);
+    screen.run(ReportCommand::ShowDataAndDifference);
+    EXPECT_EQ(columns, screen.report().grid.columnCount());
+    EXPECT_TRUE(t.f.dialogs.done());
+
+    screen.run(ReportCommand::SingleTest); // no picker for one test
+    EXPECT_FALSE(screen.report().multiple);
 }
 
 } // namespace
