@@ -165,7 +165,8 @@ void frmReport::refresh() {
 }
 
 void frmReport::fitColumns() {
-    const std::vector<int> widths = logic_.columnWidths(table_->viewport()->width());
+    // The layout has not yet resized the grid when the window's resize arrives.
+    const std::vector<int> widths = logic_.columnWidths(width());
     for (std::size_t c = 0; c < widths.size(); ++c)
         table_->setColumnWidth(static_cast<int>(c), widths[c]);
 }
