@@ -12,10 +12,12 @@
 
 namespace kvl {
 
-std::vector<int> reportColumnWidths(const std::string& reportName, int columns, int windowWidth) {
+std::vector<int> reportColumnWidths(const std::string& reportName, int columns, int windowWidth,
+                                    bool segmentTable) {
     // The rule is laid down in twips, 15 to a pixel at the usual 96 dpi.
     constexpr int kTwips = 15;
     if (columns <= 0) return {};
+    if (segmentTable) return std::vector<int>(static_cast<std::size_t>(columns), 900 / kTwips);
     const int share = windowWidth * kTwips / (columns + 1);
     std::vector<int> twips(static_cast<std::size_t>(columns), std::clamp(share - 95, 850, 2000));
     twips[0] += 400;
@@ -49,6 +51,14 @@ const std::vector<ReportMenuEntry>& ReportScreen::menus() {
         {"Help(F1)", "", "F1", C::Help},
     };
     return entries;
+}
+
+std::vector<int> ReportScreen::columnWidths(int windowWidth) const {
+    const bool segmentTable =
+        !made_.shown.multiple &&
+        singleReportOptions(ws_, made_.request).shape == ReportShape::LapSegments;
+    return reportColumnWidths(made_.request.reportName, made_.shown.grid.columnCount(), windowWidth,
+                              segmentTable);
 }
 
 ReportScreen::ReportScreen(Workspace& ws, MadeReport report, ReportScreenHooks hooks)

@@ -68,8 +68,9 @@ struct ReportScreenHooks {
 
 // The grid's column widths in pixels for a window `windowWidth` pixels wide: an even share less
 // a margin, kept readable, the x column wider. The measured-velocity reports have a wide x column
-// and a narrow last one.
-std::vector<int> reportColumnWidths(const std::string& reportName, int columns, int windowWidth);
+// and a narrow last one. The best-segment table's columns are all alike.
+std::vector<int> reportColumnWidths(const std::string& reportName, int columns, int windowWidth,
+                                    bool segmentTable = false);
 
 class ReportScreen {
   public:
@@ -77,10 +78,7 @@ class ReportScreen {
 
     const ShownReport& report() const { return made_.shown; }
     static const std::vector<ReportMenuEntry>& menus();
-    std::vector<int> columnWidths(int windowWidth) const {
-        return reportColumnWidths(made_.request.reportName, made_.shown.grid.columnCount(),
-                                  windowWidth);
-    }
+    std::vector<int> columnWidths(int windowWidth) const;
     bool enabled(ReportCommand command) const;
     // Runs a command; false for Back (the screen closes).
     bool run(ReportCommand command);

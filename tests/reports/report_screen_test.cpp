@@ -134,6 +134,17 @@ TEST(ReportScreen, ColumnWidthsShareTheWindowWithinLimits) {
         EXPECT_EQ(c.widths, reportColumnWidths(c.name, 5, c.windowWidth))
             << c.name << " " << c.windowWidth;
     EXPECT_TRUE(reportColumnWidths("Standard Report", 0, 600).empty());
+    // 900 twips each, whatever the window.
+    EXPECT_EQ(std::vector<int>(4, 60), reportColumnWidths("Segment Time Analysis", 4, 1200, true));
+}
+
+TEST(ReportScreen, OnlyTheLapBasedSegmentTableHasEvenColumns) {
+    MadeReport made = lapSummary();
+    made.request.reportName = "Segment Time Analysis";
+    testing::WorkspaceFixture road(ApplicationType::RoadRacing), drag;
+    EXPECT_EQ(std::vector<int>(4, 60), ReportScreen(road.ws, made).columnWidths(1200));
+    EXPECT_EQ(reportColumnWidths("Segment Time Analysis", 4, 1200),
+              ReportScreen(drag.ws, made).columnWidths(1200));
 }
 
 } // namespace
