@@ -6,6 +6,7 @@
 #include "platform/show_notices.hpp"
 #include "reports/report_header.hpp"
 #include "reports/report_maker.hpp"
+#include "reports/report_performance.hpp"
 #ifdef KORVALOG_PICTURES
 #include "app/report_printout.hpp"
 #include "reports/print_files.hpp"
@@ -99,10 +100,19 @@ std::string reportCsv(const ReportGrid& grid) {
     return out;
 }
 
-std::string reportText(const ReportHeaderBlocks& header, const ReportGrid& grid) {
+namespace {
+
+std::string headerText(const ReportHeaderBlocks& header) {
     std::string out;
     for (const std::string& block : header)
         if (!block.empty()) out += block + "\n\n";
+    return out;
+}
+
+} // namespace
+
+std::string reportText(const ReportHeaderBlocks& header, const ReportGrid& grid) {
+    std::string out = headerText(header);
     std::vector<std::size_t> widths(static_cast<std::size_t>(grid.columnCount()), 0);
     for (int r = 0; r < grid.rowCount(); ++r)
         for (int c = 0; c < grid.columnCount(); ++c)
@@ -149,6 +159,19 @@ int runReportCommand(Workspace& ws, const std::vector<std::string>& args, std::o
     }
     const ReportHeaderBlocks header = reportHeaderBlocks(reportHeaderFacts(
         ws, current->runNumber, current->report, asked.kind == RequestKind::LapSummary));
+    if (q.text && q.compare.empty() && isPerformanceSummary(q.table.reportType)) {
+        // The summary stands in for the grid.
+        out << headerText(header)
+            << performanceSummaryText(performanceSummary(
+                   ws,
+                   [&make, &ws](int run) -> std::optional<SingleTestReport> {
+                       std::optional<TestReport> made = make(ws, run);
+                       if (!made) return std::nullopt;
+                       return std::move(made->report);
+                   },
+                   asked.segmentDistances));
+        return 0;
+    }
     ReportGrid grid;
     if (q.compare.empty()) {
         grid = std::move(current->report.grid);

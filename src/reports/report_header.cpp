@@ -23,11 +23,16 @@ std::string shortEntry(const std::string& caption, const std::string& entry) {
     return entry.size() >= 26 ? std::string() : caption + entry;
 }
 
+// Wet-corrected peaks are shown back on the dry standard's footing.
+constexpr double kWetToDry = 1.045;
+
 std::string peakLine(const std::optional<ReportPeak>& peak, const std::string& word,
-                     const std::string& observedWord) {
+                     const std::string& observedWord, const ReportHeaderFacts& f) {
     if (!peak) return "Pk " + word;
     const bool corrected = peak->heading.find("Cor") != std::string::npos;
-    return "Pk " + (corrected ? word : observedWord) + " " + peak->value + " @ " + peak->x;
+    const std::string value =
+        f.wetCorrection ? formatNumber(peak->number / kWetToDry, f.torqueFormat) : peak->value;
+    return "Pk " + (corrected ? word : observedWord) + " " + value + " @ " + peak->x;
 }
 
 std::string join(std::initializer_list<std::string> lines) {
@@ -46,8 +51,8 @@ ReportHeaderBlocks dynoBlocks(const ReportHeaderFacts& f) {
               std::string("Corr. To: ") + (f.wetCorrection ? "29.60/77 wet" : "29.92/60 dry"),
               f.correctionFactor}),
         join(
-            {peakLine(f.torquePeak, f.torqueWord, "ObsTq"),
-             peakLine(f.powerPeak, f.powerWord, "ObsHP"),
+            {peakLine(f.torquePeak, f.torqueWord, "ObsTq", f),
+             peakLine(f.powerPeak, f.powerWord, "ObsHP", f),
              formatNumber(cid, "#####.00") + " cid " + signedText(4 - 2 * f.cycleCode) + " Cycle"}),
         join({roundedNumber(f.bore) + "\" Bore", roundedNumber(f.stroke) + "\" Stroke",
               roundedNumber(f.cylinders) + " Cylinders"}),
@@ -116,6 +121,7 @@ ReportHeaderFacts reportHeaderFacts(const Workspace& ws, int runNumber,
     f.cylinders = t.specNumber(section::Engine, engine_spec::Cylinders);
     f.torqueWord = ws.preferences.torqueWord;
     f.powerWord = ws.preferences.powerWord;
+    f.torqueFormat = ws.preferences.torqueFormat;
     f.torquePeak = report.torquePeak;
     f.powerPeak = report.powerPeak;
     return f;

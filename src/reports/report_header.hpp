@@ -28,6 +28,7 @@ struct ReportHeaderFacts {
     double bore = 0, stroke = 0, cylinders = 0;
     int cycleCode = 0; // 0 four-stroke, 1 two-stroke
     std::string torqueWord = "Tq", powerWord = "HP";
+    std::string torqueFormat = "######0";
     std::optional<ReportPeak> torquePeak, powerPeak;
 };
 

@@ -10,6 +10,7 @@
 #include "library/workspace.hpp"
 #include "platform/show_notices.hpp"
 #include "reports/report_header.hpp"
+#include "reports/report_performance.hpp"
 #include "reports/report_segments.hpp"
 
 #include <cmath>
@@ -61,14 +62,31 @@ std::optional<TestReport> lapSegmentReport(Workspace& ws) {
     return out;
 }
 
-std::optional<TestReport> reportOfTest(Workspace& ws, const ReportRequest& request) {
+// `tell`: the report's notices are shown.
+std::optional<TestReport> reportOfTest(Workspace& ws, const ReportRequest& request,
+                                       bool tell = true) {
     const SingleReportOptions options = singleReportOptions(ws, request);
     if (options.shape == ReportShape::LapSegments) return lapSegmentReport(ws);
     OutputTable table;
     if (!computeReportTable(ws, request, table)) return std::nullopt;
     TestReport out{buildSingleTestReport(table, options), table.runNumber};
-    showNotices(ws.dialogs, out.report.notices);
+    if (tell) showNotices(ws.dialogs, out.report.notices);
     return out;
+}
+
+ReportRequest forRun(ReportRequest request, int runNumber) {
+    request.settings.values[report_input::Run] = std::to_string(runNumber);
+    return request;
+}
+
+// The report's own notices were shown with the report; each run's would only repeat them.
+std::string performanceText(Workspace& ws, const ReportRequest& request) {
+    return performanceSummaryText(
+        performanceSummary(ws, [&](int runNumber) -> std::optional<SingleTestReport> {
+            std::optional<TestReport> run = reportOfTest(ws, forRun(request, runNumber), false);
+            if (!run) return std::nullopt;
+            return std::move(run->report);
+        }));
 }
 
 ReportHeaderBlocks headerOf(const Workspace& ws, const TestReport& test, const ReportRequest& r) {
@@ -108,7 +126,12 @@ std::optional<ShownReport> makeSingleReport(Workspace& ws, const ReportRequest& 
     shown.tests = {{ws.current.testFileName(), ws.current.texts.testComments}};
     shown.lapSummary = ws.appType == ApplicationType::RoadRacing &&
                        singleReportOptions(ws, request).shape == ReportShape::LapSummary;
+    if (isPerformanceSummary(request.reportName)) shown.text = performanceText(ws, request);
     return shown;
+}
+
+int requestedRun(const ReportRequest& request) {
+    return indexOf(request.settings.values[report_input::Run]);
 }
 
 std::vector<OtherTest> flaggedHistoryTests(const Workspace& ws) {
@@ -167,12 +190,17 @@ std::optional<ShownReport> makeMultipleReport(Workspace& ws, const ReportRequest
     std::optional<TestReport> current = reportOfTest(ws, request);
     if (!current) return std::nullopt;
     const ReportHeaderBlocks header = headerOf(ws, *current, request);
+    const bool summaries = isComparisonReport(request.reportName);
+    std::string text = summaries ? performanceText(ws, request) : std::string();
     ShownReport shown = compareTests(
-        ws, std::move(*current), others, differences, [&request](Workspace& test, int runNumber) {
-            ReportRequest asked = request;
-            asked.settings.values[report_input::Run] = std::to_string(runNumber);
-            return reportOfTest(test, asked);
+        ws, std::move(*current), others, differences, [&](Workspace& test, int runNumber) {
+            std::optional<TestReport> made = reportOfTest(test, forRun(request, runNumber));
+            if (made && summaries)
+                text += std::string("\n") + kComparedTestsSeparator + "\n\n" +
+                        performanceText(test, request);
+            return made;
         });
+    shown.text = std::move(text);
     shown.header = header;
     return shown;
 }

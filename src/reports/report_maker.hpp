@@ -28,6 +28,7 @@ struct ShownReport {
     std::vector<ReportTestComments> tests; // the current test first
     bool multiple = false;
     bool lapSummary = false; // correlation with lap time is offered
+    std::string text;        // a text report, shown instead of the grid
 };
 
 // The options of the single-test grid that the request and the program's preferences give.
@@ -40,6 +41,9 @@ struct OtherTest {
     std::string path;
     int runNumber = 0;
 };
+
+// The run (or lap) the request asks for; 0 for all data.
+int requestedRun(const ReportRequest& request);
 
 // The tests flagged in the history log, in its order, with their run numbers.
 std::vector<OtherTest> flaggedHistoryTests(const Workspace& ws);

@@ -2,11 +2,36 @@
 
 #include "base/file_save.hpp"
 #include "base/text.hpp"
+#include "formats/test_config.hpp"
+#include "library/library_folders.hpp"
 #include "library/workspace.hpp"
+#include "reports/report_performance.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kvl {
+
+std::vector<int> reportColumnWidths(const std::string& reportName, int columns, int windowWidth,
+                                    bool segmentTable) {
+    // The rule is laid down in twips, 15 to a pixel at the usual 96 dpi.
+    constexpr int kTwips = 15;
+    if (columns <= 0) return {};
+    if (segmentTable) return std::vector<int>(static_cast<std::size_t>(columns), 900 / kTwips);
+    const int share = windowWidth * kTwips / (columns + 1);
+    std::vector<int> twips(static_cast<std::size_t>(columns), std::clamp(share - 95, 850, 2000));
+    twips[0] += 400;
+    const bool velocity =
+        reportName.find("Meas") != std::string::npos && reportName.find("Vel") != std::string::npos;
+    if (velocity) {
+        twips[0] = 1200 + share - 250;
+        if (columns > 1) twips.back() = 100;
+    }
+    std::vector<int> pixels;
+    for (const int t : twips)
+        pixels.push_back((t + kTwips / 2) / kTwips);
+    return pixels;
+}
 
 const std::vector<ReportMenuEntry>& ReportScreen::menus() {
     using C = ReportCommand;
@@ -26,6 +51,14 @@ const std::vector<ReportMenuEntry>& ReportScreen::menus() {
         {"Help(F1)", "", "F1", C::Help},
     };
     return entries;
+}
+
+std::vector<int> ReportScreen::columnWidths(int windowWidth) const {
+    const bool segmentTable =
+        !made_.shown.multiple &&
+        singleReportOptions(ws_, made_.request).shape == ReportShape::LapSegments;
+    return reportColumnWidths(made_.request.reportName, made_.shown.grid.columnCount(), windowWidth,
+                              segmentTable);
 }
 
 ReportScreen::ReportScreen(Workspace& ws, MadeReport report, ReportScreenHooks hooks)
@@ -67,9 +100,28 @@ bool ReportScreen::enabled(ReportCommand command) const {
     return false;
 }
 
+std::optional<std::string> ReportScreen::pickComparedTest() {
+    return ws_.libraryScreens
+               ? ws_.libraryScreens->chooseFileToOpen(ws_, ConfigKind::Test)
+               : ws_.dialogs.chooseFile("Comparison Report", libraryFolder(ws_).string(),
+                                        {"Config Files (*.cfg)", "All Files (*.*)"}, false);
+}
+
 void ReportScreen::remake(std::optional<bool> differences) {
+    std::vector<OtherTest> others;
+    if (differences) {
+        // A comparison report is of a test the user picks, at the run of the current one, then
+        // those flagged in the history log.
+        if (isComparisonReport(made_.request.reportName)) {
+            const std::optional<std::string> picked = pickComparedTest();
+            if (!picked) return;
+            others.push_back({*picked, requestedRun(made_.request)});
+        }
+        for (OtherTest& flagged : flaggedHistoryTests(ws_))
+            others.push_back(std::move(flagged));
+    }
     std::optional<ShownReport> shown =
-        differences ? makeMultipleReport(ws_, made_.request, flaggedHistoryTests(ws_), *differences)
+        differences ? makeMultipleReport(ws_, made_.request, others, *differences)
                     : makeSingleReport(ws_, made_.request);
     // An abandoned calculation leaves the report shown as it was.
     if (shown) made_.shown = std::move(*shown);

@@ -66,12 +66,19 @@ struct ReportScreenHooks {
     std::function<void(const std::string&)> setComments;
 };
 
+// The grid's column widths in pixels for a window `windowWidth` pixels wide: an even share less
+// a margin, kept readable, the x column wider. The measured-velocity reports have a wide x column
+// and a narrow last one. The best-segment table's columns are all alike.
+std::vector<int> reportColumnWidths(const std::string& reportName, int columns, int windowWidth,
+                                    bool segmentTable = false);
+
 class ReportScreen {
   public:
     ReportScreen(Workspace& ws, MadeReport report, ReportScreenHooks hooks = {});
 
     const ShownReport& report() const { return made_.shown; }
     static const std::vector<ReportMenuEntry>& menus();
+    std::vector<int> columnWidths(int windowWidth) const;
     bool enabled(ReportCommand command) const;
     // Runs a command; false for Back (the screen closes).
     bool run(ReportCommand command);
@@ -96,6 +103,7 @@ class ReportScreen {
     bool correlationAllowed() const;
     bool columnChosen();
     void remake(std::optional<bool> differences);
+    std::optional<std::string> pickComparedTest();
 
     Workspace& ws_;
     MadeReport made_;

@@ -166,7 +166,8 @@ SingleTestReport buildSingleTestReport(const OutputTable& t, const SingleReportO
                 auto& peak = torque ? out.torquePeak : out.powerPeak;
                 if (!peak)
                     peak = ReportPeak{heading, value,
-                                      x.format.text(x.values[static_cast<std::size_t>(best)])};
+                                      x.format.text(x.values[static_cast<std::size_t>(best)]),
+                                      column.values[static_cast<std::size_t>(best)]};
             }
         }
         grid.setNumbers(c, std::move(column));

@@ -35,6 +35,7 @@ struct ReportPeak {
     std::string heading;
     std::string value; // as the cell shows it, without " Pk"
     std::string x;
+    double number = 0; // the value itself
 };
 
 struct SingleTestReport {

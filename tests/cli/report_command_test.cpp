@@ -82,6 +82,26 @@ TEST(ReportCommand, TheGridAsCsvAndAsTextWithItsHeaderBlocks) {
     EXPECT_NE(std::string::npos, text[text.size() - 10].find("Seconds"));
 }
 
+TEST(ReportCommand, APerformanceSummaryTypePrintsTheSummaryAfterTheHeader) {
+    WorkspaceFixture f;
+    f.dialogs.allowAny();
+    const std::string cfg = testing::copyExample(f.home.path(), "KV2 Quarter Mile");
+    std::vector<std::string> args = {cfg,  "--x",           "time",        "--code",
+                                     "1",  "--end",         "4",           "--increment",
+                                     ".5", "--report-type", "Performance", "--text"};
+    std::string out, err;
+    ASSERT_EQ(0, run(f, args, out, err)) << err;
+    EXPECT_EQ(0u, out.find("Type: ")) << out;
+    const std::size_t summary = out.find("\nPerformance Summary for:  KV2 Quarter Mile.CFG\n");
+    EXPECT_NE(std::string::npos, summary) << out;
+    EXPECT_NE(std::string::npos, out.find("\nRun 1   Time ", summary)) << out;
+    EXPECT_EQ(std::string::npos, out.find("Seconds")) << "no grid: " << out;
+
+    args.back() = "--csv";
+    ASSERT_EQ(0, run(f, args, out, err)) << err;
+    EXPECT_EQ(0u, out.find("Seconds,")) << "CSV keeps the grid: " << out;
+}
+
 TEST(ReportCommand, ComparedTestsSideBySideWithTheirDifferences) {
     WorkspaceFixture f;
     f.dialogs.allowAny();

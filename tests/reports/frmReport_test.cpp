@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -66,6 +67,27 @@ TEST(frmReport, ShowsTheGridHeaderAndBlocksAndRunsItsMenus) {
 
     window.menuAction(ReportCommand::Back)->trigger();
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(frmReport, ATextReportIsShownInItsBoxInsteadOfTheGrid) {
+    testing::WorkspaceFixture f;
+    MadeReport made = hourReport();
+    made.shown.text = "Performance Summary for:  PASS.CFG\n\nRun 1   Time 10.500 s\n";
+    frmReport window(f.ws, std::move(made), {});
+    window.show();
+    QApplication::processEvents();
+    auto* text = window.findChild<QPlainTextEdit*>("text");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_FALSE(window.table()->isVisible());
+    EXPECT_EQ("Performance Summary for:  PASS.CFG\n\nRun 1   Time 10.500 s\n",
+              text->toPlainText().toStdString());
+
+    frmReport grid(f.ws, hourReport(), {});
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.findChild<QPlainTextEdit*>("text")->isVisible());
+    EXPECT_TRUE(grid.table()->isVisible());
 }
 
 TEST(frmReport, WithoutAPrintHookPrintingIsDisabledAndTheWindowFits) {

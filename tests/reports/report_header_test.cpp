@@ -55,19 +55,31 @@ TEST(ReportHeader, DynoBlocksShowTheCorrectionPeaksAndDisplacement) {
     f.customer = "Hill Racing";
     f.testTime = "10:02 am";
     f.testDate = "01/05/2026";
-    f.wetCorrection = true;
     f.correctionFactor = "Corr. Factor 1.023";
     f.bore = 4.03;
     f.stroke = 3.48;
     f.cylinders = 8;
-    f.torquePeak = ReportPeak{"Corr Tq", "412", "4500"};
-    f.powerPeak = ReportPeak{"HP", "389", "6200"};
-    const ReportHeaderBlocks b = reportHeaderBlocks(f);
-    EXPECT_EQ("Operator: Sam\nEng #: E-17\nCustomer: Hill Racing", b[0]);
-    EXPECT_EQ("10:02 am 01/05/2026\nCorr. To: 29.60/77 wet\nCorr. Factor 1.023", b[1]);
-    // 0.7854 × 4.03² × 3.48 × 8 = 355.1…
-    EXPECT_EQ("Pk Tq 412 @ 4500\nPk ObsHP 389 @ 6200\n355.12 cid  4 Cycle", b[2]);
-    EXPECT_EQ("4.03\" Bore\n3.48\" Stroke\n8 Cylinders", b[3]);
+    f.torqueFormat = "####.0";
+    f.torquePeak = ReportPeak{"Corr Tq", "412.0", "4500", 412};
+    f.powerPeak = ReportPeak{"HP", "389.0", "6200", 389};
+    struct Case {
+        bool wet;
+        const char *standard, *peaks;
+    };
+    // Wet peaks by hand: 412 / 1.045 = 394.26, 389 / 1.045 = 372.25.
+    for (const Case& c :
+         {Case{false, "29.92/60 dry", "Pk Tq 412.0 @ 4500\nPk ObsHP 389.0 @ 6200"},
+          Case{true, "29.60/77 wet", "Pk Tq 394.3 @ 4500\nPk ObsHP 372.2 @ 6200"}}) {
+        f.wetCorrection = c.wet;
+        const ReportHeaderBlocks b = reportHeaderBlocks(f);
+        EXPECT_EQ("Operator: Sam\nEng #: E-17\nCustomer: Hill Racing", b[0]);
+        EXPECT_EQ(std::string("10:02 am 01/05/2026\nCorr. To: ") + c.standard +
+                      "\nCorr. Factor 1.023",
+                  b[1]);
+        // 0.7854 × 4.03² × 3.48 × 8 = 355.1…
+        EXPECT_EQ(std::string(c.peaks) + "\n355.12 cid  4 Cycle", b[2]);
+        EXPECT_EQ("4.03\" Bore\n3.48\" Stroke\n8 Cylinders", b[3]);
+    }
 }
 
 } // namespace

@@ -115,5 +115,37 @@ TEST(ReportScreen, CorrelationNeedsAColumnAndGivesNoLineForAConstantOne) {
     EXPECT_TRUE(f.dialogs.done());
 }
 
+TEST(ReportScreen, ColumnWidthsShareTheWindowWithinLimits) {
+    struct Case {
+        const char* name;
+        int windowWidth;
+        std::vector<int> widths;
+    };
+    // Five columns share the window in sixths, in twips (15 to a pixel) less 95, within 850 to
+    // 2000, the x column 400 wider: 600 px → 1500 − 95 = 1405 twips = 94 px, x column 120 px.
+    for (const Case& c : {
+             Case{"Standard Report", 1200, {160, 133, 133, 133, 133}}, // 2905 held at 2000
+             Case{"Standard Report", 600, {120, 94, 94, 94, 94}},
+             Case{"Standard Report", 300, {83, 57, 57, 57, 57}}, // 655 raised to 850
+             // x column 1200 + 1500 − 250 twips, the last 100.
+             Case{"Measured Velocity", 600, {163, 94, 94, 94, 7}},
+             Case{"Measured Laps", 600, {120, 94, 94, 94, 94}},
+         })
+        EXPECT_EQ(c.widths, reportColumnWidths(c.name, 5, c.windowWidth))
+            << c.name << " " << c.windowWidth;
+    EXPECT_TRUE(reportColumnWidths("Standard Report", 0, 600).empty());
+    // 900 twips each, whatever the window.
+    EXPECT_EQ(std::vector<int>(4, 60), reportColumnWidths("Segment Time Analysis", 4, 1200, true));
+}
+
+TEST(ReportScreen, OnlyTheLapBasedSegmentTableHasEvenColumns) {
+    MadeReport made = lapSummary();
+    made.request.reportName = "Segment Time Analysis";
+    testing::WorkspaceFixture road(ApplicationType::RoadRacing), drag;
+    EXPECT_EQ(std::vector<int>(4, 60), ReportScreen(road.ws, made).columnWidths(1200));
+    EXPECT_EQ(reportColumnWidths("Segment Time Analysis", 4, 1200),
+              ReportScreen(drag.ws, made).columnWidths(1200));
+}
+
 } // namespace
 } // namespace kvl

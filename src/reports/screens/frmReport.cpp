@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -111,6 +112,13 @@ frmReport::frmReport(Workspace& ws, MadeReport report, ReportScreenHooks hooks, 
     connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { logic_.selectColumn(column); });
 
+    text_ = new QPlainTextEdit(this);
+    text_->setObjectName("text");
+    text_->setReadOnly(true);
+    text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Its columns line up only in a fixed-pitch font.
+    text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
     auto* buttons = new QHBoxLayout;
     print_ = addButton(buttons, this, "print", "Print",
                        [this] { runCommand(ReportCommand::PrintResults); });
@@ -121,6 +129,7 @@ frmReport::frmReport(Workspace& ws, MadeReport report, ReportScreenHooks hooks, 
     column->setMenuBar(bar);
     column->addLayout(headerRow);
     column->addWidget(table_, 1);
+    column->addWidget(text_, 1);
     column->addLayout(buttons);
     refresh();
     fitToScreen(*this, {1120, 780});
@@ -148,15 +157,27 @@ void frmReport::refresh() {
     for (std::size_t k = 0; k < headers_.size(); ++k)
         headers_[k]->setText(q(shown.header[k]));
     model_.setGrid(&shown.grid);
-    const int columns = shown.grid.columnCount();
-    // The x column is wider than the data columns, as on the printout.
-    const int width = std::clamp(table_->viewport()->width() / std::max(1, columns + 1), 80, 200);
-    for (int c = 0; c < columns; ++c)
-        table_->setColumnWidth(c, c == 0 ? width + 40 : width);
+    const bool asText = !shown.text.empty();
+    text_->setPlainText(q(shown.text));
+    text_->setVisible(asText);
+    table_->setVisible(!asText);
+    fitColumns();
     const auto& entries = ReportScreen::menus();
     for (std::size_t i = 0; i < entries.size(); ++i)
         menuActions_[i]->setEnabled(logic_.enabled(entries[i].command));
     print_->setEnabled(logic_.enabled(ReportCommand::PrintResults));
+}
+
+void frmReport::fitColumns() {
+    // The layout has not yet resized the grid when the window's resize arrives.
+    const std::vector<int> widths = logic_.columnWidths(width());
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        table_->setColumnWidth(static_cast<int>(c), widths[c]);
+}
+
+void frmReport::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitColumns();
 }
 
 void frmReport::showComments() {

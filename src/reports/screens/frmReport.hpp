@@ -9,6 +9,7 @@
 
 class QAction;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 
@@ -45,11 +46,17 @@ class frmReport : public QDialog {
     void showComments();
     void refresh();
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    void fitColumns();
+
     ReportScreen logic_;
     ReportGridModel model_;
     std::vector<QLabel*> headers_;
     QTableView* table_ = nullptr;
+    QPlainTextEdit* text_ = nullptr; // a text report in place of the grid
     QPushButton* print_ = nullptr;
     std::vector<QAction*> menuActions_;
 };
