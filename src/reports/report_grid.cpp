@@ -139,4 +139,56 @@ void ReportGrid::appendCell(std::string& out, int row, int column) const {
     if (row >= n->markedFrom && row <= n->markedTo) out += n->mark;
 }
 
+ReportGrid::RowReader::RowReader(const ReportGrid& grid) : grid_(grid) {
+    for (const auto& texts : grid.texts_)
+        columns_.push_back({texts.begin(), texts.end()});
+}
+
+ReportGrid::RowReader::Column& ReportGrid::RowReader::moveTo(int column) {
+    Column& at = columns_[static_cast<std::size_t>(column)];
+    while (at.text != at.textsEnd && at.text->first < row_)
+        ++at.text;
+    if (row_ < at.numbersFrom || row_ > at.numbersTo) {
+        // The first run that holds the row answers until a run ends or an earlier one begins.
+        at.numbers = grid_.numbersAt(row_, column);
+        at.numbersFrom = row_;
+        at.numbersTo = grid_.rows_;
+        for (const Numbers& n : grid_.numbers_[static_cast<std::size_t>(column)]) {
+            const int last = n.firstRow + static_cast<int>(n.values.size()) - 1;
+            if (n.firstRow > row_) at.numbersTo = std::min(at.numbersTo, n.firstRow - 1);
+            if (last >= row_) at.numbersTo = std::min(at.numbersTo, last);
+        }
+    }
+    return at;
+}
+
+bool ReportGrid::RowReader::appendCell(std::string& out, int column) {
+    if (row_ < 0 || row_ >= grid_.rows_ || column < 0 || column >= grid_.columns_) return false;
+    const Column& at = moveTo(column);
+    if (at.text != at.textsEnd && at.text->first == row_) {
+        out += at.text->second;
+        return true;
+    }
+    const Numbers* n = at.numbers;
+    if (!n) return false;
+    const double v = n->values[static_cast<std::size_t>(row_ - n->firstRow)];
+    if (std::isnan(v)) return false;
+    n->format.append(out, v);
+    if (row_ < n->markedFrom || row_ > n->markedTo) return false;
+    out += n->mark;
+    return true;
+}
+
+char* ReportGrid::RowReader::writeNumber(char* out, int column) {
+    if (row_ < 0 || row_ >= grid_.rows_ || column < 0 || column >= grid_.columns_) return out;
+    const Column& at = moveTo(column);
+    if (at.text != at.textsEnd && at.text->first == row_) return nullptr;
+    const Numbers* n = at.numbers;
+    if (!n) return out;
+    const double v = n->values[static_cast<std::size_t>(row_ - n->firstRow)];
+    if (std::isnan(v)) return out;
+    if (row_ >= n->markedFrom && row_ <= n->markedTo) return nullptr;
+    return n->format.writeScaled(out, v);
+}
+
 } // namespace kvl
