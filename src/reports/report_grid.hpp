@@ -23,10 +23,8 @@ class CellFormat {
     CellFormat(std::string_view pattern = "#######.00", bool clock = false)
         : number_(pattern), clock_(clock) {}
     void append(std::string& out, double value) const;
-    // As NumberFormat::writeScaled; nothing for a clock time.
-    char* writeScaled(char* at, double value) const {
-        return clock_ ? nullptr : number_.writeScaled(at, value);
-    }
+    // As NumberFormat::writeScaled.
+    char* writeScaled(char* at, double value) const;
     std::string text(double value) const {
         std::string out;
         append(out, value);
@@ -40,6 +38,8 @@ class CellFormat {
 
 // Seconds as minutes and hours only where needed: 45.50, 1:15.25, 1:2:05.00.
 void appendClockText(std::string& out, double seconds);
+// As NumberFormat::writeScaled: nothing for a large negative time or a time too large to fit.
+char* writeClockText(char* at, double seconds);
 std::string clockText(double seconds);
 
 class ReportGrid {

@@ -21,6 +21,9 @@ TEST(ReportGrid, ClockTimesShowMinutesAndHoursOnlyWhenNeeded) {
         {59.999, "1:00.00"}, // rounds into the next minute, never "60.00"
         {3599.996, "1:0:00.00"},
         {600, "10:00.00"},
+        {-5.5, "-05.50"},
+        {-2e7, "-20000000.00"}, // too long for whole scaled digits
+        {1e10, "2777777:46:40.00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, clockText(c.seconds)) << c.seconds;
