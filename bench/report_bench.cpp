@@ -16,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 
 namespace kvl {
 namespace {
@@ -75,7 +76,9 @@ int main(int argc, char** argv) {
     const OutputTable table = hourTable();
     const SingleReportOptions options;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "kvl-report.csv";
-    const std::string bytes = reportCsv(buildSingleTestReport(table, options).grid);
+    std::ostringstream csvText;
+    writeReportCsv(csvText, buildSingleTestReport(table, options).grid);
+    const std::string bytes = csvText.str();
 
     const double floor = fastest(5, [&] { writeFile(file, bytes); });
     const double open = fastest(5, [&] {
@@ -91,7 +94,10 @@ int main(int argc, char** argv) {
         if (seen == 0) std::abort();
     });
     const SingleTestReport report = buildSingleTestReport(table, options);
-    const double csv = fastest(5, [&] { writeFile(file, reportCsv(report.grid)); });
+    const double csv = fastest(5, [&] {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        writeReportCsv(out, report.grid);
+    });
     std::filesystem::remove(file);
 
     std::printf("report of %d rows x 8 columns, %.1f MB of CSV\n", kRows, bytes.size() / 1e6);

@@ -1,8 +1,10 @@
 #include "base/text.hpp"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -208,42 +210,110 @@ NumberFormat::NumberFormat(std::string_view format) {
 
 namespace {
 
-// The value's digits with `decimals` places, rounded exactly as printf's "%.*f" rounds.
-std::string_view fixedDigits(std::array<char, 512>& buf, double magnitude, int decimals) {
-    // A scaled value far from a rounding tie rounds the same in binary as in exact decimal, and
-    // whole-number digits are much faster than fixed notation: the common case of a long report.
-    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
-    // Below 1e9 the product is within 1e-7 of the exact one.
-    const double scaled = decimals <= 6 ? magnitude * kPowers[decimals] : 1e300;
-    if (scaled < 1e9) {
-        const double whole = std::floor(scaled);
-        if (std::fabs(scaled - whole - 0.5) > 1e-6) {
-            auto units = static_cast<long long>(scaled - whole > 0.5 ? whole + 1 : whole);
-            char* end = buf.data() + buf.size();
-            char* at = end;
-            for (int d = 0; d < decimals; ++d, units /= 10)
-                *--at = static_cast<char>('0' + units % 10);
-            if (decimals > 0) *--at = '.';
-            do {
-                *--at = static_cast<char>('0' + units % 10);
-                units /= 10;
-            } while (units > 0);
-            return {at, static_cast<std::size_t>(end - at)};
-        }
+// Digit pairs "00".."99", so a number is written two digits per division.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
     }
-    // The largest double has 309 digits.
-    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude,
-                                    std::chars_format::fixed, decimals)
-                          .ptr;
-    return {buf.data(), static_cast<std::size_t>(end - buf.data())};
+    return pairs;
+}();
+
+// Writes the digits of `n` (at least one) so that they end at `end`; returns where they begin.
+char* digitsEndingAt(char* end, std::uint32_t n) {
+    while (n >= 100) {
+        const std::size_t pair = 2 * (n % 100);
+        n /= 100;
+        *--end = kDigitPairs[pair + 1];
+        *--end = kDigitPairs[pair];
+    }
+    if (n >= 10) {
+        *--end = kDigitPairs[2 * n + 1];
+        *--end = kDigitPairs[2 * n];
+    } else {
+        *--end = static_cast<char>('0' + n);
+    }
+    return end;
 }
+
+constexpr int kScaledDecimals = 6;
+constexpr int kScaledIntegerDigits = 16;
 
 } // namespace
 
-void NumberFormat::append(std::string& out, double value) const {
+char* NumberFormat::writeScaled(char* at, double value) const {
+    static constexpr double kPowers[kScaledDecimals + 1] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    if (maxDecimals_ > kScaledDecimals || minIntegerDigits_ > kScaledIntegerDigits) return nullptr;
+    // Powers of ten up to 1e22 are exact, so the product is the exact one rounded once: below 1e9
+    // it is within 1e-7 of it, and a product further than 1e-6 from a tie rounds as the exact
+    // decimal value does.
+    const double scaled = std::fabs(value) * kPowers[maxDecimals_];
+    if (!(scaled < 1e9)) return nullptr;
+    const auto truncated = static_cast<std::uint32_t>(scaled);
+    const double below = scaled - truncated;
+    if (std::fabs(below - 0.5) <= 1e-6) return nullptr;
+    const std::uint32_t units = truncated + (below > 0.5 ? 1 : 0);
+
+    // Constant divisors, which compile to multiplications; a division costs more than the rest.
+    std::uint32_t whole = 0;
+    switch (maxDecimals_) {
+    case 0:
+        whole = units;
+        break;
+    case 1:
+        whole = units / 10;
+        break;
+    case 2:
+        whole = units / 100;
+        break;
+    case 3:
+        whole = units / 1000;
+        break;
+    case 4:
+        whole = units / 10000;
+        break;
+    case 5:
+        whole = units / 100000;
+        break;
+    default:
+        whole = units / 1000000;
+        break;
+    }
+    static constexpr std::uint32_t kScales[kScaledDecimals + 1] = {1,     10,     100,    1000,
+                                                                   10000, 100000, 1000000};
+    std::uint32_t fraction = units - whole * kScales[maxDecimals_];
+    int decimals = maxDecimals_;
+    while (decimals > minDecimals_ && fraction % 10 == 0)
+        fraction /= 10, --decimals;
+
+    // Digits from the bit length, without a division per digit; none for a whole part of 0.
+    static constexpr std::uint32_t kTens[] = {1,      10,      100,      1000,      10000,
+                                              100000, 1000000, 10000000, 100000000, 1000000000};
+    int wholeDigits = (std::bit_width(whole) * 1233) >> 12;
+    wholeDigits += whole >= kTens[wholeDigits] ? 1 : 0;
+    if (value < 0 && units > 0) *at++ = '-';
+    for (int pad = wholeDigits; pad < minIntegerDigits_; ++pad)
+        *at++ = '0';
+    if (whole > 0) at = digitsEndingAt(at + wholeDigits, whole) + wholeDigits;
+    if (decimals > 0) {
+        *at++ = '.';
+        char* const fractionEnd = at + decimals;
+        for (char* digit = digitsEndingAt(fractionEnd, fraction); digit > at;)
+            *--digit = '0';
+        at = fractionEnd;
+    }
+    return at;
+}
+
+void NumberFormat::appendExact(std::string& out, double value) const {
     if (!std::isfinite(value)) value = 0.0;
+    // The largest double has 309 digits.
     std::array<char, 512> buf;
-    const std::string_view digits = fixedDigits(buf, std::fabs(value), maxDecimals_);
+    const char* end = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                    std::chars_format::fixed, maxDecimals_)
+                          .ptr;
+    const std::string_view digits(buf.data(), static_cast<std::size_t>(end - buf.data()));
     const std::size_t dot = digits.find('.');
     std::string_view whole = digits.substr(0, dot);
     std::string_view fraction =
@@ -263,6 +333,15 @@ void NumberFormat::append(std::string& out, double value) const {
         out += '.';
         out += fraction;
     }
+}
+
+void NumberFormat::append(std::string& out, double value) const {
+    if (!std::isfinite(value)) value = 0.0;
+    std::array<char, kScaledRoom> buf;
+    if (char* end = writeScaled(buf.data(), value))
+        out.append(buf.data(), static_cast<std::size_t>(end - buf.data()));
+    else
+        appendExact(out, value);
 }
 
 std::string trim(std::string_view text) {

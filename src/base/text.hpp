@@ -52,11 +52,20 @@ class NumberFormat {
     explicit NumberFormat(std::string_view format);
     // Appends the value's text to `out`.
     void append(std::string& out, double value) const;
+    // The same text through exact fixed notation, for every value; `append` takes it only where
+    // whole scaled digits could round differently or do not fit.
+    void appendExact(std::string& out, double value) const;
     std::string text(double value) const {
         std::string out;
         append(out, value);
         return out;
     }
+
+    // Writes the value's text at `at`, which has room for kScaledRoom characters, from whole
+    // scaled digits; returns its end, or nothing when those could round differently or do not
+    // fit and only `append` writes it.
+    static constexpr std::size_t kScaledRoom = 32;
+    char* writeScaled(char* at, double value) const;
 
   private:
     int maxDecimals_ = 0, minDecimals_ = 0, minIntegerDigits_ = 0;

@@ -14,11 +14,12 @@
 
 #include <algorithm>
 #include <ostream>
+#include <vector>
 
 namespace kvl {
 namespace {
 
-std::string quoted(const std::string& text) {
+std::string csvQuoted(const std::string& text) {
     std::string q = "\"";
     for (char ch : text)
         q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
@@ -79,25 +80,42 @@ CommandSyntax reportSyntax(ReportQuery& q) {
     return s;
 }
 
-std::string reportCsv(const ReportGrid& grid) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(grid.rowCount()) *
-                static_cast<std::size_t>(grid.columnCount()) * 8);
-    for (int r = 0; r < grid.rowCount(); ++r) {
+void writeReportCsv(std::ostream& out, const ReportGrid& grid) {
+    // Written a block at a time: a long report's text is never held whole, the block stays in the
+    // cache between writes, and a number's digits go straight into it.
+    constexpr std::size_t kBlock = 256 * 1024;
+    constexpr std::size_t kCellRoom = NumberFormat::kScaledRoom + 2;
+    std::vector<char> block(kBlock);
+    char* const begin = block.data();
+    char* const end = begin + kBlock;
+    char* at = begin;
+    auto flush = [&] {
+        out.write(begin, at - begin);
+        at = begin;
+    };
+    std::string cell;
+    for (ReportGrid::RowReader reader(grid); reader.row() < grid.rowCount(); reader.nextRow()) {
         for (int c = 0; c < grid.columnCount(); ++c) {
-            if (c) out += ',';
-            const std::size_t start = out.size();
-            grid.appendCell(out, r, c);
-            // Only headings hold what needs quoting; numbers never do.
-            if (out.find_first_of(",\"\n", start) != std::string::npos) {
-                const std::string cell = out.substr(start);
-                out.resize(start);
-                out += quoted(cell);
+            if (static_cast<std::size_t>(end - at) < kCellRoom) flush();
+            if (c) *at++ = ',';
+            if (char* written = reader.writeNumber(at, c)) {
+                at = written;
+                continue;
             }
+            cell.clear();
+            // Only texts and marks can hold what needs quoting; numbers never do.
+            if (reader.appendCell(cell, c) && cell.find_first_of(",\"\n") != std::string::npos)
+                cell = csvQuoted(cell);
+            if (static_cast<std::size_t>(end - at) < cell.size()) flush();
+            if (cell.size() > kBlock)
+                out.write(cell.data(), static_cast<std::streamsize>(cell.size()));
+            else
+                at = std::copy(cell.begin(), cell.end(), at);
         }
-        out += '\n';
+        if (at == end) flush();
+        *at++ = '\n';
     }
-    return out;
+    flush();
 }
 
 namespace {
@@ -194,7 +212,10 @@ int runReportCommand(Workspace& ws, const std::vector<std::string>& args, std::o
         return 0;
     }
 #endif
-    out << (q.csv ? reportCsv(grid) : reportText(header, grid));
+    if (q.csv)
+        writeReportCsv(out, grid);
+    else
+        out << reportText(header, grid);
     return 0;
 }
 

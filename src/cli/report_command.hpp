@@ -24,7 +24,7 @@ struct ReportQuery {
 CommandSyntax reportSyntax(ReportQuery& query);
 
 // The grid's cells as comma-separated values, row by row.
-std::string reportCsv(const ReportGrid& grid);
+void writeReportCsv(std::ostream& out, const ReportGrid& grid);
 
 // The header blocks one after another, then the grid in columns as wide as their widest cell,
 // right-aligned as the screen shows them.

@@ -8,26 +8,49 @@
 
 namespace kvl {
 
-void appendClockText(std::string& out, double seconds) {
-    static const NumberFormat kSeconds("00.00");
+namespace {
+
+const NumberFormat kClockSeconds("00.00");
+
+} // namespace
+
+char* writeClockText(char* at, double seconds) {
     // Whole hundredths first, so 59.999 rounds into the next minute rather than to "60.00".
     const double hundredths = std::round(seconds * 100);
-    if (hundredths < 6000) return kSeconds.append(out, hundredths / 100);
-    const auto minutes = static_cast<long long>(std::floor(hundredths / 6000));
-    auto whole = [&out](long long n) {
-        std::array<char, 24> digits;
-        out.append(digits.data(), std::to_chars(digits.data(), digits.data() + 24, n).ptr);
-        out += ':';
-    };
-    if (minutes >= 60) whole(minutes / 60);
-    whole(minutes < 60 ? minutes : minutes % 60);
-    kSeconds.append(out, (hundredths - static_cast<double>(minutes) * 6000) / 100);
+    if (!(hundredths < 6000)) {
+        // Beyond this the minutes would not fit the room a cell is given.
+        if (!(hundredths < 5e20)) return nullptr;
+        const auto minutes = static_cast<long long>(std::floor(hundredths / 6000));
+        auto whole = [&at](long long n) {
+            at = std::to_chars(at, at + 20, n).ptr;
+            *at++ = ':';
+        };
+        if (minutes >= 60) whole(minutes / 60);
+        whole(minutes < 60 ? minutes : minutes % 60);
+        // Whole hundredths below 6000: never near a rounding tie.
+        return kClockSeconds.writeScaled(at,
+                                         (hundredths - static_cast<double>(minutes) * 6000) / 100);
+    }
+    return kClockSeconds.writeScaled(at, hundredths / 100);
+}
+
+void appendClockText(std::string& out, double seconds) {
+    std::array<char, NumberFormat::kScaledRoom> text;
+    if (const char* end = writeClockText(text.data(), seconds))
+        out.append(text.data(), static_cast<std::size_t>(end - text.data()));
+    else
+        // A large negative time, or none at all.
+        kClockSeconds.append(out, std::round(seconds * 100) / 100);
 }
 
 std::string clockText(double seconds) {
     std::string out;
     appendClockText(out, seconds);
     return out;
+}
+
+char* CellFormat::writeScaled(char* at, double value) const {
+    return clock_ ? writeClockText(at, value) : number_.writeScaled(at, value);
 }
 
 void CellFormat::append(std::string& out, double value) const {
@@ -137,6 +160,58 @@ void ReportGrid::appendCell(std::string& out, int row, int column) const {
     if (std::isnan(v)) return;
     n->format.append(out, v);
     if (row >= n->markedFrom && row <= n->markedTo) out += n->mark;
+}
+
+ReportGrid::RowReader::RowReader(const ReportGrid& grid) : grid_(grid) {
+    for (const auto& texts : grid.texts_)
+        columns_.push_back({texts.begin(), texts.end()});
+}
+
+ReportGrid::RowReader::Column& ReportGrid::RowReader::moveTo(int column) {
+    Column& at = columns_[static_cast<std::size_t>(column)];
+    while (at.text != at.textsEnd && at.text->first < row_)
+        ++at.text;
+    if (row_ < at.numbersFrom || row_ > at.numbersTo) {
+        // The first run that holds the row answers until a run ends or an earlier one begins.
+        at.numbers = grid_.numbersAt(row_, column);
+        at.numbersFrom = row_;
+        at.numbersTo = grid_.rows_;
+        for (const Numbers& n : grid_.numbers_[static_cast<std::size_t>(column)]) {
+            const int last = n.firstRow + static_cast<int>(n.values.size()) - 1;
+            if (n.firstRow > row_) at.numbersTo = std::min(at.numbersTo, n.firstRow - 1);
+            if (last >= row_) at.numbersTo = std::min(at.numbersTo, last);
+        }
+    }
+    return at;
+}
+
+bool ReportGrid::RowReader::appendCell(std::string& out, int column) {
+    if (row_ < 0 || row_ >= grid_.rows_ || column < 0 || column >= grid_.columns_) return false;
+    const Column& at = moveTo(column);
+    if (at.text != at.textsEnd && at.text->first == row_) {
+        out += at.text->second;
+        return true;
+    }
+    const Numbers* n = at.numbers;
+    if (!n) return false;
+    const double v = n->values[static_cast<std::size_t>(row_ - n->firstRow)];
+    if (std::isnan(v)) return false;
+    n->format.append(out, v);
+    if (row_ < n->markedFrom || row_ > n->markedTo) return false;
+    out += n->mark;
+    return true;
+}
+
+char* ReportGrid::RowReader::writeNumber(char* out, int column) {
+    if (row_ < 0 || row_ >= grid_.rows_ || column < 0 || column >= grid_.columns_) return out;
+    const Column& at = moveTo(column);
+    if (at.text != at.textsEnd && at.text->first == row_) return nullptr;
+    const Numbers* n = at.numbers;
+    if (!n) return out;
+    const double v = n->values[static_cast<std::size_t>(row_ - n->firstRow)];
+    if (std::isnan(v)) return out;
+    if (row_ >= n->markedFrom && row_ <= n->markedTo) return nullptr;
+    return n->format.writeScaled(out, v);
 }
 
 } // namespace kvl

@@ -23,6 +23,8 @@ class CellFormat {
     CellFormat(std::string_view pattern = "#######.00", bool clock = false)
         : number_(pattern), clock_(clock) {}
     void append(std::string& out, double value) const;
+    // As NumberFormat::writeScaled.
+    char* writeScaled(char* at, double value) const;
     std::string text(double value) const {
         std::string out;
         append(out, value);
@@ -36,6 +38,8 @@ class CellFormat {
 
 // Seconds as minutes and hours only where needed: 45.50, 1:15.25, 1:2:05.00.
 void appendClockText(std::string& out, double seconds);
+// As NumberFormat::writeScaled: nothing for a large negative time or a time too large to fit.
+char* writeClockText(char* at, double seconds);
 std::string clockText(double seconds);
 
 class ReportGrid {
@@ -82,6 +86,37 @@ class ReportGrid {
 
     // An averaging report (its range label contains "Aver"): the printout's first column is wider.
     bool averaging = false;
+
+    // Reads the rows in order, every column carrying on from where the last row left it, so a
+    // reading of every cell looks none of them up.
+    class RowReader {
+      public:
+        explicit RowReader(const ReportGrid& grid);
+        int row() const { return row_; }
+        void nextRow() { ++row_; }
+        // Appends the cell of the current row as appendCell does; true when it was a text or
+        // carried a mark, the only cells that can hold more than a number's characters.
+        bool appendCell(std::string& out, int column);
+        // Writes the cell of the current row at `at`, which has room for
+        // NumberFormat::kScaledRoom characters, when it is blank or a plain number that
+        // NumberFormat::writeScaled writes; returns its end, or nothing when only appendCell reads
+        // it.
+        char* writeNumber(char* at, int column);
+
+      private:
+        struct Column {
+            std::map<int, std::string>::const_iterator text, textsEnd;
+            const Numbers* numbers = nullptr;
+            // The rows from which `numbers` no longer answers.
+            int numbersFrom = 0, numbersTo = -1;
+        };
+        // The column's run of numbers for the current row, after its texts.
+        Column& moveTo(int column);
+
+        const ReportGrid& grid_;
+        std::vector<Column> columns_;
+        int row_ = 0;
+    };
 
   private:
     const Numbers* numbersAt(int row, int column) const;

@@ -112,6 +112,38 @@ TEST(FormatNumber, RoundsAsPrintfAtEveryMagnitudeAndNearTies) {
         }
 }
 
+TEST(NumberFormat, WritesWhatExactFixedNotationWritesForEveryFormatAndValue) {
+    // Optional and forced places, padded integer parts, and formats past the scaled digits' reach
+    // (seven places, seventeen forced integer digits), whose every value takes the exact path.
+    const char* formats[] = {"#######0", "#######.00", "#######.000", "##.000",
+                             "######.0", "####.0#",    "00.00",       "#.######",
+                             "0.000000", "###0.#",     "#.0000000",   "00000000000000000.0"};
+    std::mt19937_64 random(23);
+    std::uniform_real_distribution<double> mantissa(1, 10);
+    std::uniform_int_distribution<int> exponent(-9, 11);
+    std::vector<double> values = {0.0, -0.0, std::nan(""), HUGE_VAL, -HUGE_VAL, -99, 999999999.5,
+                                  // Where the scaled digits stop fitting.
+                                  1e9, std::nextafter(1e9, 0.0), 1e3 - 0.0005, 1e21, -1.7e308};
+    for (int i = 0; i < 20000; ++i) {
+        const double v = mantissa(random) * std::pow(10.0, exponent(random));
+        values.insert(values.end(), {v, -v});
+        // Ties at one to six places and the doubles either side of them.
+        for (double scale : {1.0, 10.0, 100.0, 1e3, 1e6}) {
+            const double tie = (std::floor(v * scale) + 0.5) / scale;
+            for (double t : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)})
+                values.insert(values.end(), {t, -t});
+        }
+    }
+    for (const char* format : formats) {
+        const NumberFormat fmt(format);
+        for (double v : values) {
+            std::string exact;
+            fmt.appendExact(exact, v);
+            ASSERT_EQ(exact, fmt.text(v)) << v << " " << format;
+        }
+    }
+}
+
 TEST(RoundedNumber, DropsArithmeticNoiseButKeepsMeaningfulDigits) {
     struct Case {
         double value;

@@ -138,7 +138,9 @@ TEST(ReportCommand, ALongCsvKeepsEveryRowInOrderAndQuotesOnlyTexts) {
     std::string expected = "Seconds,\"RPM, Avg\"\n";
     for (int r = 1; r < grid.rowCount(); ++r)
         expected += grid.cell(r, 0) + "," + grid.cell(r, 1) + "\n";
-    EXPECT_EQ(expected, reportCsv(grid));
+    std::ostringstream csv;
+    writeReportCsv(csv, grid);
+    EXPECT_EQ(expected, csv.str());
 }
 
 } // namespace

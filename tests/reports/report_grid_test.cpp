@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace kvl {
 namespace {
@@ -19,6 +21,9 @@ TEST(ReportGrid, ClockTimesShowMinutesAndHoursOnlyWhenNeeded) {
         {59.999, "1:00.00"}, // rounds into the next minute, never "60.00"
         {3599.996, "1:0:00.00"},
         {600, "10:00.00"},
+        {-5.5, "-05.50"},
+        {-2e7, "-20000000.00"}, // too long for whole scaled digits
+        {1e10, "2777777:46:40.00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, clockText(c.seconds)) << c.seconds;
@@ -46,6 +51,36 @@ TEST(ReportGrid, NumbersAreFormattedWhenReadAndTextsHideThem) {
     EXPECT_EQ("", g.cell(1, 0));
     EXPECT_EQ("", g.cell(-1, 1));
     EXPECT_EQ("", g.cell(5, 1));
+}
+
+TEST(ReportGrid, ReadingRowByRowReadsWhatEachCellReads) {
+    // Runs that overlap, start out of order or leave gaps, texts over numbers, marks and blanks.
+    ReportGrid g;
+    g.setText(0, 0, "Time");
+    g.setNumbers(0, 1, {0, 0.01, 0.02, 0.03, 0.04, 0.05}, CellFormat("#######.000", true));
+    g.setNumbers(1, {.firstRow = 5,
+                     .values = {1, 2, 3, 4},
+                     .format = {"####.0#"},
+                     .mark = " Pk",
+                     .markedFrom = 6,
+                     .markedTo = 7});
+    g.setNumbers(1, 2, {10.125, std::nan(""), 30.5, 40, 50, 60}, CellFormat("#######0"));
+    g.setNumbers(1, 11, {-0.004});
+    g.setText(3, 1, "a, \"b\"");
+    g.setText(8, 1, "late");
+    g.setText(12, 2, "last");
+    std::vector<std::string> byCell, byRow;
+    ReportGrid::RowReader reader(g);
+    for (; reader.row() < g.rowCount(); reader.nextRow())
+        for (int c = -1; c <= g.columnCount(); ++c) {
+            byCell.push_back(g.cell(reader.row(), c));
+            std::string text;
+            const bool mayNeedQuotes = reader.appendCell(text, c);
+            byRow.push_back(text);
+            EXPECT_EQ(mayNeedQuotes, g.hasText(reader.row(), c) || text.ends_with(" Pk"))
+                << reader.row() << " " << c;
+        }
+    EXPECT_EQ(byCell, byRow);
 }
 
 TEST(ReportGrid, FromCellsKeepsEveryTextAndTheWidestRow) {
