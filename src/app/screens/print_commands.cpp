@@ -56,6 +56,13 @@ void printReportWithOptions(Program& program, QWidget* over, const ShownReport& 
         printout.orientation = program.config.print.orientation;
         printReport(*chosen.document, program.dialogs, printout, options);
     };
+    if (!report.text.empty()) {
+        // A text report prints as the text the screen shows: the Performance Summary, or the
+        // Comparison Report's summaries of several tests.
+        printTextWindow(over, ws, report.multiple ? "Comparison Report" : "Performance Summary",
+                        report.text, program.dialogs);
+        return;
+    }
     frmPrintReportOptions screen(PrintOptionsScreen(ws.appType, converter, program.config.print),
                                  program.config.print, print, over);
     if (printNow) screen.printNow();

@@ -20,7 +20,7 @@ void printGraphWindow(Program& program, QWidget* over, GraphScreen& screen,
 void setUpPage(Program& program, QWidget* over);
 
 // The "Print Reports Options" screen for the report shown; `printNow` presses its print button as
-// soon as it opens.
+// soon as it opens. A text report prints as its text, with the test's header on each page.
 void printReportWithOptions(Program& program, QWidget* over, const ShownReport& report,
                             bool printNow);
 
