@@ -120,15 +120,9 @@ struct Reader {
     int firstError = 0;
     void text(std::string& value) { in.next(value); }
     void integer(int& value) {
-        std::string line;
-        if (!in.next(line)) return;
-        std::string trimmed = trim(line);
-        if (!isNumberText(trimmed)) {
-            if (firstError == 0) firstError = kTypeMismatch;
-            return;
-        }
-        double number = numberAtStart(trimmed);
-        value = static_cast<int>(std::clamp(number, -2147483647.0, 2147483647.0));
+        double read = value;
+        number(read);
+        value = static_cast<int>(std::clamp(read, -2147483647.0, 2147483647.0));
     }
     void number(double& value) {
         std::string line;

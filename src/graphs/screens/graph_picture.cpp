@@ -71,19 +71,33 @@ bool writeGraphPicture(const GraphScreen& screen, const PainterChart& chart,
     });
 }
 
+namespace {
+
+GraphScreen::Hooks scriptHooks() {
+    GraphScreen::Hooks hooks;
+    hooks.introductions = false; // a picture for a script has no tips
+    return hooks;
+}
+
+} // namespace
+
+OffscreenGraph::OffscreenGraph(Workspace& ws, GraphSettings& settings, GraphViewSettings& view)
+    : painting_((ensurePaintingApplication(), true)),
+      screen_(ws, settings, view, chart_, 0, scriptHooks()) {
+    prepareGraphChart(chart_);
+    screen_.build();
+}
+
+bool OffscreenGraph::drawn() const {
+    return screen_.data().curveCount() > 0 && screen_.data().missing.empty();
+}
+
 bool exportGraph(Workspace& ws, GraphSettings& settings, GraphViewSettings& view,
                  const GraphExport& picture, GraphData& drawn) {
-    ensurePaintingApplication();
-    PainterChart chart;
-    prepareGraphChart(chart);
-    GraphScreen::Hooks hooks;
-    hooks.introductions = false;
-    GraphScreen screen(ws, settings, view, chart, 0, hooks);
-    screen.build();
-    drawn = screen.data();
-    if (drawn.curveCount() == 0 || !drawn.missing.empty()) return false;
-    return writeGraphPicture(screen, chart, picture.path, picture.kind,
-                             {picture.width, picture.height});
+    OffscreenGraph graph(ws, settings, view);
+    drawn = graph.screen().data();
+    return graph.drawn() && writeGraphPicture(graph.screen(), graph.chart(), picture.path,
+                                              picture.kind, {picture.width, picture.height});
 }
 
 } // namespace kvl

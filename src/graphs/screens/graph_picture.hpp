@@ -35,6 +35,22 @@ void renderLegend(const GraphScreen& screen, QPainter& painter, QRect target,
 void renderGraph(const GraphScreen& screen, const PainterChart& chart, QPainter& painter,
                  QRect target, bool printing);
 
+// The graph built as the window builds it, without a display: for files and printouts.
+class OffscreenGraph {
+  public:
+    OffscreenGraph(Workspace& ws, GraphSettings& settings, GraphViewSettings& view);
+
+    // False when nothing could be drawn or a test could not be graphed.
+    bool drawn() const;
+    GraphScreen& screen() { return screen_; }
+    const PainterChart& chart() const { return chart_; }
+
+  private:
+    [[maybe_unused]] bool painting_; // the painting application exists before the chart
+    PainterChart chart_;
+    GraphScreen screen_;
+};
+
 // False when the file cannot be written.
 bool writeGraphPicture(const GraphScreen& screen, const PainterChart& chart,
                        const std::string& path, PictureKind kind, QSize pixels);

@@ -121,19 +121,14 @@ bool printGraphWindow(PrintDocument& document, GraphScreen& screen, const Painte
 
 bool exportGraphPrintout(Workspace& ws, GraphSettings& settings, GraphViewSettings& view,
                          const std::string& path, GraphData& drawn) {
-    ensurePaintingApplication();
-    PainterChart chart;
-    prepareGraphChart(chart);
-    GraphScreen::Hooks hooks;
-    hooks.introductions = false;
-    GraphScreen screen(ws, settings, view, chart, 0, hooks);
-    screen.build();
-    drawn = screen.data();
-    if (drawn.curveCount() == 0 || !drawn.missing.empty()) return false;
+    OffscreenGraph graph(ws, settings, view);
+    drawn = graph.screen().data();
+    if (!graph.drawn()) return false;
     std::unique_ptr<QtPrintDocument> document = QtPrintDocument::pdfFile(path);
     if (!document) return false;
     GraphPrintout texts = graphPrintoutFor(ws, drawn, view, makeSystemClock()->now());
-    return printGraphWindow(*document, screen, chart, std::move(texts), PageOrientation::Landscape);
+    return printGraphWindow(*document, graph.screen(), graph.chart(), std::move(texts),
+                            PageOrientation::Landscape);
 }
 
 bool printReportToPdf(const std::string& path, const ReportPrintout& report,
