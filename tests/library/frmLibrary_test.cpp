@@ -74,6 +74,15 @@ TEST(frmHistory, GridMarksAndClearing) {
     EXPECT_EQ("Yes", grid->item(2, HistoryScreen::Select)->text().toStdString());
     screen.clickCell(1, HistoryScreen::Save);
     EXPECT_EQ("Save", grid->item(1, HistoryScreen::Save)->text().toStdString());
+    // "Print History" says it is not available until the program gives it its printing.
+    QAction* print = screen.findChild<QAction*>("printHistory");
+    ASSERT_NE(nullptr, print);
+    f.dialogs.expectExactly(kNotYetAvailable);
+    print->trigger();
+    QWidget* printed = nullptr;
+    screen.setPrinting([&printed](QWidget& w) { printed = &w; }, {});
+    print->trigger();
+    EXPECT_EQ(&screen, printed);
     f.dialogs.expect("Clear out the History Log", Answer::Yes).expect("1 Tests were marked");
     screen.findChild<QAction*>("clear")->trigger();
     EXPECT_EQ(1, grid->rowCount());

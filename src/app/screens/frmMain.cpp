@@ -273,8 +273,14 @@ void frmMain::showLibrary() {
     screen.exec();
 }
 
+void frmMain::setHistoryPrinting(frmHistory& history) {
+    history.setPrinting([this](QWidget& window) { printWindow(window, false, program_.dialogs); },
+                        [this, &history] { setUpPage(program_, &history); });
+}
+
 void frmMain::showHistory() {
     frmHistory screen(program_.workspace, HistoryScreen::Purpose::Graph, "Main", this);
+    setHistoryPrinting(screen);
     screen.exec();
 }
 
@@ -335,6 +341,7 @@ void frmMain::showReport(MadeReport report) {
     };
     hooks.historyLog = [this] {
         frmHistory screen(program_.workspace, HistoryScreen::Purpose::Report, "Report", this);
+        setHistoryPrinting(screen);
         screen.exec();
     };
     hooks.help = [this] {
@@ -374,6 +381,7 @@ void frmMain::showGraphWindow(bool fullView, int sectionRow) {
         printGraphWindow(program_, QApplication::activeWindow(), screen, chart, patterns);
     };
     hooks.pageSetup = [this] { setUpPage(program_, QApplication::activeWindow()); };
+    hooks.printWindow = [this](QWidget& window) { printWindow(window, false, program_.dialogs); };
     kvl::showGraphWindow(this, program_.workspace, program_.config.graphSettings,
                          program_.config.graphView, std::move(hooks), sectionRow);
     // Keeping a section changed the test's data and runs.

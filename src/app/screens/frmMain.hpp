@@ -21,6 +21,7 @@ class QWidget;
 namespace kvl {
 
 class Program;
+class frmHistory;
 
 // The main window: the buttons, menus and shortcuts of MainScreen, the summary of the open test
 // with its runs and comment box, and the caption naming the test.
@@ -51,6 +52,8 @@ class frmMain : public QMainWindow {
     QSize comfortableSize() const;
     void showLibrary();
     void showHistory();
+    // The history log prints through the program's printing.
+    void setHistoryPrinting(frmHistory& history);
     // The Calculation Menu; what it hands over is shown once it has closed.
     void showCalcMenu(CalcMenuMode mode, bool histogram = false);
     // Where a made graph goes: the graph window, from the stored graph settings.

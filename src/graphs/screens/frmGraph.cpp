@@ -283,6 +283,7 @@ void frmGraph::pickTest() {
 
 void frmGraph::showHistory() {
     frmHistory history(ws_, HistoryScreen::Purpose::Graph, "Graph", this);
+    history.setPrinting(hooks_.printWindow, hooks_.pageSetup);
     history.exec();
     switch (history.logic().choice()) {
     case HistoryScreen::Choice::Marked:

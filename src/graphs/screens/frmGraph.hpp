@@ -27,6 +27,8 @@ struct GraphWindowHooks {
     std::function<void(GraphScreen& screen, const PainterChart& chart, bool patterns)> print;
     // The page setup with the remembered orientation.
     std::function<void()> pageSetup;
+    // A picture of a window on paper (the history log's "Print History").
+    std::function<void(QWidget&)> printWindow;
 };
 
 // The Graph Screen's window: its menus and toolbar, the chart with the cursors and the mouse, and

@@ -42,8 +42,20 @@ frmHistory::frmHistory(Workspace& ws, HistoryScreen::Purpose purpose, const std:
         refresh();
     });
     QMenu* print = menus->addMenu("Print");
-    connect(print->addAction("Print History"), &QAction::triggered, this, notYet);
-    connect(print->addAction("Windows Printer Setup"), &QAction::triggered, this, notYet);
+    QAction* printHistory = print->addAction("Print History");
+    printHistory->setObjectName("printHistory");
+    connect(printHistory, &QAction::triggered, this, [this, notYet] {
+        if (print_)
+            print_(*this);
+        else
+            notYet();
+    });
+    connect(print->addAction("Windows Printer Setup"), &QAction::triggered, this, [this, notYet] {
+        if (pageSetup_)
+            pageSetup_();
+        else
+            notYet();
+    });
     connect(menus->addAction("Help"), &QAction::triggered, this, notYet);
 
     grid_ = new QTableWidget(this);
@@ -89,6 +101,11 @@ void frmHistory::fitPathColumn() {
     const int room = grid_->viewport()->width() - others;
     header->resizeSection(HistoryScreen::Path,
                           std::max(header->sectionSizeHint(HistoryScreen::Path), room));
+}
+
+void frmHistory::setPrinting(std::function<void(QWidget&)> print, std::function<void()> pageSetup) {
+    print_ = std::move(print);
+    pageSetup_ = std::move(pageSetup);
 }
 
 void frmHistory::refresh() {

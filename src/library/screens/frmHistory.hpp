@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QTableWidget;
 
 namespace kvl {
@@ -16,6 +18,9 @@ class frmHistory : public QDialog {
                QWidget* parent = nullptr);
 
     HistoryScreen& logic() { return logic_; }
+    // "Print History" (a picture of the window on paper) and "Windows Printer Setup"; without
+    // them the commands say they are not available.
+    void setPrinting(std::function<void(QWidget&)> print, std::function<void()> pageSetup);
     void clickCell(int row, int column);
     void openRow(int row);
     void refresh();
@@ -29,6 +34,8 @@ class frmHistory : public QDialog {
     Workspace& ws_;
     HistoryScreen logic_;
     QTableWidget* grid_ = nullptr;
+    std::function<void(QWidget&)> print_;
+    std::function<void()> pageSetup_;
 };
 
 } // namespace kvl
