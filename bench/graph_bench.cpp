@@ -3,6 +3,7 @@
 // a redraw against one plain polyline of one curve's samples, the cursor readout and dual-cursor
 // statistics against one plain pass summing every sample.
 
+#include "fastest_run.hpp"
 #include "graphs/chart_style.hpp"
 #include "graphs/curve_series.hpp"
 #include "graphs/screens/painter_chart.hpp"
@@ -28,18 +29,6 @@ constexpr int kCurves = 30;
 constexpr int kRows = 720000;
 constexpr double kStep = 1.0 / 200;
 const QSize kImage(1600, 900);
-
-// Seconds of the fastest of `runs` runs, so that a busy machine spoils as few figures as it can.
-double fastest(int runs, const std::function<void()>& work) {
-    double best = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 // Engine speed through the gears, pressures with one-sample spikes, temperatures drifting; every
 // fifth curve loses its sensor for a few seconds now and then.

@@ -4,6 +4,7 @@
 // last screenful of cells) and exporting it as CSV to a file.
 
 #include "cli/report_command.hpp"
+#include "fastest_run.hpp"
 #include "reports/report_single.hpp"
 #include "reports/screens/frmReport.hpp"
 
@@ -23,17 +24,6 @@ namespace {
 
 constexpr int kRows = 360000;
 constexpr int kScreenRows = 50;
-
-double fastest(int runs, const std::function<void()>& work) {
-    double best = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 OutputTable hourTable() {
     const char* headings[] = {"Engine RPM", "Vehicle MPH", "Corr HP",   "Corr Tq",

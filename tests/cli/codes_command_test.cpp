@@ -5,6 +5,7 @@
 #include "cli/commands.hpp"
 #include "graphs/plot_types.hpp"
 #include "support/examples.hpp"
+#include "support/seeded_command.hpp"
 #include "support/workspace_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,10 @@ namespace {
 
 using testing::WorkspaceFixture;
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using Outcome = testing::CommandOutcome;
 
 Outcome runCodes(WorkspaceFixture& f, const std::vector<std::string>& args) {
-    std::string seedError;
-    EXPECT_TRUE(seedProgramFolder(f.home.path(), KORVALOG_DATA_DIR, seedError)) << seedError;
-    std::ostringstream out, err;
-    const int status = runCodesCommand(f.ws, args, out, err);
-    return {status, out.str(), err.str()};
+    return testing::runSeeded(f, runCodesCommand, args);
 }
 
 TEST(CodesCommand, ListsTheCodesOfTheApplicationTypeWithTheirUnits) {

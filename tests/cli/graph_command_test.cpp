@@ -3,6 +3,7 @@
 #include "app/program_folder.hpp"
 #include "support/child_process.hpp"
 #include "support/examples.hpp"
+#include "support/seeded_command.hpp"
 #include "support/temp_folder.hpp"
 #include "support/workspace_fixture.hpp"
 
@@ -18,20 +19,10 @@ namespace {
 
 using testing::WorkspaceFixture;
 
-struct Result {
-    int status = 0;
-    std::string out, err;
-};
+using Result = testing::CommandOutcome;
 
 Result run(WorkspaceFixture& f, const std::vector<std::string>& args) {
-    std::string seedError;
-    EXPECT_TRUE(seedProgramFolder(f.home.path(), KORVALOG_DATA_DIR, seedError)) << seedError;
-    std::ostringstream o, e;
-    Result r;
-    r.status = runGraphCommand(f.ws, args, o, e);
-    r.out = o.str();
-    r.err = e.str();
-    return r;
+    return testing::runSeeded(f, runGraphCommand, args);
 }
 
 TEST(GraphCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {

@@ -3,6 +3,7 @@
 #include "app/program_folder.hpp"
 #include "support/child_process.hpp"
 #include "support/examples.hpp"
+#include "support/seeded_command.hpp"
 #include "support/temp_folder.hpp"
 #include "support/workspace_fixture.hpp"
 
@@ -17,12 +18,9 @@ namespace {
 using testing::WorkspaceFixture;
 
 int run(WorkspaceFixture& f, const std::vector<std::string>& args, std::string& err) {
-    std::string seedError;
-    EXPECT_TRUE(seedProgramFolder(f.home.path(), KORVALOG_DATA_DIR, seedError)) << seedError;
-    std::ostringstream o, e;
-    const int status = runReportCommand(f.ws, args, o, e);
-    err = e.str();
-    return status;
+    testing::CommandOutcome r = testing::runSeeded(f, runReportCommand, args);
+    err = std::move(r.err);
+    return r.status;
 }
 
 // A shop makes a customer sheet of each test from a script: the printout's header, the test's

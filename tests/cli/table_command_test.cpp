@@ -2,6 +2,7 @@
 
 #include "app/program_folder.hpp"
 #include "support/examples.hpp"
+#include "support/seeded_command.hpp"
 #include "support/workspace_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,10 @@ using testing::WorkspaceFixture;
 
 int run(WorkspaceFixture& f, const std::vector<std::string>& args, std::string& out,
         std::string& err) {
-    std::string seedError;
-    EXPECT_TRUE(seedProgramFolder(f.home.path(), KORVALOG_DATA_DIR, seedError)) << seedError;
-    std::ostringstream o, e;
-    const int status = runTableCommand(f.ws, args, o, e);
-    out = o.str();
-    err = e.str();
-    return status;
+    testing::CommandOutcome r = testing::runSeeded(f, runTableCommand, args);
+    out = std::move(r.out);
+    err = std::move(r.err);
+    return r.status;
 }
 
 TEST(TableCommand, ArgumentsAreCheckedBeforeAnyFileIsRead) {
