@@ -3,8 +3,8 @@
 // compare: opening it in the Report Screen's model (building the grid and reading the first and
 // last screenful of cells) and exporting it as CSV to a file.
 
-#include "cli/report_command.hpp"
 #include "fastest_run.hpp"
+#include "reports/report_export.hpp"
 #include "reports/report_single.hpp"
 #include "reports/screens/frmReport.hpp"
 

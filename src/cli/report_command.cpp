@@ -4,6 +4,7 @@
 #include "cli/read_test.hpp"
 #include "platform/clock.hpp"
 #include "platform/show_notices.hpp"
+#include "reports/report_export.hpp"
 #include "reports/report_header.hpp"
 #include "reports/report_maker.hpp"
 #include "reports/report_performance.hpp"
@@ -18,13 +19,6 @@
 
 namespace kvl {
 namespace {
-
-std::string csvQuoted(const std::string& text) {
-    std::string q = "\"";
-    for (char ch : text)
-        q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return q + "\"";
-}
 
 SingleReportOptions optionsOf(const Workspace& ws, const OutputRequest& request) {
     SingleReportOptions o;
@@ -80,74 +74,6 @@ CommandSyntax reportSyntax(ReportQuery& q) {
     return s;
 }
 
-void writeReportCsv(std::ostream& out, const ReportGrid& grid) {
-    // Written a block at a time: a long report's text is never held whole, the block stays in the
-    // cache between writes, and a number's digits go straight into it.
-    constexpr std::size_t kBlock = 256 * 1024;
-    constexpr std::size_t kCellRoom = NumberFormat::kScaledRoom + 2;
-    std::vector<char> block(kBlock);
-    char* const begin = block.data();
-    char* const end = begin + kBlock;
-    char* at = begin;
-    auto flush = [&] {
-        out.write(begin, at - begin);
-        at = begin;
-    };
-    std::string cell;
-    for (ReportGrid::RowReader reader(grid); reader.row() < grid.rowCount(); reader.nextRow()) {
-        for (int c = 0; c < grid.columnCount(); ++c) {
-            if (static_cast<std::size_t>(end - at) < kCellRoom) flush();
-            if (c) *at++ = ',';
-            if (char* written = reader.writeNumber(at, c)) {
-                at = written;
-                continue;
-            }
-            cell.clear();
-            // Only texts and marks can hold what needs quoting; numbers never do.
-            if (reader.appendCell(cell, c) && cell.find_first_of(",\"\n") != std::string::npos)
-                cell = csvQuoted(cell);
-            if (static_cast<std::size_t>(end - at) < cell.size()) flush();
-            if (cell.size() > kBlock)
-                out.write(cell.data(), static_cast<std::streamsize>(cell.size()));
-            else
-                at = std::copy(cell.begin(), cell.end(), at);
-        }
-        if (at == end) flush();
-        *at++ = '\n';
-    }
-    flush();
-}
-
-namespace {
-
-std::string headerText(const ReportHeaderBlocks& header) {
-    std::string out;
-    for (const std::string& block : header)
-        if (!block.empty()) out += block + "\n\n";
-    return out;
-}
-
-} // namespace
-
-std::string reportText(const ReportHeaderBlocks& header, const ReportGrid& grid) {
-    std::string out = headerText(header);
-    std::vector<std::size_t> widths(static_cast<std::size_t>(grid.columnCount()), 0);
-    for (int r = 0; r < grid.rowCount(); ++r)
-        for (int c = 0; c < grid.columnCount(); ++c)
-            widths[static_cast<std::size_t>(c)] =
-                std::max(widths[static_cast<std::size_t>(c)], grid.cell(r, c).size());
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        std::string line;
-        for (int c = 0; c < grid.columnCount(); ++c) {
-            const std::string cell = grid.cell(r, c);
-            line += (c ? "  " : "") +
-                    std::string(widths[static_cast<std::size_t>(c)] - cell.size(), ' ') + cell;
-        }
-        out += line + "\n";
-    }
-    return out;
-}
-
 int runReportCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,
                      std::ostream& err) {
     ReportQuery q;
@@ -179,7 +105,7 @@ int runReportCommand(Workspace& ws, const std::vector<std::string>& args, std::o
         ws, current->runNumber, current->report, asked.kind == RequestKind::LapSummary));
     if (q.text && q.compare.empty() && isPerformanceSummary(q.table.reportType)) {
         // The summary stands in for the grid.
-        out << headerText(header)
+        out << reportHeaderText(header)
             << performanceSummaryText(performanceSummary(
                    ws,
                    [&make, &ws](int run) -> std::optional<SingleTestReport> {
@@ -212,11 +138,10 @@ int runReportCommand(Workspace& ws, const std::vector<std::string>& args, std::o
         return 0;
     }
 #endif
-    if (q.csv)
-        writeReportCsv(out, grid);
-    else
-        out << reportText(header, grid);
-    return 0;
+    if (q.csv ? writeReportCsv(out, grid) : static_cast<bool>(out << reportText(header, grid)))
+        return 0;
+    err << "kvl report: the report could not be written in full\n";
+    return 1;
 }
 
 } // namespace kvl

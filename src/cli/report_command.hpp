@@ -3,7 +3,6 @@
 #include "cli/options.hpp"
 #include "cli/table_command.hpp"
 #include "library/workspace.hpp"
-#include "reports/report_grid.hpp"
 
 #include <iosfwd>
 #include <string>
@@ -22,13 +21,6 @@ struct ReportQuery {
 };
 
 CommandSyntax reportSyntax(ReportQuery& query);
-
-// The grid's cells as comma-separated values, row by row.
-void writeReportCsv(std::ostream& out, const ReportGrid& grid);
-
-// The header blocks one after another, then the grid in columns as wide as their widest cell,
-// right-aligned as the screen shows them.
-std::string reportText(const ReportHeaderBlocks& header, const ReportGrid& grid);
 
 // `kvl report`: the test's report (and the compared tests'), as the Report Screen shows it.
 int runReportCommand(Workspace& ws, const std::vector<std::string>& args, std::ostream& out,

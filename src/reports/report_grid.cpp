@@ -162,9 +162,10 @@ void ReportGrid::appendCell(std::string& out, int row, int column) const {
     if (row >= n->markedFrom && row <= n->markedTo) out += n->mark;
 }
 
-ReportGrid::RowReader::RowReader(const ReportGrid& grid) : grid_(grid) {
+ReportGrid::RowReader::RowReader(const ReportGrid& grid, int firstRow)
+    : grid_(grid), row_(firstRow) {
     for (const auto& texts : grid.texts_)
-        columns_.push_back({texts.begin(), texts.end()});
+        columns_.push_back({texts.lower_bound(firstRow), texts.end()});
 }
 
 ReportGrid::RowReader::Column& ReportGrid::RowReader::moveTo(int column) {

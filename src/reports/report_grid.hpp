@@ -87,11 +87,11 @@ class ReportGrid {
     // An averaging report (its range label contains "Aver"): the printout's first column is wider.
     bool averaging = false;
 
-    // Reads the rows in order, every column carrying on from where the last row left it, so a
-    // reading of every cell looks none of them up.
+    // Reads the rows in order from `firstRow`, every column carrying on from where the last row
+    // left it, so a reading of every cell looks none of them up.
     class RowReader {
       public:
-        explicit RowReader(const ReportGrid& grid);
+        explicit RowReader(const ReportGrid& grid, int firstRow = 0);
         int row() const { return row_; }
         void nextRow() { ++row_; }
         // Appends the cell of the current row as appendCell does; true when it was a text or

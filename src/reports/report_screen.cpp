@@ -5,10 +5,13 @@
 #include "formats/test_config.hpp"
 #include "library/library_folders.hpp"
 #include "library/workspace.hpp"
+#include "reports/report_export.hpp"
 #include "reports/report_performance.hpp"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 
 namespace kvl {
 
@@ -41,7 +44,8 @@ const std::vector<ReportMenuEntry>& ReportScreen::menus() {
         {"Print", "Windows Printer Setup", "", C::WindowsPrinterSetup},
         {"Print", "Program Printer Setup", "", C::ProgramPrinterSetup},
         {"Report Types", "", "", C::ReportTypes},
-        {"File", "", "", C::File},
+        {"File", "Save Report as CSV...", "", C::SaveCsv},
+        {"File", "Save Report as Text...", "", C::SaveText},
         {"History Log", "", "", C::HistoryLog},
         {"Single Test", "", "", C::SingleTest},
         {"Multiple Tests", "Show Data Only", "", C::ShowDataOnly},
@@ -84,8 +88,11 @@ bool ReportScreen::enabled(ReportCommand command) const {
         return static_cast<bool>(hooks_.programPrinterSetup);
     case C::ReportTypes:
         return static_cast<bool>(hooks_.reportTypes);
-    case C::File:
-        return static_cast<bool>(hooks_.fileOptions);
+    case C::SaveCsv:
+        // A text report has no cells.
+        return made_.shown.text.empty();
+    case C::SaveText:
+        return true;
     case C::HistoryLog:
         return static_cast<bool>(hooks_.historyLog);
     case C::Help:
@@ -98,6 +105,28 @@ bool ReportScreen::enabled(ReportCommand command) const {
         return correlationAllowed();
     }
     return false;
+}
+
+void ReportScreen::saveAs(bool csv) {
+    const std::string extension = csv ? ".csv" : ".txt";
+    std::optional<std::string> chosen = ws_.dialogs.chooseFile(
+        "Save Report", libraryFolder(ws_).string(),
+        {csv ? "CSV Files (*.csv)" : "Text Files (*.txt)", "All Files (*.*)"}, true);
+    if (!chosen || chosen->empty()) return;
+    std::filesystem::path path = *chosen;
+    if (!path.has_extension()) path += extension;
+    std::ostringstream bytes;
+    const ShownReport& shown = made_.shown;
+    if (csv)
+        writeReportCsv(bytes, shown.grid);
+    else if (shown.text.empty())
+        bytes << reportText(shown.header, shown.grid);
+    else
+        bytes << reportHeaderText(shown.header) << shown.text;
+    if (const SaveResult saved = saveFileAtomically(path.string(), bytes.view()); !saved)
+        ws_.dialogs.inform("The report could not be saved as " + path.string() + ":\n\n" +
+                               saved.errorText,
+                           "Save Report", Icon::Warning);
 }
 
 std::optional<std::string> ReportScreen::pickComparedTest() {
@@ -149,8 +178,11 @@ bool ReportScreen::run(ReportCommand command) {
             selectedColumn_ = -1;
         }
         break;
-    case C::File:
-        hooks_.fileOptions();
+    case C::SaveCsv:
+        saveAs(true);
+        break;
+    case C::SaveText:
+        saveAs(false);
         break;
     case C::HistoryLog:
         hooks_.historyLog();

@@ -21,7 +21,8 @@ enum class ReportCommand {
     WindowsPrinterSetup,
     ProgramPrinterSetup,
     ReportTypes,
-    File,
+    SaveCsv,
+    SaveText,
     HistoryLog,
     SingleTest,
     ShowDataOnly,
@@ -58,7 +59,7 @@ struct ReportScreenHooks {
     std::function<void()> windowsPrinterSetup, programPrinterSetup;
     // The calculation menu in report mode: the new report, or nothing when none was made.
     std::function<std::optional<MadeReport>()> reportTypes;
-    std::function<void()> fileOptions, historyLog, help;
+    std::function<void()> historyLog, help;
     // Draws the correlation graph in its own window.
     std::function<void(const CorrelationGraph&)> showCorrelation;
     std::function<DateTime()> now;
@@ -101,6 +102,9 @@ class ReportScreen {
 
   private:
     bool correlationAllowed() const;
+    // Asks for a file and writes the report into it as CSV or as text; the user is told of a
+    // failure, and the old file stays whole.
+    void saveAs(bool csv);
     bool columnChosen();
     void remake(std::optional<bool> differences);
     std::optional<std::string> pickComparedTest();

@@ -121,25 +121,5 @@ TEST(ReportCommand, ComparedTestsSideBySideWithTheirDifferences) {
     EXPECT_TRUE(readFileBytes((f.home.path() / "compreport1.txt").string(), bytes));
 }
 
-TEST(ReportCommand, ALongCsvKeepsEveryRowInOrderAndQuotesOnlyTexts) {
-    ReportGrid grid;
-    grid.setText(0, 0, "Seconds");
-    grid.setText(0, 1, "RPM, Avg");
-    std::vector<double> x, rpm;
-    for (int r = 0; r < 30001; ++r) {
-        x.push_back(r / 100.0);
-        rpm.push_back(1000 + r);
-    }
-    grid.setNumbers(0, 1, x, CellFormat("#######.000", true));
-    grid.setNumbers(1, 1, rpm, CellFormat("#######0"));
-    grid.setText(20000, 1, "20999 Pk");
-    std::string expected = "Seconds,\"RPM, Avg\"\n";
-    for (int r = 1; r < grid.rowCount(); ++r)
-        expected += grid.cell(r, 0) + "," + grid.cell(r, 1) + "\n";
-    std::ostringstream csv;
-    writeReportCsv(csv, grid);
-    EXPECT_EQ(expected, csv.str());
-}
-
 } // namespace
 } // namespace kvl

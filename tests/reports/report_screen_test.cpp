@@ -26,7 +26,7 @@ MadeReport lapSummary() {
 TEST(ReportScreen, CommandsAreEnabledWhereTheyApply) {
     testing::WorkspaceFixture drag;
     ReportScreen plain(drag.ws, lapSummary());
-    for (C c : {C::PrintResults, C::ReportTypes, C::File, C::HistoryLog, C::Help, C::SingleTest,
+    for (C c : {C::PrintResults, C::ReportTypes, C::HistoryLog, C::Help, C::SingleTest,
                 C::CorrelationGraph, C::CorrelationReport})
         EXPECT_FALSE(plain.enabled(c)) << static_cast<int>(c);
     EXPECT_TRUE(plain.enabled(C::ShowDataAndDifference));
@@ -49,6 +49,34 @@ TEST(ReportScreen, CommandsAreEnabledWhereTheyApply) {
     ReportScreen compared(road.ws, several, hooks);
     EXPECT_TRUE(compared.enabled(C::SingleTest));
     EXPECT_FALSE(compared.enabled(C::CorrelationReport));
+}
+
+TEST(ReportScreen, SavesTheReportAsCsvOrTextUnderTheChosenName) {
+    testing::WorkspaceFixture f;
+    MadeReport made = lapSummary();
+    made.shown.header[0] = "ROAD.CFG";
+    ReportScreen screen(f.ws, made);
+    const std::string stem = (f.home.path() / "laps").string();
+    f.dialogs.expectFile("Save Report", stem).expectFile("Save Report", stem + ".text");
+    screen.run(C::SaveCsv);
+    screen.run(C::SaveText);
+    std::string csv, text;
+    ASSERT_TRUE(readFileBytes(stem + ".csv", csv)) << "the extension is added when none is given";
+    EXPECT_EQ("Lap,Lap Time,Max RPM,Avg Water\n1,61.20,7100.00,180.00\n2,60.80,7180.00,180.00\n"
+              "3,62.50,6950.00,180.00\n",
+              csv);
+    ASSERT_TRUE(readFileBytes(stem + ".text", text));
+    EXPECT_EQ(0u, text.find("ROAD.CFG\n\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("  60.80  7180.00")) << text;
+
+    // A text report has no cells to save as CSV; a folder that cannot be written is told.
+    made.shown.text = "Performance Summary";
+    ReportScreen summary(f.ws, made);
+    EXPECT_FALSE(summary.enabled(C::SaveCsv));
+    f.dialogs.expectFile("Save Report", (f.home.path() / "missing" / "s.txt").string())
+        .expect("The report could not be saved as");
+    summary.run(C::SaveText);
+    EXPECT_TRUE(f.dialogs.done());
 }
 
 TEST(ReportScreen, SeveralTestsShowEveryTestsCommentsWithoutSavingThem) {
