@@ -4,6 +4,7 @@
 #include "app/program.hpp"
 #include "app/support_commands.hpp"
 #include "app/test_summary.hpp"
+#include "base/paths.hpp"
 #include "base/text.hpp"
 #include "library/library.hpp"
 #include "library/test_reading.hpp"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 namespace kvl {
@@ -213,6 +215,66 @@ void MainScreen::selectRun(const std::string& button) {
     if (button == "<") selectedRun_ = std::max(selectedRun_ - 1, 0);
     if (button == ">") selectedRun_ = std::min(selectedRun_ + 1, last);
     if (button == ">|") selectedRun_ = last;
+}
+
+void MainScreen::selectRunAt(int index) {
+    selectedRun_ =
+        std::clamp(index, 0, std::max(program_.workspace.current.runs.runCount() - 1, 0));
+}
+
+namespace {
+
+// A file's size and time of change, so a rewritten file reads as changed; empty when it is
+// missing or empty.
+std::string fileStamp(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size == 0) return {};
+    const auto changed = std::filesystem::last_write_time(path, ec);
+    return std::to_string(size) + "@" + std::to_string(changed.time_since_epoch().count());
+}
+
+} // namespace
+
+const std::optional<RunResults>& MainScreen::results() {
+    Workspace& ws = program_.workspace;
+    const TestRecord& t = ws.current;
+    const Preferences& p = ws.preferences;
+    // A test without samples has no results to show, and no message to give about it here.
+    const std::string samples =
+        ws.library.testOpen ? fileStamp(siblingPath(t.testPath, ".DAT")) : std::string();
+    std::string key;
+    if (!samples.empty() && t.runs.runCount() > 0)
+        for (const std::string& part :
+             {t.testPath, samples, fileStamp(siblingPath(t.testPath, ".LAP")), t.enginePath,
+              t.vehiclePath, std::to_string(t.testChanged), std::to_string(selectedRun_),
+              std::to_string(t.runs.runCount()), std::to_string(p[pref::MainScreenIncrement]),
+              std::to_string(p[pref::MainScreenFiltering]),
+              std::to_string(p[pref::RpmSpecsFollowMain]), p.torqueWord, p.powerWord})
+            key += part + '\n';
+    if (key != resultsKey_) {
+        resultsKey_ = key;
+        results_ = key.empty() ? std::nullopt : runResults(ws, selectedRun_ + 1);
+    }
+    return results_;
+}
+
+std::vector<std::string> MainScreen::printedResultTitles() const {
+    const Preferences& p = program_.workspace.preferences;
+    if (program_.workspace.appType == ApplicationType::Dyno)
+        return {"RPM", p.torqueWord, p.powerWord};
+    return {"Sec.", "E RPM", "MPH"};
+}
+
+std::vector<std::vector<std::string>> MainScreen::printedResultRows() {
+    std::vector<std::vector<std::string>> rows;
+    if (const std::optional<RunResults>& shown = results())
+        for (int r = 0; r < shown->rowCount(); ++r) {
+            std::vector<std::string> cells = shown->row(r);
+            cells.erase(cells.begin()); // the point's number
+            rows.push_back(std::move(cells));
+        }
+    return rows;
 }
 
 const std::string& MainScreen::comments() const {

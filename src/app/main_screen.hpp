@@ -2,6 +2,7 @@
 // The main screen's logic: its buttons, menus and shortcuts, what each command does, the summary
 // of the open test with its runs, and the comment box. The Qt view frmMain shows and binds it.
 
+#include "app/run_results.hpp"
 #include "app/startup.hpp"
 #include "library/library.hpp"
 #include "library/run_numbers.hpp"
@@ -141,6 +142,14 @@ class MainScreen {
     std::vector<std::string> runs() const;
     int selectedRun() const { return selectedRun_; }
     void selectRun(const std::string& button); // "|<", "<", ">", ">|"
+    void selectRunAt(int index);
+    // The selected run's result grid and small graph, computed again only when the test's files
+    // or specs, the selection or the main screen's preferences changed since.
+    const std::optional<RunResults>& results();
+    // The main screen printout's run table: "Sec." (or "RPM"), "E RPM" (or the torque word) and
+    // "MPH" (or the power word), then the rows.
+    std::vector<std::string> printedResultTitles() const;
+    std::vector<std::vector<std::string>> printedResultRows();
 
     // The "Test Comments" box: every change goes into the current test (at most 3000 characters).
     const std::string& comments() const;
@@ -172,6 +181,9 @@ class MainScreen {
     bool beginnerShown_ = false;
     int selectedRun_ = 0;
     int sectionRow_ = 1;
+    // What the results were computed for.
+    std::string resultsKey_;
+    std::optional<RunResults> results_;
 };
 
 } // namespace kvl

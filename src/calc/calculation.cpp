@@ -457,9 +457,8 @@ void Engine::fillRpmAxis(std::vector<Series>& columns, const std::vector<int>& c
     int filtering = request_.filtering;
     if (ws_.appType == ApplicationType::Dyno && ws_.preferences[pref::RpmSpecsFollowMain] == 1) {
         filtering = ws_.preferences[pref::MainScreenFiltering];
-        // The main screen's RPM increment: "100", "200", "250", "400", "500".
-        static constexpr int kWidths[] = {100, 200, 250, 400, 500};
-        layout.width = kWidths[std::clamp(ws_.preferences[pref::MainScreenIncrement], 0, 4)];
+        layout.width =
+            static_cast<int>(mainScreenIncrement(true, ws_.preferences[pref::MainScreenIncrement]));
         layout.count = std::min(layout.count, 30000 / layout.width);
     }
     const Series engine = row(1);

@@ -295,6 +295,13 @@ bool prepare(Workspace& ws, OutputRequest& request, OutputTable& table) {
 
 } // namespace
 
+double mainScreenIncrement(bool dyno, int choice) {
+    static constexpr double kSeconds[] = {0.1, 0.2, 0.3, 0.4, 0.5};
+    static constexpr double kRpm[] = {100, 200, 250, 400, 500};
+    const auto k = static_cast<std::size_t>(std::clamp(choice, 0, 4));
+    return dyno ? kRpm[k] : kSeconds[k];
+}
+
 int maxRowsFor(int columns) {
     if (columns <= 1) return 20000;
     return std::min(30000, 60000 / columns);

@@ -72,6 +72,10 @@ struct OutputTable {
     }
 };
 
+// The main screen's increment for the preference's choice 0-4: seconds (".10" to ".50"), or RPM
+// in the Dyno type ("100", "200", "250", "400", "500").
+double mainScreenIncrement(bool dyno, int choice);
+
 // Rows per column: the whole part of 60000 / columns, at most 30000 (20000 without data types).
 int maxRowsFor(int columns);
 

@@ -1,6 +1,7 @@
 #include "graphs/calc_menu_screen.hpp"
 
 #include "base/text.hpp"
+#include "calc/output_table.hpp"
 #include "formats/spec_numbers.hpp"
 #include "formats/spec_store.hpp"
 #include "graphs/number_field.hpp"
@@ -362,8 +363,8 @@ void CalcMenuScreen::reportBasisChanged() {
         if (CalcMenuField* f = at(n); f && !f->choiceList) f->text.clear();
     if (contains(choiceText(2), "RPM"))
         if (CalcMenuField* f = at(7); f && !f->choiceList) {
-            int k = ws_.preferences[pref::MainScreenIncrement];
-            f->text = std::to_string(k == 2 ? 250 : 100 * std::clamp(k, -1000, 1000) + 100);
+            f->text = std::to_string(static_cast<int>(
+                mainScreenIncrement(true, ws_.preferences[pref::MainScreenIncrement])));
         }
 }
 

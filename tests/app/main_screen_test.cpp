@@ -150,6 +150,59 @@ TEST(MainScreen, TheSummaryAndRunsOfAnExampleAgreeWithItsTruthInEachType) {
     }
 }
 
+// The result grid follows the selected run at the main screen's increment, and its numbers are
+// the recording's: the pass's speed at the stripe, the lap's length, the pull's torque curve.
+TEST(MainScreen, TheResultGridOfEachTypeHoldsTheSelectedRunAtTheIncrement) {
+    for (const testing::TypedExample& c : testing::kExampleOfEachType) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder home;
+        const std::string path = testing::copyExample(home.path(), c.name);
+        testing::ScriptedDialogs dialogs;
+        NoEventPump pump;
+        auto clock = makeSystemClock();
+        Program program(c.type, home.path(), dialogs, pump, *clock);
+        ASSERT_TRUE(openStartTest(program, path));
+        program.workspace.preferences.values[pref::MainScreenIncrement] = 1;
+        MainScreen screen(program);
+        const std::optional<RunResults>& results = screen.results();
+        ASSERT_TRUE(results);
+        ASSERT_GT(results->rowCount(), 10);
+        const std::vector<double>& x = results->columns[0];
+        const double step = c.type == ApplicationType::Dyno ? 200 : 0.2;
+        EXPECT_NEAR(step, x[1] - x[0], 1e-9);
+        const std::string truth = testing::exampleTruth(c.name);
+        auto largest = [&](int column) {
+            const auto& v = results->columns[static_cast<std::size_t>(column)];
+            return *std::max_element(v.begin(), v.end());
+        };
+        switch (c.type) {
+        case ApplicationType::DragRacing:
+            EXPECT_EQ((std::vector<std::string>{"Point", "Seconds", "Engine RPM", "Vehicle MPH"}),
+                      results->headings);
+            EXPECT_NEAR(testing::truthNumbers(truth, "passes", "trapSpeed1320")[0], largest(2),
+                        126 * 0.03);
+            break;
+        case ApplicationType::RoadRacing:
+            EXPECT_NEAR(testing::truthNumbers(truth, "laps", "lapTime")[0], x.back(), step);
+            break;
+        case ApplicationType::Dyno: {
+            EXPECT_EQ("Point", results->headings[0]);
+            EXPECT_EQ("RPM", results->headings[1]);
+            const auto at =
+                std::find_if(x.begin(), x.end(), [](double rpm) { return rpm >= 4500; });
+            ASSERT_NE(x.end(), at);
+            EXPECT_NEAR(475, results->columns[1][static_cast<std::size_t>(at - x.begin())],
+                        475 * 0.02);
+            break;
+        }
+        }
+        EXPECT_EQ("1", results->row(0)[0]);
+        EXPECT_EQ(3u, screen.printedResultTitles().size());
+        EXPECT_EQ(static_cast<std::size_t>(results->rowCount()), screen.printedResultRows().size());
+        EXPECT_TRUE(dialogs.done());
+    }
+}
+
 // The log book's marks short of the finish line, the trap speeds and the round's result; fields
 // blanked for a new test ("-1") are left out.
 TEST(MainScreen, TheDragResultsShowTheTimeSlipAndTheLogBooksMarks) {

@@ -6,6 +6,7 @@
 #include "app/screens/frmEmail.hpp"
 #include "app/screens/frmHelp.hpp"
 #include "app/screens/print_commands.hpp"
+#include "app/screens/small_graph_view.hpp"
 #include "reports/screens/qt_print_jobs.hpp"
 
 #include "graphs/output_requests.hpp"
@@ -68,7 +69,9 @@ frmMain::frmMain(Program& program, QWidget* parent)
 
     summaryPanel_ = new QGroupBox("Current Test Summary", central);
     summaryPanel_->setObjectName("summaryPanel");
-    auto* panel = new QHBoxLayout(summaryPanel_);
+    auto* panelRows = new QVBoxLayout(summaryPanel_);
+    auto* panel = new QHBoxLayout;
+    panelRows->addLayout(panel, 1);
     summary_ = new QLabel(summaryPanel_);
     summary_->setObjectName("summary");
     summary_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -78,6 +81,11 @@ frmMain::frmMain(Program& program, QWidget* parent)
     runs_ = new QListWidget(summaryPanel_);
     runs_->setObjectName("runs");
     runsColumn->addWidget(runs_, 1);
+    connect(runs_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (refreshing_ || row < 0) return;
+        logic_.selectRunAt(row);
+        refreshResults();
+    });
     auto* selector = new QHBoxLayout;
     for (const char* caption : {"|<", "<", ">", ">|"}) {
         // As narrow as their captions, so the list of runs sets the column's width.
@@ -87,7 +95,9 @@ frmMain::frmMain(Program& program, QWidget* parent)
         connect(button, &QToolButton::clicked, this, [this, text] {
             logic_.selectRun(text);
             runs_->setCurrentRow(logic_.selectedRun());
+            refreshResults();
         });
+        button->setObjectName(QString("select") + caption);
         selector->addWidget(button);
     }
     runsColumn->addLayout(selector);
@@ -105,6 +115,19 @@ frmMain::frmMain(Program& program, QWidget* parent)
     });
     commentsColumn->addWidget(comments_, 1);
     panel->addLayout(commentsColumn, 2);
+    // The selected run's points beside its small graph.
+    auto* resultsRow = new QHBoxLayout;
+    results_ = new QTableWidget(0, 0, summaryPanel_);
+    results_->setObjectName("results");
+    results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results_->verticalHeader()->hide();
+    results_->verticalHeader()->setDefaultSectionSize(results_->fontMetrics().height() + 6);
+    // A small screen still shows the headings and a row or two.
+    results_->setMinimumHeight(results_->fontMetrics().height() * 4);
+    resultsRow->addWidget(results_, 0);
+    smallGraph_ = new SmallGraphView(summaryPanel_);
+    resultsRow->addWidget(smallGraph_, 1);
+    panelRows->addLayout(resultsRow, 1);
     // The summary holds what the racer came for; it gets the room.
     column->addWidget(summaryPanel_, 3);
 
@@ -241,6 +264,34 @@ void frmMain::refresh() {
     summaryPanel_->setVisible(logic_.summaryShown());
     refreshNumberedTests();
     refreshing_ = false;
+    refreshResults();
+}
+
+void frmMain::refreshResults() {
+    const std::optional<RunResults>& results = logic_.results();
+    const RunResults shown = results ? *results : RunResults{};
+    results_->setColumnCount(static_cast<int>(shown.headings.size()));
+    QStringList headings;
+    for (const std::string& heading : shown.headings)
+        headings << q(heading);
+    results_->setHorizontalHeaderLabels(headings);
+    results_->setRowCount(shown.rowCount());
+    for (int r = 0; r < shown.rowCount(); ++r) {
+        const std::vector<std::string> cells = shown.row(r);
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            auto* item = new QTableWidgetItem(q(cells[static_cast<std::size_t>(c)]));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            results_->setItem(r, c, item);
+        }
+    }
+    results_->resizeColumnsToContents();
+    // Every column in sight, the graph taking the rest.
+    int width = 2 * results_->frameWidth() + results_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < results_->columnCount(); ++c)
+        width += results_->columnWidth(c);
+    results_->setFixedWidth(width);
+    drawSmallGraph(smallGraph_->chart(), shown,
+                   program_.workspace.preferences[pref::MainScreenLines] == 1);
 }
 
 void frmMain::refreshNumberedTests() {
@@ -442,7 +493,8 @@ void frmMain::run(Command command) {
         showCalcMenu(CalcMenuMode::Graph, true);
         break;
     case ViewAction::PrintMain:
-        printMainScreen(program_, *summaryPanel_, logic_.runs());
+        printMainScreen(program_, *smallGraph_, logic_.printedResultTitles(),
+                        logic_.printedResultRows());
         break;
     case ViewAction::PrintOther:
         printScreen(program_, this);

@@ -21,6 +21,7 @@ class QWidget;
 namespace kvl {
 
 class Program;
+class SmallGraphView;
 class frmHistory;
 
 // The main window: the buttons, menus and shortcuts of MainScreen, the summary of the open test
@@ -64,6 +65,7 @@ class frmMain : public QMainWindow {
     void showReport(MadeReport report);
     void showGraphWindow(bool fullView, int sectionRow = 0);
     void refreshNumberedTests();
+    void refreshResults();
     void deleteNumberedTests();
 
     Program& program_;
@@ -74,6 +76,8 @@ class frmMain : public QMainWindow {
     QLabel* summary_ = nullptr;
     QListWidget* runs_ = nullptr;
     QPlainTextEdit* comments_ = nullptr;
+    QTableWidget* results_ = nullptr;
+    SmallGraphView* smallGraph_ = nullptr;
     QWidget* numberedPanel_ = nullptr;
     QLabel* numberedCount_ = nullptr;
     QTableWidget* numbered_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/program.hpp"
 #include "app/report_printout.hpp"
+#include "app/screens/small_graph_view.hpp"
 #include "formats/spec_numbers.hpp"
 #include "reports/graph_printout.hpp"
 #include "reports/print_pictures.hpp"
@@ -69,17 +70,21 @@ void printReportWithOptions(Program& program, QWidget* over, const ShownReport& 
     screen.exec();
 }
 
-void printMainScreen(Program& program, QWidget& summary, const std::vector<std::string>& runs) {
-    ChosenPrinter chosen = choose(program, &summary);
+void printMainScreen(Program& program, const SmallGraphView& smallGraph,
+                     std::vector<std::string> titles, std::vector<std::vector<std::string>> rows) {
+    ChosenPrinter chosen = choose(program, smallGraph.window());
     if (!chosen.document) return;
-    const QtPicture picture = windowPicture(summary, true);
+    const QtPicture picture(QSizeF(smallGraph.size()), "graph",
+                            [&smallGraph](QPainter& painter, QRectF area) {
+                                smallGraph.painterChart().render(painter, area.toRect());
+                            });
     MainScreenPrintout printout;
     printout.heading =
         printHeadingFor(program.test(), program.workspace.preferences, program.clock.now());
     printout.printerFont = program.workspace.preferences[pref::PrinterFont];
     printout.graph = &picture;
-    for (const std::string& run : runs)
-        printout.rows.push_back({run});
+    printout.columnTitles = std::move(titles);
+    printout.rows = std::move(rows);
     printMainScreen(*chosen.document, printout);
 }
 

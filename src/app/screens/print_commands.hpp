@@ -9,6 +9,8 @@ class QWidget;
 
 namespace kvl {
 
+class SmallGraphView;
+
 class GraphScreen;
 class PainterChart;
 class Program;
@@ -24,8 +26,10 @@ void setUpPage(Program& program, QWidget* over);
 void printReportWithOptions(Program& program, QWidget* over, const ShownReport& report,
                             bool printNow);
 
-// "Print this Main Screen": the header, the picture of the test's summary and its runs.
-void printMainScreen(Program& program, QWidget& summary, const std::vector<std::string>& runs);
+// "Print this Main Screen": the header, the small graph drawn as vectors and the selected run's
+// table.
+void printMainScreen(Program& program, const SmallGraphView& smallGraph,
+                     std::vector<std::string> titles, std::vector<std::vector<std::string>> rows);
 
 // "Print Other Screens": a picture of the whole screen.
 void printScreen(Program& program, QWidget* over);
