@@ -213,14 +213,15 @@ bool hasUnsavedChanges(const Workspace& ws) {
 }
 
 Answer askToSaveChanges(Workspace& ws, const std::string& title) {
-    const TestRecord& t = ws.current;
     if (!hasUnsavedChanges(ws)) return Answer::No;
-    std::string name = t.testFileName();
-    return ws.dialogs.ask({"Save your changes to " + name + " ?\n\nChanges you have made to " +
-                               name +
-                               " since you Opened it will be lost unless you save them now by "
-                               "clicking on Yes.",
-                           title, Buttons::YesNoCancel, Icon::Question, Answer::Yes});
+    return askToSaveChangesTo(ws.dialogs, ws.current.testFileName(), title);
+}
+
+Answer askToSaveChangesTo(UserDialogs& dialogs, const std::string& name, const std::string& title) {
+    return dialogs.ask({"Save your changes to " + name + " ?\n\nChanges you have made to " + name +
+                            " since you Opened it will be lost unless you save them now by "
+                            "clicking on Yes.",
+                        title, Buttons::YesNoCancel, Icon::Question, Answer::Yes});
 }
 
 OpenOutcome openTestFile(Workspace& ws, const std::string& path, const std::string& unsavedTitle) {

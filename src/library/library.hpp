@@ -63,6 +63,8 @@ bool hasUnsavedChanges(const Workspace& ws);
 // The unsaved-changes question for the open test: Yes, No or Cancel; No without asking when
 // nothing changed.
 Answer askToSaveChanges(Workspace& ws, const std::string& title);
+// The same question for any file named `name` that has changes (a test, engine or vehicle).
+Answer askToSaveChangesTo(UserDialogs& dialogs, const std::string& name, const std::string& title);
 
 inline constexpr const char* kMissingDataFile =
     "This test is missing the required data file, and can not be opened.";

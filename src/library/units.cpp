@@ -116,8 +116,7 @@ void convertVehicle(SpecStore& specs, const UnitFactors& f) {
     scale(specs, section::Vehicle, vehicle_spec::Weight, f.weight, f.weightFormat);
     for (int n : {vehicle_spec::RearTireRadius, vehicle_spec::FrontTireRadius})
         scale(specs, section::Vehicle, n, f.length, f.lengthFormat);
-    scale(specs, section::Vehicle, vehicle_spec::FrontalArea, f.distance * f.distance,
-          "#####0.###");
+    scale(specs, section::Vehicle, vehicle_spec::FrontalArea, f.distance * f.distance, kAreaFormat);
     scale(specs, section::Vehicle, vehicle_spec::Volume, f.volume, f.volumeFormat);
 }
 

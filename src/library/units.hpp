@@ -36,6 +36,9 @@ struct UnitFactors {
     static const UnitFactors& of(bool toMetric);
 };
 
+// A frontal area (vehicle spec 7) converted or worked in square metres keeps three decimals.
+inline constexpr const char* kAreaFormat = "#####0.###";
+
 // (value - 32) * 5 / 9 to metric, value * 9 / 5 + 32 back.
 double convertTemperature(double value, bool toMetric);
 
