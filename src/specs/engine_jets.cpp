@@ -37,8 +37,7 @@ std::optional<double> jetDiameter(double size) {
 std::optional<double> jetAreaRatio(const WeatherResults& now, const WeatherResults& comparison) {
     const double p = now.pressure, e = now.vaporPressure;
     const double pc = comparison.pressure, ec = comparison.vaporPressure;
-    const double below = comparison.airDensity * (pc - ec) * (p - 0.378 * e);
-    if (!(now.airDensity > 0) || !(comparison.airDensity > 0) || below == 0) return std::nullopt;
+    if (!(now.airDensity > 0) || !(comparison.airDensity > 0)) return std::nullopt;
     double ratio = std::sqrt(now.airDensity / comparison.airDensity) * (pc - 0.378 * ec) * (p - e) /
                    ((pc - ec) * (p - 0.378 * e));
     if (!std::isfinite(ratio)) return std::nullopt;

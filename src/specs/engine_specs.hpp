@@ -1,20 +1,26 @@
 #pragma once
-// The rules of the "Engine Specs" screen (engine section) and where its companions live. The
-// screen's conventions (captions, checks, storing, saving on close) are the spec-screen
-// framework's; these are the screen's own rules, each named by what calls it:
+// The rules of the "Engine Specs" screen (engine section) and the hooks of the engine screens. The
+// screens' conventions (captions, checks, storing and saving on close, the change flag) are the
+// spec-screen framework's; these are their own rules, each with what calls it:
 //
-// Engine Specs
-//   on opening, and when File > New / Open / Open Example change the file  engineSpecsTitle
-//   when entry 1 (bore), 2 (cylinders), 3 (stroke) or 5 (C.R.) changes   engineVolumesOf
-//   when entry 33 (fuel delivery) changes: entry 34's caption and help    fuelDeliveryNoteText
-//   when a head's port-shape list changes: its port size entry            portSizeText
-//   a click on entry 24 ("Engine #")                                      changeEngineNumber
-//   the "Customer" list (entry 40, stored as its text, not its position)  readCustomerList
-//   on closing, after the entries are stored and before the test is saved finishEngineSpecs
-//   File > New, Open, Open Example, Save, Save As                         engine_files.hpp
-// Engine Log Book (engine_log_book.hpp; not kept by the Dyno type's test files)
-//   the screen's state while it is open: rows shown, the comparison run, EngineLogBook
-//   the suggested jets, File > New and the valve-lift calculator button
+// Engine Specs (in Drag Racing reached from the log book's "General Descriptions"; its calculator
+// buttons open the Engine Log Book)
+//   opening, and File > New / Open / Open Example                     engineSpecsTitle
+//   entry 1 (bore), 2 (cylinders), 3 (stroke) or 5 (C.R.) changed      engineVolumesOf
+//   entry 33 (fuel delivery) changed: entry 34's caption and help      fuelDeliveryNoteText
+//   a head's port-shape list changed: caption of entry 41 or 25        portSizeText
+//   a click on entry 24 ("Engine #")                                   changeEngineNumber
+//   the "Customer" list of entry 40 (stored as its text)               readCustomerList
+//   closing, after the entries are stored, before the test is saved    finishEngineSpecs
+//   File > New, Open, Open Example, Save, Save As                      engine_files.hpp
+// Engine Log Book (engine_log_book.hpp; in Drag Racing the log book's "Engine Details"; the Dyno
+// type's test files do not keep it, see engineLogBookKept)
+//   opening, with the texts of entry 0's list                          EngineLogBook
+//   entry 0 (fuel system) changed: the jet rows shown                  EngineLogBook::rowsShown
+//   entry 20 ("Comparison Run #") left                                 comparisonRunChanged
+//   after opening, and after entry 0-12 changed or entry 20 was left   suggestJets
+//   File > New                                                         eraseAll
+//   the valve-lift calculator button                                   askValveLift
 
 #include "base/notices.hpp"
 #include "formats/application_type.hpp"
