@@ -14,9 +14,29 @@ inline constexpr int RecordingSegments = 6;
 } // namespace logger_spec
 
 namespace engine_spec {
-inline constexpr int Bore = 1, Cylinders = 2, Stroke = 3, CrankWeight = 8, FlywheelWeight = 10,
-                     FlywheelDiameter = 11, EngineNumber = 24, Customer = 40;
-}
+inline constexpr int Bore = 1, Cylinders = 2, Stroke = 3, CompressionRatio = 5, CrankWeight = 8,
+                     FlywheelWeight = 10, FlywheelDiameter = 11, EngineNumber = 24, Customer = 40;
+// Ignition entries the engine log book keeps a copy of (engine_log_spec::SparkPlugs on).
+inline constexpr int SparkPlugs = 15, IgnitionEntries = 3;
+// The port size entries of the intake and the exhaust head, labelled by the port shape.
+inline constexpr int IntakePortSize = 41, ExhaustPortSize = 25;
+// FuelDelivery is a list (carburetors, electronic or mechanical injection); FuelDeliveryNote is
+// the free text describing what it names.
+inline constexpr int FuelDelivery = 33, FuelDeliveryNote = 34;
+} // namespace engine_spec
+
+// The engine log book. Jets sit in two columns of four rows (front primary, front secondary, rear
+// primary, rear secondary): column c, row r at FirstJet + c * JetRows + r, and likewise for the
+// comparison run's and the suggested jets. Power valves are one per row.
+namespace engine_log_spec {
+inline constexpr int FuelSystem = 0, FirstJet = 1, PowerValves = 9, RowNotes = 13;
+inline constexpr int ComparisonRun = 20, ComparisonJets = 21, SuggestedJets = 29;
+inline constexpr int ComparisonDensityAltitude = 37, ComparisonDryDensityAltitude = 38;
+inline constexpr int ComparisonPowerValves = 43; // diameters in inches, "#.00"
+inline constexpr int SparkPlugs = 114;           // engine_spec::IgnitionEntries entries
+inline constexpr int JetRows = 4, JetColumns = 2;
+inline constexpr int Entries = 155; // the section runs up to the records
+} // namespace engine_log_spec
 
 // Test conditions. Some entries mean different things in the application types; the name says
 // which one reads it.

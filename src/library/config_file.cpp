@@ -90,6 +90,11 @@ std::string suppliedDataQuestion(const std::string& target) {
            "new name?";
 }
 
+std::string damagedFileMessage(const std::string& path) {
+    return "This file ends before all of its specs, so it is damaged and can not be used:\n\n    " +
+           path + "\n\nNothing was changed.";
+}
+
 std::string conversionQuestion(const std::string& firstLine) {
     return firstLine +
            "\n\nThe Test/Race type will be converted to:\n\n    Custom\n\n"
@@ -285,6 +290,16 @@ ConfigReadResult readConfigFile(Workspace& ws, ConfigKind kind, ReadPurpose purp
         result.validFile = kNotOurFile;
         reportNotOurFile(ws, purpose);
         return result;
+    }
+
+    if (kind != ConfigKind::Test) {
+        // An engine or vehicle file cut short would leave the section half the old one's.
+        auto [first, last] = specRange(ws.current.specs.layout(), kind, false);
+        if (file.specs.size() < static_cast<std::size_t>(last - first + 1)) {
+            result.validFile = kNotOurFile;
+            if (!isQuietPurpose(purpose)) ws.dialogs.inform(damagedFileMessage(path));
+            return result;
+        }
     }
 
     TestRecord next = ws.current;

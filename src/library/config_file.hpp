@@ -68,6 +68,9 @@ std::string suppliedDataQuestion(const std::string& target);
 // The file's bytes are what a save of the current test would write: nothing to save.
 bool testFileUpToDate(const Workspace& ws);
 
+// The refusal of an engine or vehicle file that ends before all of its specs.
+std::string damagedFileMessage(const std::string& path);
+
 // The conversion question for a test of another kind (or an older file of another data type).
 std::string conversionQuestion(const std::string& firstLine);
 
