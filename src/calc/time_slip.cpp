@@ -34,16 +34,21 @@ int wholePercent(double factor) {
     return std::isfinite(v) ? static_cast<int>(std::min(v, 1e9)) : 1000000000;
 }
 
+// The differences are those of consecutive distances (330 less 60 feet first) of the times as
+// stored, so they agree with what the log book shows; four of them, so the factor after them
+// stays its own.
 void storeMeasured(TestRecord& test, const std::vector<SegmentTimeRow>& rows) {
+    std::vector<std::string> totals;
     for (std::size_t k = 0; k < kMatchDistances.size(); ++k) {
         const bool have = k < rows.size() && rows[k].observedTotal != -99;
+        totals.push_back(have ? formatNumber(rows[k].observedTotal, "###.000") : "");
         const auto n = static_cast<int>(k);
-        test.specs.setValue(section::RaceDetails, race_spec::MeasuredTimes + n,
-                            have ? formatNumber(rows[k].observedTotal, "###.000") : "");
-        const bool haveDifference = have && rows[k].observedDifference != -99;
-        test.specs.setValue(section::RaceDetails, race_spec::MeasuredDifferences + n,
-                            haveDifference ? formatNumber(rows[k].observedDifference, "###.000")
-                                           : "");
+        test.specs.setValue(section::RaceDetails, race_spec::MeasuredTimes + n, totals[k]);
+        if (k == 0) continue;
+        const bool both = !totals[k - 1].empty() && !totals[k].empty();
+        const double difference = numberAtStart(totals[k]) - numberAtStart(totals[k - 1]);
+        test.specs.setValue(section::RaceDetails, race_spec::MeasuredDifferences + n - 1,
+                            both ? formatNumber(difference, "###.000") : "");
     }
     test.testChanged = true;
 }

@@ -68,6 +68,8 @@ inline constexpr int FirstGear = 11, GearEntries = 6;
 // Log book and race details.
 namespace race_spec {
 inline constexpr int TrackAndEvent = 0, LogBookRun = 1, LogBookRun2 = 2, Win = 4;
+// The log book's entry 2 holds the run type; the run numbers read it as a second run number.
+inline constexpr int RunType = LogBookRun2;
 // The time slip's elapsed times at 60, 330, 660, 1000 and 1320 ft from SlipTimes + k, and its
 // trap speeds at the 1/8 and the 1/4 mile.
 inline constexpr int SlipTimes = 26, EighthMph = 46, QuarterMph = 47;
@@ -75,7 +77,21 @@ inline constexpr int SlipTimes = 26, EighthMph = 46, QuarterMph = 47;
 // MeasuredDifferences + k, and the factor that scales the drive-wheel speed.
 inline constexpr int MeasuredTimes = 31, MeasuredDifferences = 40, SlipFactor = 44;
 inline constexpr int SegmentList = 48;
+// The differences of consecutive slip times, from ActualDifferences + k.
+inline constexpr int ActualDifferences = 36;
+// Its position picks the result formats; 0 is the foot brake.
+inline constexpr int Brakes = 45;
+// The log book shows its corrected ET over the segment list's place, never stored there, and
+// its corrected trap speed and horsepower beside it.
+inline constexpr int CorrectedEt = SegmentList, CorrectedMph = 49, Horsepower = 50;
+inline constexpr int LogBookEntries = 51;
 } // namespace race_spec
+
+// Records: the user-defined ones from UserRecords + r, the clutch's or converter's from
+// ClutchRecords + r, RecordRows of each.
+namespace record_spec {
+inline constexpr int UserRecords = 0, ClutchRecords = 14, RecordRows = 14;
+}
 
 // Dyno specs. Wheel section k (0 to 9) keeps its inner diameter at InnerDiameter + k, and so on;
 // section 1's outer diameter is the roll the tire rides on.

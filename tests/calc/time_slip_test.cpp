@@ -156,6 +156,10 @@ TEST(TimeSlip, WhatIsNotMatched) {
     EXPECT_EQ(1, r.attempts);
     EXPECT_EQ("", factorSpec(test));
     EXPECT_EQ("1.500", test.specs.value(section::RaceDetails, 31));
+    // The differences are of consecutive times (3.675 - 1.500, 10.200 - 8.091); the factor's
+    // place is none of them.
+    EXPECT_EQ("2.175", test.specs.value(section::RaceDetails, 40));
+    EXPECT_EQ("2.109", test.specs.value(section::RaceDetails, 43));
     // A pass that never reaches the line gives no factor, not a division by zero.
     ScriptedDialogs dialogs;
     dialogs.expect("could not find a match within 30%");
