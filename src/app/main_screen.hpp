@@ -49,6 +49,7 @@ enum class Command {
     LogBook,
     Korvalog,
     Vehicle,
+    DynoSpecs,
     Preferences,
     Help,
     BasicWindows,
@@ -90,7 +91,8 @@ enum class ViewAction {
     ShowEmail,
     ShowComPortCheck,
     ShowRpmCheck, // on loggerPort()
-    ShowHelp,
+    ShowHelp,     // on helpTopic()
+    ShowDynoSpecs,
     ShowCalcMenuGraph,
     ShowCalcMenuReport,
     ShowCalcMenuHistogram, // graph mode with a histogram graph type
@@ -133,6 +135,8 @@ class MainScreen {
     int sectionRow() const { return sectionRow_; }
     // The port the current test's logger specs name.
     int loggerPort() const;
+    // The help topic last asked for.
+    int helpTopic() const { return helpTopic_; }
 
     bool summaryShown() const { return summaryShown_; }
     // The summary's lines for the values that exist so far.
@@ -172,6 +176,7 @@ class MainScreen {
     bool beginnerShown_ = false;
     int selectedRun_ = 0;
     int sectionRow_ = 1;
+    int helpTopic_ = 0;
 };
 
 } // namespace kvl
