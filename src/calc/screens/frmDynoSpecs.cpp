@@ -29,6 +29,7 @@ frmDynoSpecs::frmDynoSpecs(Workspace& ws, DynoSpecsScreen::Redetermine redetermi
     using namespace dyno_spec;
 
     auto* top = new QFormLayout;
+    top->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     dynoType_ = new QComboBox(this);
     dynoType_->setObjectName("dynoType");
     for (const std::string& name : DynoSpecsScreen::dynoTypeNames())
@@ -52,8 +53,8 @@ frmDynoSpecs::frmDynoSpecs(Workspace& ws, DynoSpecsScreen::Redetermine redetermi
         const int row = k + 1;
         // Sections 1 to 3 are the main wheel; section 1's outside is the roll the tire rides on.
         QString name = QString::number(k + 1);
-        if (k == 0) name += " (roll)";
         if (k < 3) name += " main";
+        if (k == 0) name += " (roll)";
         grid->addWidget(new QLabel(name, sections), row, 0);
         grid->addWidget(numberEntry(InnerDiameter + k), row, 1);
         grid->addWidget(numberEntry(OuterDiameter + k), row, 2);
