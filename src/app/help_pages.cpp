@@ -9,13 +9,14 @@ namespace kvl {
 
 const std::vector<HelpTopic>& helpTopics() {
     static const std::vector<HelpTopic> topics = {
-        {help_topic::MainScreen, "helpmn", 2},      {help_topic::GraphMenu, "helpgr", 2},
-        {help_topic::ReportMenu, "helprp", 2},      {help_topic::GraphScreen, "helpgs", 1},
-        {help_topic::ReportScreen, "helprs", 1},    {help_topic::Download, "helpdl", 1},
-        {help_topic::CurrentReadings, "helpcr", 1}, {help_topic::WeatherStation, "helpws", 1},
-        {help_topic::LoggerSpecs, "helpkv", 2},     {help_topic::Preferences, "helppf", 4},
-        {help_topic::SpecScreen, "helpi", 1},       {help_topic::DynoSpecs, "helpdy", 1},
-        {help_topic::HistoryLog, "helphl", 0},      {help_topic::BoxError, "BOXERR", 0},
+        {help_topic::MainScreen, "helpmn", 2},     {help_topic::BasicWindows, "helpbw", 1},
+        {help_topic::GraphMenu, "helpgr", 2},      {help_topic::ReportMenu, "helprp", 2},
+        {help_topic::GraphScreen, "helpgs", 1},    {help_topic::ReportScreen, "helprs", 1},
+        {help_topic::Download, "helpdl", 1},       {help_topic::CurrentReadings, "helpcr", 1},
+        {help_topic::WeatherStation, "helpws", 1}, {help_topic::LoggerSpecs, "helpkv", 2},
+        {help_topic::Preferences, "helppf", 4},    {help_topic::SpecScreen, "helpi", 1},
+        {help_topic::DynoSpecs, "helpdy", 1},      {help_topic::HistoryLog, "helphl", 0},
+        {help_topic::Filter, "helpft", 0},         {help_topic::BoxError, "BOXERR", 0},
         {help_topic::Warning, "WARNING", 0},
     };
     return topics;

@@ -2,6 +2,8 @@
 // Help pages: plain text files "TEXT\" + stem + page + ".txt" of the program folder. Line 1 is the
 // window title; the text follows.
 
+#include "library/help_topics.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,14 +18,6 @@ struct HelpTopic {
     std::string_view stem; // topic 570 adds the spec section number and "-"
     int lastPage;
 };
-
-// Topic numbers of the screens that have a Help button.
-namespace help_topic {
-inline constexpr int MainScreen = 500, GraphMenu = 510, ReportMenu = 520, GraphScreen = 530,
-                     ReportScreen = 540, Download = 550, CurrentReadings = 555,
-                     WeatherStation = 560, LoggerSpecs = 565, Preferences = 568, SpecScreen = 570,
-                     DynoSpecs = 575, HistoryLog = 585, BoxError = 590, Warning = 591;
-}
 
 const std::vector<HelpTopic>& helpTopics();
 const HelpTopic* findHelpTopic(int number);

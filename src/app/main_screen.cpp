@@ -6,9 +6,11 @@
 #include "app/test_summary.hpp"
 #include "base/paths.hpp"
 #include "base/text.hpp"
+#include "calc/redetermine_runs.hpp"
 #include "library/library.hpp"
 #include "library/test_reading.hpp"
 #include "logger/com_port_check.hpp"
+#include "processing/noise_edit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +62,7 @@ std::vector<MainButton> MainScreen::buttons() const {
 std::vector<MenuEntry> MainScreen::menus() const {
     const std::string file = "&File", edit = "&Edit", help = "&Help", send = "&Send";
     const std::string trim = "Delete Beginning or End of File";
-    return {
+    std::vector<MenuEntry> entries = {
         {file, "", "&New (get data from Korvalog)", "Ctrl+N", Command::NewTest},
         {file, "", "&Open (from all saved tests)", "Ctrl+O", Command::TestLibrary},
         {file, "", "Open from History Log", "", Command::OpenHistory},
@@ -88,6 +90,7 @@ std::vector<MenuEntry> MainScreen::menus() const {
         {"&Korvalog", "", "", "", Command::Korvalog},
         {"&Vehicle", "", "", "", Command::Vehicle},
         {"&Preferences", "", "", "", Command::Preferences},
+        {"&Dyno Specs", "", "", "", Command::DynoSpecs},
         {help, "", "Help", "F1", Command::Help},
         {help, "", "Introduction to Basic Windows Commands", "", Command::BasicWindows},
         {help, "", "About Korvalog Analyzer", "", Command::About},
@@ -102,6 +105,10 @@ std::vector<MenuEntry> MainScreen::menus() const {
         {send, "", "Send Test to Four-Link Analysis", "", Command::SendFourLink},
         {send, "", "Get Chassis Values", "", Command::GetChassisValues},
     };
+    // Only a dyno has dyno specs to edit.
+    if (program_.workspace.appType != ApplicationType::Dyno)
+        std::erase_if(entries, [](const MenuEntry& e) { return e.command == Command::DynoSpecs; });
+    return entries;
 }
 
 std::string MainScreen::title() const {
@@ -179,7 +186,27 @@ ViewAction MainScreen::run(Command command) {
         if (!launcher_) break;
         return ViewAction::ShowEmail;
     case Command::Help:
+        helpTopic_ = help_topic::MainScreen;
         return ViewAction::ShowHelp;
+    case Command::BasicWindows:
+        helpTopic_ = help_topic::BasicWindows;
+        return ViewAction::ShowHelp;
+    case Command::SensorTips:
+        showSensorTips(ws);
+        return ViewAction::None;
+    case Command::RedetermineRuns:
+        // Refused before any work: runs found but not kept would vanish on the next opening.
+        if (!ws.library.testOpen || refuseSuppliedTest(ws.current, ws.dialogs))
+            return ViewAction::None;
+        redetermineRuns(ws);
+        selectedRun_ = 0;
+        return ViewAction::Refresh;
+    case Command::EditNoise:
+        if (ws.library.testOpen) editNoiseSpikes(ws.current, ws.dialogs);
+        return ViewAction::Refresh;
+    case Command::DynoSpecs:
+        if (ws.appType != ApplicationType::Dyno) break;
+        return ViewAction::ShowDynoSpecs;
     case Command::TestComPorts:
         return ViewAction::ShowComPortCheck;
     case Command::CheckRpmSignals:

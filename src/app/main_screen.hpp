@@ -50,6 +50,7 @@ enum class Command {
     LogBook,
     Korvalog,
     Vehicle,
+    DynoSpecs,
     Preferences,
     Help,
     BasicWindows,
@@ -91,7 +92,8 @@ enum class ViewAction {
     ShowEmail,
     ShowComPortCheck,
     ShowRpmCheck, // on loggerPort()
-    ShowHelp,
+    ShowHelp,     // on helpTopic()
+    ShowDynoSpecs,
     ShowCalcMenuGraph,
     ShowCalcMenuReport,
     ShowCalcMenuHistogram, // graph mode with a histogram graph type
@@ -134,6 +136,8 @@ class MainScreen {
     int sectionRow() const { return sectionRow_; }
     // The port the current test's logger specs name.
     int loggerPort() const;
+    // The help topic last asked for.
+    int helpTopic() const { return helpTopic_; }
 
     bool summaryShown() const { return summaryShown_; }
     // The summary's lines for the values that exist so far.
@@ -181,6 +185,7 @@ class MainScreen {
     bool beginnerShown_ = false;
     int selectedRun_ = 0;
     int sectionRow_ = 1;
+    int helpTopic_ = 0;
     // What the results were computed for.
     std::string resultsKey_;
     std::optional<RunResults> results_;

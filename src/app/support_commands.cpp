@@ -14,6 +14,21 @@ namespace kvl {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+bool showFile(Workspace& ws, const fs::path& file, const std::string& title) {
+    std::string bytes;
+    if (!readFileBytes(file.string(), bytes)) {
+        ws.dialogs.inform("Can't find this file:\n\n    " + file.string());
+        return false;
+    }
+    if (ws.dialogs.showDocument(title, cp1252ToUtf8(bytes))) return true;
+    ws.dialogs.inform(kNoViewer);
+    return false;
+}
+
+} // namespace
+
 bool showRecentChanges(Workspace& ws) {
     fs::path source = ws.programFile("readme.doc");
     fs::path copy = ws.programFolder / "readme1.doc";
@@ -27,12 +42,11 @@ bool showRecentChanges(Workspace& ws) {
     ws.dialogs.inform("When you are finished viewing the " + toUpper("readme.doc") +
                       " document, click on the [X] box in the upper right corner to return to "
                       "the Korvalog Analyzer.");
-    std::string bytes;
-    if (readFileBytes(copy.string(), bytes) &&
-        ws.dialogs.showDocument(copy.filename().string(), cp1252ToUtf8(bytes)))
-        return true;
-    ws.dialogs.inform(kNoViewer);
-    return false;
+    return showFile(ws, copy, copy.filename().string());
+}
+
+bool showSensorTips(Workspace& ws) {
+    return showFile(ws, ws.programFile("TEXT\\SensorTips.txt"), "Sensor Tips");
 }
 
 EmailScreen::EmailScreen(Workspace& ws) : ws_(ws) {}

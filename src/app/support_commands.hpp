@@ -21,6 +21,10 @@ inline constexpr const char* kNoViewer = "An appropriate viewer was not found on
 // no window can show it.
 bool showRecentChanges(Workspace& ws);
 
+// "Display Sensor Tips": the program folder's "TEXT\SensorTips.txt" in the document window,
+// which can print it. False when the file is missing or nothing can show it.
+bool showSensorTips(Workspace& ws);
+
 // The "Email To:" window's logic.
 class EmailScreen {
   public:

@@ -387,6 +387,7 @@ Series Engine::power(int code, double factor) {
     if (const Series& engine = row(1); !engine.empty() && !engineDerived_)
         in.engineRpm = alignTo(engine, reference).values;
     in.dynoRatio = dynoRatio_;
+    in.engineInertia = dyno && engineInertiaCorrection(test_);
     if (roles_.driveRow != 0) in.driveRpm = alignTo(row(roles_.driveRow), reference).values;
     if (!dyno) in.speedMph = alignTo(speed(1), reference).values;
     if (roles_.dynoTorqueRow != 0)

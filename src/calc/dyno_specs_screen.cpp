@@ -1,6 +1,7 @@
 #include "calc/dyno_specs_screen.hpp"
 
 #include "base/text.hpp"
+#include "calc/power_columns.hpp"
 #include "formats/spec_numbers.hpp"
 #include "library/config_file.hpp"
 #include "library/master_specs.hpp"
@@ -41,7 +42,35 @@ DynoSpecsScreen::DynoSpecsScreen(Workspace& ws, Redetermine redetermine)
     fields_.resize(static_cast<std::size_t>(sectionLength(ws)));
     for (int n = 0; n < entryCount(); ++n)
         fields_[static_cast<std::size_t>(n)] = ws.current.specValue(section::Dyno, n);
+    engineInertia_ = kvl::engineInertiaCorrection(ws.current);
     recalculate(false);
+}
+
+const std::vector<std::string>& DynoSpecsScreen::dynoTypeNames() {
+    static const std::vector<std::string> names = {"Engine, direct drive", "Engine, with clutch",
+                                                   "Engine, no clutch", "Chassis Dyno",
+                                                   "Chs. Dyno, no eng RPM"};
+    return names;
+}
+
+const std::vector<std::string>& DynoSpecsScreen::materialNames() {
+    static const std::vector<std::string> names = {"Steel", "Alum.", "Use wt"};
+    return names;
+}
+
+const std::vector<DynoSpecsScreen::TorqueChoice>& DynoSpecsScreen::torqueChoices() {
+    static const std::vector<TorqueChoice> choices = {
+        {torque_method::Inertia, "Inertia and Acceleration"},
+        {torque_method::TorqueArm, "Torque Arm"},
+        {torque_method::HydraulicPump, "Hydraulic Pump Pressure"}};
+    return choices;
+}
+
+void DynoSpecsScreen::setEngineInertiaCorrection(bool on) {
+    if (on == engineInertia_) return;
+    engineInertia_ = on;
+    // A test option: the master dyno specs describe the dyno, not how this test is computed.
+    changed_ = true;
 }
 
 const std::string& DynoSpecsScreen::field(int spec) const {
@@ -188,7 +217,8 @@ DynoSpecsScreen::SectionRow DynoSpecsScreen::sectionRow(int k) const {
     if (k < 0 || static_cast<std::size_t>(k) >= inertia_.inertia.size()) return row;
     const auto i = static_cast<std::size_t>(k);
     row.weight = field(dyno_spec::Weight + k);
-    row.weightComputed = position(number(dyno_spec::Material + k)) != wheel_material::UseWeight;
+    row.material = std::clamp(position(number(dyno_spec::Material + k)), 0, 2);
+    row.weightComputed = row.material != wheel_material::UseWeight;
     if (number(dyno_spec::OuterDiameter + k) > 0) {
         row.inertia = inertiaText(inertia_.inertia[i]);
         row.share = shareText(inertia_.share[i]);
@@ -283,6 +313,8 @@ void DynoSpecsScreen::leave() {
     bool keptForTest = false;
     if (ws_.dialogs.askYesNo("Save Changes to Dyno Specs ?", kTitle, Answer::Yes)) {
         copyInto(ws_.current.specs);
+        ws_.current.setSpecValue(section::TestConditions, test_spec::EngineInertiaCorrection,
+                                 engineInertiaCorrectionText(engineInertia_));
         ws_.current.testChanged = true;
         writeConfigFile(ws_, ConfigKind::Test, WriteMode::OwnPath);
         keptForTest = true;

@@ -2,8 +2,9 @@
 // What the "Dyno Specs" screen decides: its entries (the dyno section of the current test), the
 // inertia of the wheel sections and the safe RPM limit recalculated on every change, the
 // coast-down losses, the torque measurement method, the master dyno specs and the questions on
-// leaving. A view shows the entries and the derived texts and forwards the user's edits here.
-// The dyno section exists whole only in the Dyno application type.
+// leaving, with the test options kept with the test (not with the master dyno specs). A view
+// shows the entries and the derived texts and forwards the user's edits here. The dyno section
+// exists whole only in the Dyno application type.
 
 #include "calc/dyno_power.hpp"
 #include "formats/spec_numbers.hpp"
@@ -32,9 +33,21 @@ class DynoSpecsScreen {
         std::string inertia; // lb·ft², empty for a row without an outer diameter
         std::string share;   // % of the total
         bool weightComputed = true;
+        int material = wheel_material::Steel;
+    };
+
+    struct TorqueChoice {
+        int method; // torque_method::
+        const char* caption;
     };
 
     DynoSpecsScreen(Workspace& ws, Redetermine redetermine = {});
+
+    // The choices the screen offers: dyno types and materials in stored order, torque methods
+    // with their stored values.
+    static const std::vector<std::string>& dynoTypeNames();
+    static const std::vector<std::string>& materialNames();
+    static const std::vector<TorqueChoice>& torqueChoices();
 
     // ---- Entries ----
     int entryCount() const { return static_cast<int>(fields_.size()); }
@@ -50,6 +63,10 @@ class DynoSpecsScreen {
     // The "Torque Measurement" menu: asks before erasing the specs; false when not changed.
     bool setTorqueMethod(int method);
     int torqueMethod() const;
+
+    // ---- Test options ----
+    bool engineInertiaCorrection() const { return engineInertia_; }
+    void setEngineInertiaCorrection(bool on);
 
     // ---- Derived, current after every change ----
     SectionRow sectionRow(int k) const;
@@ -88,6 +105,7 @@ class DynoSpecsScreen {
     WheelInertia inertia_;
     WheelLimit limit_;
     CoastDownResult coast_;
+    bool engineInertia_ = false;
     bool changed_ = false;
     bool changedSinceMaster_ = false;
     bool runSpecsChanged_ = false; // absorber specs changed: the runs may begin and end elsewhere

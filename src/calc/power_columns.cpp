@@ -256,6 +256,14 @@ VehicleSpecs vehicleSpecsOf(const TestRecord& test) {
     return v;
 }
 
+bool engineInertiaCorrection(const TestRecord& test) {
+    return test.specNumber(section::TestConditions, test_spec::EngineInertiaCorrection) == 1;
+}
+
+std::string engineInertiaCorrectionText(bool on) {
+    return on ? "1" : "0";
+}
+
 EngineInertiaSpecs engineInertiaSpecsOf(const TestRecord& test) {
     auto engine = [&](int n) { return finiteOr0(test.specNumber(section::Engine, n)); };
     EngineInertiaSpecs e;

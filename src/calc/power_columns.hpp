@@ -11,6 +11,7 @@
 #include "library/preferences.hpp"
 #include "processing/speed_channels.hpp"
 
+#include <string>
 #include <vector>
 
 namespace kvl {
@@ -23,6 +24,9 @@ bool isCorrectedPowerCode(int code); // 16, 17, 20, 21: divided by the relative 
 VehicleSpecs vehicleSpecsOf(const TestRecord& test);
 // Bore, stroke, cylinders, crank and flywheel of the engine specs.
 EngineInertiaSpecs engineInertiaSpecsOf(const TestRecord& test);
+// The test option 'Correct for Eng Inertia Effects' of the dyno build, kept with the test.
+bool engineInertiaCorrection(const TestRecord& test);
+std::string engineInertiaCorrectionText(bool on);
 // The ten wheel sections of the dyno specs and the inertia of the whole dyno.
 std::vector<WheelSection> wheelSectionsOf(const TestRecord& test);
 WheelInertia dynoWheelInertiaOf(const TestRecord& test);

@@ -3,7 +3,7 @@
 
 #include "base/json_writer.hpp"
 #include "base/text.hpp"
-#include "calc/time_slip.hpp"
+#include "calc/redetermine_runs.hpp"
 #include "cli/arguments.hpp"
 #include "cli/options.hpp"
 #include "cli/read_test.hpp"
@@ -96,23 +96,16 @@ int runRunsCommand(Workspace& ws, const std::vector<std::string>& args, std::ost
         DetectOptions options;
         options.beaconCount = query.beacons;
         options.typicalLap = query.lapTime;
-        DetectResult r = determineRuns(ws.current, ws.preferences, ws.appType, ws.dialogs, options);
+        const RedeterminedRuns redone = redetermineRuns(ws, options);
+        const DetectResult& r = redone.detect;
         source = runSourceName(r.source);
         if (!r.written) {
             err << "kvl runs: the run/lap index file could not be written\n";
             return 1;
         }
-        // The data type was reset.
-        if (ws.current.testChanged && !writeConfigFile(ws, ConfigKind::Test, WriteMode::OwnPath)) {
+        if (!redone.saved) {
             err << "kvl runs: the test " << query.path << " could not be written\n";
             return 1;
-        }
-        // A drag pass is matched to its time slip right after it is found.
-        if (ws.appType == ApplicationType::DragRacing && r.runCount > 0 &&
-            ws.preferences[pref::MatchTimeSlip] != match_method::None &&
-            readRunTable(ws.current, ws.dialogs)) {
-            TimeSlipFactor held;
-            matchRunToTimeSlip(ws, r.selectedRun, held);
         }
         if (query.split && r.runCount > 1) {
             SplitResult split = breakUpTest(ws);

@@ -51,6 +51,9 @@ inline constexpr int WaterTemperature = 8, OilTemperature = 9; // dyno build
 inline constexpr int TrackChoice = 13;        // the other test condition with its own racing lists
 inline constexpr int CorrectionStandard = 14; // dyno: 0 "29.92/60 dry", else "29.60/77 wet"
 inline constexpr int DriveTire = 15;          // dyno build: the drive tire's diameter
+// Dyno build, a test option set on the Dyno Specs screen: "1" adds the engine's inertia to the
+// dyno's ('Correct for Eng Inertia Effects'); anything else, and older tests, leave it out.
+inline constexpr int EngineInertiaCorrection = 19;
 inline constexpr int TestTime = 24, TestDate = 25;
 } // namespace test_spec
 

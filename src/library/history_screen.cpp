@@ -1,4 +1,6 @@
 #include "library/history_screen.hpp"
+
+#include "library/help_topics.hpp"
 #include "library/test_reading.hpp"
 
 #include "base/text.hpp"
@@ -282,6 +284,10 @@ void HistoryScreen::notYetAvailable() const {
     ws_.dialogs.inform(kNotYetAvailable);
 }
 
+void HistoryScreen::help() {
+    showHelpTopic(ws_, help_topic::HistoryLog);
+}
+
 const std::vector<FilterScreen::Field>& FilterScreen::fields() {
     static const std::vector<Field> list = [] {
         auto special = [](const char* label, FilterField field, FieldKind kind) {
@@ -425,6 +431,10 @@ void FilterScreen::turnOff() {
 
 void FilterScreen::notYetAvailable() const {
     ws_.dialogs.inform(kNotYetAvailable);
+}
+
+void FilterScreen::help() {
+    showHelpTopic(ws_, help_topic::Filter);
 }
 
 } // namespace kvl

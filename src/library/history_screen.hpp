@@ -69,8 +69,9 @@ class HistoryScreen {
     bool openRow(int row, bool& saveFirst);
     // "Clear (erase) History".
     void clear();
-    // The menu commands that do nothing yet: marked tests, current test only, printing, help.
+    // The menu commands that do nothing yet: marked tests, current test only, printing.
     void notYetAvailable() const;
+    void help();
 
   private:
     Workspace& ws_;
@@ -122,8 +123,9 @@ class FilterScreen {
     // What the library list is narrowed with once the screen closes.
     const TestFilter& chosenFilter() const { return chosenFilter_; }
     bool turnedOff() const { return turnedOff_; }
-    // "Print list of all files fitting these limits" and "Help".
+    // "Print list of all files fitting these limits".
     void notYetAvailable() const;
+    void help();
 
   private:
     Workspace& ws_;

@@ -1,5 +1,7 @@
 #include "library/preferences_screen.hpp"
 
+#include "library/help_topics.hpp"
+
 #include "base/paths.hpp"
 #include "base/text.hpp"
 #include "library/port_settings.hpp"
@@ -361,7 +363,7 @@ bool PreferencesScreen::ok() {
 }
 
 void PreferencesScreen::help() {
-    ws_.dialogs.inform(kNotYetAvailable);
+    showHelpTopic(ws_, help_topic::Preferences);
 }
 
 void PreferencesScreen::setGraphColours() {

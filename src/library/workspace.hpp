@@ -45,6 +45,8 @@ struct Workspace {
     LibraryScreens* libraryScreens = nullptr;
     // The desktop's info-tip window; null: tips are plain messages.
     InfoTipWindow* infoTips = nullptr;
+    // The desktop's help window on a topic (help_topic::); null: help is not shown.
+    std::function<void(int topic)> showHelp;
     // Writes the program configuration file; set by the program shell (nothing without one).
     std::function<void()> saveProgramSettings;
 

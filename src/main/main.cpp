@@ -1,5 +1,6 @@
 #include "app/program.hpp"
 #include "app/program_folder.hpp"
+#include "app/screens/frmHelp.hpp"
 #include "app/screens/frmInfoTip.hpp"
 #include "app/screens/frmMain.hpp"
 #include "app/screens/frmSplash.hpp"
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
         [&program](const std::string& title, const std::string& text, QWidget* over) {
             kvl::printTextWindow(over, program.workspace, title, text, program.dialogs);
         });
+    program.workspace.showHelp = [&program](int topic) {
+        kvl::frmHelp page(program.workspace, topic, 0, QApplication::activeWindow());
+        page.exec();
+    };
     libraryScreens.setParent(&window);
     infoTips.setParent(&window);
     window.start();

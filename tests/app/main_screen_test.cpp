@@ -1,8 +1,12 @@
+#include "app/help_pages.hpp"
 #include "app/main_screen.hpp"
 #include "app/program.hpp"
 #include "app/program_folder.hpp"
+#include "calc/time_slip.hpp"
 #include "formats/spec_numbers.hpp"
+#include "formats/test_files.hpp"
 #include "library/info_tips.hpp"
+#include "library/test_reading.hpp"
 
 #include "support/answering_tips.hpp"
 #include "support/examples.hpp"
@@ -18,6 +22,8 @@
 
 namespace kvl {
 namespace {
+
+namespace fs = std::filesystem;
 
 struct Main : testing::ProgramFixture {
     MainScreen screen{program};
@@ -259,7 +265,7 @@ TEST(MainScreen, OneLapFasterThanTheOthersIsMarked) {
 TEST(MainScreen, CommandsNotBuiltYetSaySoAndTheSummaryToggles) {
     Main m;
     for (Command c : {Command::CurrentReadings, Command::NewTest, Command::TrackMap,
-                      Command::EditNoise, Command::EmailTest}) {
+                      Command::EmailTest, Command::DynoSpecs}) {
         m.dialogs.expectExactly(kNotYetAvailable);
         EXPECT_EQ(ViewAction::None, m.screen.run(c));
     }
@@ -450,6 +456,112 @@ TEST(MainScreen, SectionKeepingIsGuidedByTheChosenRow) {
     EXPECT_EQ(3, m.screen.sectionRow());
     EXPECT_EQ(ViewAction::ShowSectionKeeping, m.screen.run(Command::TrimEngineRpm));
     EXPECT_EQ(1, m.screen.sectionRow());
+}
+
+// The Edit menu's run and noise edits rewrite the test's files: a supplied example is refused
+// before any work and kept as it is; the user's own copy gets the runs the detection finds, in
+// memory and in its index file, and its recording examined for spikes.
+TEST(MainScreen, RedetermineAndNoiseEditingWorkOnTheUsersCopyOnly) {
+    const std::string truth = testing::exampleTruth("KV1 Three Passes");
+    const auto truthBegins = testing::truthNumbers(truth, "runs", "beginSample");
+    ASSERT_EQ(3u, truthBegins.size());
+    for (const bool supplied : {true, false}) {
+        SCOPED_TRACE(supplied ? "supplied" : "own copy");
+        Main m;
+        testing::TempFolder data;
+        const fs::path folder = supplied ? data.path() / "kvldata/EXAMPLES" : m.home.path();
+        fs::create_directories(folder);
+        const std::string cfg = testing::copyExample(folder, "KV1 Three Passes");
+        m.ws.suppliedData = data.path();
+        m.ws.preferences.values[pref::MatchTimeSlip] = match_method::None;
+        ASSERT_TRUE(openStartTest(m.program, cfg));
+        ASSERT_EQ(supplied, m.ws.current.supplied);
+        const std::vector<RunSpan> before = m.ws.current.runs.runs;
+        const std::string lap = testing::readBytes(runTablePath(m.ws.current));
+
+        if (supplied)
+            m.dialogs.expectExactly(suppliedDataRefusal(cfg), Answer::Ok, kSuppliedDataTitle);
+        EXPECT_EQ(supplied ? ViewAction::None : ViewAction::Refresh,
+                  m.screen.run(Command::RedetermineRuns));
+        EXPECT_TRUE(m.dialogs.done());
+        const std::vector<RunSpan> found = m.ws.current.runs.runs;
+        ASSERT_EQ(3u, found.size());
+        if (supplied) {
+            EXPECT_EQ(lap, testing::readBytes(runTablePath(m.ws.current)));
+            for (std::size_t r = 0; r < found.size(); ++r)
+                EXPECT_EQ(before[r].beginSample, found[r].beginSample) << r;
+        } else {
+            for (std::size_t r = 0; r < found.size(); ++r)
+                EXPECT_NEAR(truthBegins[r], found[r].beginSample[0], 5) << r;
+            // The index file holds what the screen now shows.
+            ASSERT_TRUE(readRunTable(m.ws.current, m.dialogs));
+            for (std::size_t r = 0; r < found.size(); ++r) {
+                EXPECT_EQ(found[r].beginSample, m.ws.current.runs.runs[r].beginSample) << r;
+                EXPECT_EQ(found[r].endSample, m.ws.current.runs.runs[r].endSample) << r;
+            }
+        }
+
+        const std::string dat = testing::readBytes(rawDataPath(m.ws.current));
+        if (supplied)
+            m.dialogs.expectExactly(suppliedDataRefusal(cfg), Answer::Ok, kSuppliedDataTitle);
+        else
+            m.dialogs.expect("Do you want to continue?", Answer::Yes)
+                .expectExactly("No noise spikes found.");
+        EXPECT_EQ(ViewAction::Refresh, m.screen.run(Command::EditNoise));
+        EXPECT_TRUE(m.dialogs.done());
+        EXPECT_EQ(dat, testing::readBytes(rawDataPath(m.ws.current)));
+    }
+}
+
+TEST(MainScreen, HelpCommandsAndTheSensorTipsDocument) {
+    Main m;
+    m.dialogs.expect("Can't find this file:");
+    EXPECT_EQ(ViewAction::None, m.screen.run(Command::SensorTips)); // not installed
+    std::string error;
+    ASSERT_TRUE(seedProgramFolder(m.home.path(), suppliedDataFolder(), error)) << error;
+    m.dialogs.expectDocument("Sensor Tips");
+    EXPECT_EQ(ViewAction::None, m.screen.run(Command::SensorTips));
+    EXPECT_TRUE(m.dialogs.done());
+    ASSERT_EQ(1u, m.dialogs.documents().size());
+    EXPECT_NE(std::string::npos, m.dialogs.documents()[0].find("Dyno Wheel RPM"));
+
+    struct Case {
+        Command command;
+        int topic;
+        const char* title;
+    };
+    for (Case c : {Case{Command::Help, help_topic::MainScreen, nullptr},
+                   Case{Command::BasicWindows, help_topic::BasicWindows,
+                        "Introduction to Basic Windows Commands"}}) {
+        EXPECT_EQ(ViewAction::ShowHelp, m.screen.run(c.command));
+        EXPECT_EQ(c.topic, m.screen.helpTopic());
+        const HelpTopic* topic = findHelpTopic(c.topic);
+        ASSERT_NE(nullptr, topic);
+        for (int page = 0; c.title && page <= topic->lastPage; ++page) {
+            const HelpPage shown = readHelpPage(m.ws, *topic, page);
+            EXPECT_EQ(c.title, shown.title) << page;
+            EXPECT_FALSE(shown.text.empty()) << page;
+        }
+    }
+    // The filter's page is installed with the others.
+    EXPECT_EQ("Filter", readHelpPage(m.ws, *findHelpTopic(help_topic::Filter), 0).title);
+}
+
+TEST(MainScreen, DynoSpecsAreOfferedInTheDynoTypeOnly) {
+    for (ApplicationType type :
+         {ApplicationType::DragRacing, ApplicationType::RoadRacing, ApplicationType::Dyno}) {
+        testing::ProgramFixture f(type);
+        MainScreen screen(f.program);
+        const auto menus = screen.menus();
+        const bool offered = std::any_of(menus.begin(), menus.end(), [](const MenuEntry& e) {
+            return e.command == Command::DynoSpecs && e.menu == "&Dyno Specs";
+        });
+        EXPECT_EQ(type == ApplicationType::Dyno, offered);
+        if (!offered) f.dialogs.expectExactly(kNotYetAvailable);
+        EXPECT_EQ(offered ? ViewAction::ShowDynoSpecs : ViewAction::None,
+                  screen.run(Command::DynoSpecs));
+        EXPECT_TRUE(f.dialogs.done());
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "calc/calculation.hpp"
 #include "library/test_reading.hpp"
 
+#include "calc/power_columns.hpp"
 #include "calc/segment_times.hpp"
 #include "calc/time_slip.hpp"
 
@@ -433,6 +434,49 @@ TEST(CalculationExamples, AccelerationRunPowerFollowsTheTrueFlywheelCurve) {
         }
         EXPECT_GT(compared, 8);
     }
+}
+
+// The test option kept with a dyno test: the engine's inertia, referred through the gear ratio,
+// is added to the dyno's, so every torque sample grows by the ratio of the two inertia factors.
+TEST(CalculationExamples, EngineInertiaTestOptionAddsTheEngineToTheDyno) {
+    WorkspaceFixture f(ApplicationType::Dyno);
+    const std::string cfg = testing::copyExample(f.home.path(), "EZ Pull");
+    ASSERT_TRUE(readConfigFile(f.ws, ConfigKind::Test, ReadPurpose::Open, cfg).ok());
+    TestRecord& test = f.ws.current;
+    ASSERT_EQ(torque_method::Inertia, test.specNumber(section::Dyno, dyno_spec::TorqueMethod));
+    for (auto [spec, value] : {std::pair{engine_spec::Bore, "4"},
+                               {engine_spec::Stroke, "3.48"},
+                               {engine_spec::Cylinders, "8"},
+                               {engine_spec::CrankWeight, "50"},
+                               {engine_spec::FlywheelWeight, "30"},
+                               {engine_spec::FlywheelDiameter, "14"}})
+        test.setSpecValue(section::Engine, spec, value);
+    test.setSpecValue(section::Dyno, dyno_spec::GearRatio, "1");
+    auto torque = [&f](const char* option) {
+        f.ws.current.setSpecValue(section::TestConditions, test_spec::EngineInertiaCorrection,
+                                  option);
+        OutputRequest request;
+        request.run = "1";
+        request.multipliersOff = true;
+        request.dataTypes = {{"Tq", 0, 6}};
+        OutputTable t;
+        EXPECT_TRUE(calculateOutput(f.ws, request, t));
+        return t.values[1];
+    };
+    const std::vector<double> without = torque(""), stored0 = torque("0"), with = torque("1");
+    EXPECT_EQ(without, stored0);
+    const double total = dynoWheelInertiaOf(test).total;
+    const double ratio =
+        dynoInertiaFactor(total, true, 1, engineInertiaSpecsOf(test)).value / inertiaFactor(total);
+    ASSERT_GT(ratio, 1.01);
+    ASSERT_EQ(without.size(), with.size());
+    int compared = 0;
+    for (std::size_t r = 0; r < with.size(); ++r) {
+        if (without[r] < 10) continue;
+        EXPECT_NEAR(ratio, with[r] / without[r], 1e-6) << r;
+        ++compared;
+    }
+    EXPECT_GT(compared, 20);
 }
 
 TEST(CalculationExamples, LapSummaryHasARowPerLap) {

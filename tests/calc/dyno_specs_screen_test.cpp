@@ -1,5 +1,6 @@
 #include "calc/dyno_specs_screen.hpp"
 
+#include "calc/power_columns.hpp"
 #include "library/config_file.hpp"
 #include "library/master_specs.hpp"
 #include "processing/speed_channels.hpp"
@@ -167,6 +168,36 @@ TEST(DynoSpecsScreen, LeavingAsksToSaveAndOffersToRedetermineAfterAbsorberChange
                   std::filesystem::exists(f.ws.programFile(kMasterDynoFile)));
         screen.leave(); // the changes were dealt with
     }
+}
+
+// 'Correct for Eng Inertia Effects' belongs to the test: it is kept with the test's file, read
+// back when the test is opened, and never asked about for the master dyno specs.
+TEST(DynoSpecsScreen, EngineInertiaOptionIsKeptWithTheTest) {
+    DynoFixture f;
+    {
+        DynoSpecsScreen screen(f.ws);
+        EXPECT_FALSE(screen.engineInertiaCorrection()); // a test from before the option
+        screen.setEngineInertiaCorrection(true);
+        EXPECT_TRUE(screen.changed());
+        f.dialogs.expectExactly("Save Changes to Dyno Specs ?", Answer::Yes);
+        screen.leave();
+        EXPECT_TRUE(f.dialogs.done());
+    }
+    EXPECT_EQ("1",
+              f.ws.current.specValue(section::TestConditions, test_spec::EngineInertiaCorrection));
+    testing::WorkspaceFixture reopened(ApplicationType::Dyno);
+    ASSERT_TRUE(
+        readConfigFile(reopened.ws, ConfigKind::Test, ReadPurpose::Open, f.ws.current.testPath)
+            .ok());
+    DynoSpecsScreen again(reopened.ws);
+    EXPECT_TRUE(again.engineInertiaCorrection());
+
+    // Turned off but not kept: the test still has it on.
+    again.setEngineInertiaCorrection(false);
+    reopened.dialogs.expectExactly("Save Changes to Dyno Specs ?", Answer::No);
+    again.leave();
+    EXPECT_TRUE(reopened.dialogs.done());
+    EXPECT_TRUE(engineInertiaCorrection(reopened.ws.current));
 }
 
 TEST(DynoSpecsScreen, MasterDynoSpecsFillTheScreenAndTakeItsValues) {

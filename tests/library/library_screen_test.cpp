@@ -1,5 +1,7 @@
+#include "library/help_topics.hpp"
 #include "library/history_screen.hpp"
 #include "library/library_screen.hpp"
+#include "library/preferences_screen.hpp"
 
 #include "support/examples.hpp"
 #include "support/raw_fixtures.hpp"
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace kvl {
@@ -476,6 +479,41 @@ TEST(HistoryScreen, TheGraphWindowLearnsWhichTestsToGraph) {
     f.dialogs.expectExactly("Option not yet available");
     EXPECT_FALSE(fromMain.choose(HistoryScreen::Choice::CurrentOnly));
     EXPECT_EQ(HistoryScreen::Choice::None, fromMain.choice());
+}
+
+} // namespace
+} // namespace kvl
+
+namespace kvl {
+namespace {
+
+// The Help of the history log, its filter and the preferences opens the desktop's help window on
+// the screen's own topic; where there is none (the command line) the user is told.
+TEST(ScreenHelp, OpensTheScreensTopicOrSaysItIsNotAvailable) {
+    struct Case {
+        const char* screen;
+        std::function<void(Workspace&)> help;
+        int topic;
+    };
+    const Case cases[] = {
+        {"history",
+         [](Workspace& ws) { HistoryScreen(ws, HistoryScreen::Purpose::Graph, "Main").help(); },
+         help_topic::HistoryLog},
+        {"filter", [](Workspace& ws) { FilterScreen(ws).help(); }, help_topic::Filter},
+        {"preferences", [](Workspace& ws) { PreferencesScreen(ws).help(); },
+         help_topic::Preferences},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        testing::WorkspaceFixture f;
+        f.dialogs.expectExactly(kNotYetAvailable);
+        c.help(f.ws);
+        EXPECT_TRUE(f.dialogs.done());
+        int shown = 0;
+        f.ws.showHelp = [&shown](int topic) { shown = topic; };
+        c.help(f.ws);
+        EXPECT_EQ(c.topic, shown);
+    }
 }
 
 } // namespace

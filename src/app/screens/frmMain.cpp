@@ -9,6 +9,9 @@
 #include "app/screens/small_graph_view.hpp"
 #include "reports/screens/qt_print_jobs.hpp"
 
+#include "calc/redetermine_runs.hpp"
+#include "calc/screens/frmDynoSpecs.hpp"
+
 #include "graphs/output_requests.hpp"
 #include "graphs/screens/frmCalcMenu.hpp"
 #include "graphs/screens/frmGraph.hpp"
@@ -476,7 +479,13 @@ void frmMain::run(Command command) {
         break;
     }
     case ViewAction::ShowHelp: {
-        frmHelp screen(program_.workspace, help_topic::MainScreen, 0, this);
+        frmHelp screen(program_.workspace, logic_.helpTopic(), 0, this);
+        screen.exec();
+        break;
+    }
+    case ViewAction::ShowDynoSpecs: {
+        frmDynoSpecs screen(
+            program_.workspace, [](Workspace& ws) { redetermineRuns(ws); }, this);
         screen.exec();
         break;
     }

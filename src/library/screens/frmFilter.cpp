@@ -111,7 +111,7 @@ frmFilter::frmFilter(Workspace& ws, QWidget* parent) : QDialog(parent), logic_(w
     addButton(buttons, this, "print", "Print list of all files fitting these limits",
               [this] { logic_.notYetAvailable(); });
     addButton(buttons, this, "cancel", "Cancel", [this] { reject(); });
-    addButton(buttons, this, "help", "Help", [this] { logic_.notYetAvailable(); });
+    addButton(buttons, this, "help", "Help", [this] { logic_.help(); });
     addButton(buttons, this, "selectAll", "Select All", [setAll] { setAll(true); });
     addButton(buttons, this, "deselectAll", "De-select All", [setAll] { setAll(false); });
 

@@ -56,7 +56,7 @@ frmHistory::frmHistory(Workspace& ws, HistoryScreen::Purpose purpose, const std:
         else
             notYet();
     });
-    connect(menus->addAction("Help"), &QAction::triggered, this, notYet);
+    connect(menus->addAction("Help"), &QAction::triggered, this, [this] { logic_.help(); });
 
     grid_ = new QTableWidget(this);
     grid_->setObjectName("grid");
