@@ -6,6 +6,7 @@
 #include "app/screens/frmEmail.hpp"
 #include "app/screens/frmHelp.hpp"
 #include "app/screens/print_commands.hpp"
+#include "calc/run_redetermination.hpp"
 #include "reports/screens/qt_print_jobs.hpp"
 
 #include "graphs/output_requests.hpp"
@@ -21,6 +22,8 @@
 #include "platform/qt/window_fit.hpp"
 #include "reports/report_maker.hpp"
 #include "reports/screens/frmReport.hpp"
+#include "specs/screens/frmSpecs.hpp"
+#include "specs/track_conditions.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -450,6 +453,13 @@ void frmMain::run(Command command) {
     case ViewAction::PrinterSetup:
         setUpPage(program_, this);
         break;
+    case ViewAction::ShowTrackConds: {
+        TrackConditions screen(program_.workspace, {false, program_.config.beginnerLevel == 1},
+                               redetermineRuns);
+        frmSpecs view(screen.screen(), this);
+        view.exec();
+        break;
+    }
     case ViewAction::Close:
         close();
         return;
