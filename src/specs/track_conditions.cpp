@@ -40,6 +40,11 @@ std::vector<SpecRowLayout> weatherRows(const char* frame) {
     };
 }
 
+// Above the frames, but in its place among the entries for the keys.
+SpecRowLayout dataType() {
+    return entry(DataType, RowInput::List, "", "Type");
+}
+
 int wholeOf(const std::string& text) {
     return static_cast<int>(numberAtStart(text));
 }
@@ -51,21 +56,20 @@ SpecScreenLayout TrackConditions::layoutFor(ApplicationType type) {
     l.title = "Track/Race Conditions";
     l.section = section::TestConditions;
     l.textFile = specScreenTextFile(type, section::TestConditions);
-    l.rows.push_back(entry(DataType, RowInput::List, "", "Type"));
     if (type == ApplicationType::Dyno) {
         l.title = "Test Conditions";
         const char* details = "Engine and Dyno";
-        for (SpecRowLayout& row : weatherRows("Weather Conditions"))
-            l.rows.push_back(row);
-        l.rows.push_back(
-            entry(CorrectionStandard, RowInput::List, "Weather Conditions", "Corr. To"));
+        l.rows = weatherRows("Weather Conditions");
+        l.rows.push_back(dataType());
         l.rows.push_back(entry(WaterTemperature, RowInput::Number, details, "Coolant Temp, deg F"));
         l.rows.push_back(entry(OilTemperature, RowInput::Number, details, "Oil Temp, deg F"));
+        l.rows.push_back(
+            entry(CorrectionStandard, RowInput::List, "Weather Conditions", "Corr. To"));
         l.rows.push_back(entry(DriveTire, RowInput::Number, details, "Drive Tire Diameter, in"));
         return l;
     }
-    for (SpecRowLayout& row : weatherRows(kWeatherFrame))
-        l.rows.push_back(row);
+    l.rows = weatherRows(kWeatherFrame);
+    l.rows.push_back(dataType());
     const char* race = "Race Summary";
     const bool road = type == ApplicationType::RoadRacing;
     SpecRowLayout length = entry(TrackLength, RowInput::List, race, "Track Length, ft");
@@ -74,14 +78,9 @@ SpecScreenLayout TrackConditions::layoutFor(ApplicationType type) {
     l.rows.push_back(
         entry(AverageMph, RowInput::Number, race, road ? "Best Lap Speed" : "Trap Speed"));
     l.rows.push_back(entry(SlipEt, RowInput::Number, race, road ? "Best Lap Time" : "ET"));
-    // The 60-foot time is a number the time-slip matching reads; the road-race lap is a name.
-    if (road) {
-        SpecRowLayout lap = entry(FastestLap, RowInput::Text, race, "Lap #");
-        lap.maxLength = 20;
-        l.rows.push_back(lap);
-    } else {
-        l.rows.push_back(entry(SlipSixtyFoot, RowInput::Number, race, "60 ft Time"));
-    }
+    // A number the time-slip matching reads, or the fastest lap that run detection offers.
+    l.rows.push_back(entry(road ? FastestLap : SlipSixtyFoot, RowInput::Number, race,
+                           road ? "Fastest Lap" : "60 ft Time"));
     l.rows.push_back(entry(WindSpeed, RowInput::Number, "Wind Conditions", "Wind Speed"));
     l.rows.push_back(entry(TrackChoice, RowInput::List, "Wind Conditions", "Wind"));
     return l;

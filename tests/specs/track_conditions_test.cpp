@@ -289,7 +289,7 @@ TEST(TrackConditions, EachApplicationTypeHasItsOwnRows) {
     const TypeLayoutCase cases[] = {
         {ApplicationType::DragRacing, SlipSixtyFoot, "60 ft Time, sec"},
         {ApplicationType::DragRacing, CorrectionStandard, ""},
-        {ApplicationType::RoadRacing, FastestLap, "Lap #"},
+        {ApplicationType::RoadRacing, FastestLap, "Fastest Lap, sec"},
         {ApplicationType::RoadRacing, AverageMph, "Best Lap Speed, MPH"},
         {ApplicationType::Dyno, WaterTemperature, "Coolant Temp, deg F"},
         {ApplicationType::Dyno, CorrectionStandard, "Corr. To"},
@@ -311,15 +311,16 @@ TEST(TrackConditions, EachApplicationTypeHasItsOwnRows) {
     }
 }
 
-TEST(TrackConditions, RoadRaceLapIsFreeTextOfTwentyCharacters) {
+TEST(TrackConditions, RoadRacingOffersItsLapTypes) {
     ConditionsFixture f(ApplicationType::RoadRacing);
+    f.set(DataType, "2");
     TrackConditions c(f.ws);
     c.open();
-    SpecScreen& s = c.screen();
-    const int lap = s.rowOf(FastestLap);
-    s.type(lap, "Lap 12 of the feature race");
-    EXPECT_TRUE(s.leave(lap));
-    EXPECT_EQ("Lap 12 of the featur", s.row(lap).text);
+    const SpecRow& type = c.screen().row(c.screen().rowOf(DataType));
+    EXPECT_EQ("Road Coarse Laps", type.items.at(2));
+    c.screen().close();
+    EXPECT_EQ("2", f.ws.current.specValue(section::TestConditions, DataType))
+        << "the drag racing rule does not apply";
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -62,15 +64,22 @@ frmSpecs::frmSpecs(SpecScreen& screen, QWidget* parent) : QDialog(parent), scree
         grid->setColumnStretch(1, 1);
     }
     bodyLayout->addStretch();
+    help_ = new QLabel;
+    // The lists are filled before the rows are measured.
+    refresh();
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(body);
+    // Only a screen too short for the rows scrolls them; they are never cut at the side.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(body->sizeHint().width() +
+                            style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 
     auto* helpBox = new QGroupBox("Help", this);
     auto* helpLayout = new QVBoxLayout(helpBox);
-    help_ = new QLabel(helpBox);
+    help_->setParent(helpBox);
     help_->setObjectName("help");
     help_->setWordWrap(true);
     help_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -87,7 +96,6 @@ frmSpecs::frmSpecs(SpecScreen& screen, QWidget* parent) : QDialog(parent), scree
     layout->addWidget(scroll, 1);
     layout->addWidget(helpBox);
 
-    refresh();
     fitToScreen(*this, {body->sizeHint().width() + 40, body->sizeHint().height() +
                                                            helpBox->sizeHint().height() +
                                                            menus->sizeHint().height() + 40});
@@ -181,6 +189,11 @@ void frmSpecs::refresh() {
     help_->setText(q(screen_.helpText()));
 }
 
+void frmSpecs::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    focusRow(screen_.focused());
+}
+
 void frmSpecs::focusRow(int r) {
     if (r < 0 || r >= static_cast<int>(rows_.size())) return;
     rows_[static_cast<std::size_t>(r)].input->setFocus(Qt::OtherFocusReason);
@@ -228,6 +241,8 @@ bool frmSpecs::eventFilter(QObject* watched, QEvent* event) {
         else if (key != Qt::Key_Return && key != Qt::Key_Enter)
             break;
         const int to = screen_.move(r, move);
+        // A refused value returns the focus to its entry, which checks it anew when left.
+        if (to == r) screen_.focus(r);
         refresh();
         moving_ = true;
         focusRow(to);
