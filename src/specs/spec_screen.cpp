@@ -16,7 +16,8 @@ namespace {
 // A limit as its single-precision value reads, with the blank a non-negative number leads with.
 std::string limitText(float value) {
     char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    // Never in exponent form: "1000000", not "1e+06".
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
     std::string text(buffer, end);
     return value >= 0 ? " " + text : text;
 }

@@ -130,6 +130,20 @@ TEST(SpecScreen, NumberCheckRoundsRewritesAndRefuses) {
     }
 }
 
+TEST(SpecScreen, WarningShowsLimitsInTheirPlainForm) {
+    ScreenTextEntry limits;
+    limits.upperLimit = 1000000;
+    limits.upperText = "1000000";
+    limits.lowerLimit = -0.25f;
+    EXPECT_EQ("Weight you entered = 2000000.  Value must be between -0.25 and  1000000 .",
+              rangeWarning("Weight", "2000000", limits));
+    limits.upperLimit = 8.001f;
+    limits.upperText = "8.001";
+    limits.lowerLimit = 1;
+    EXPECT_EQ("Cylinders you entered = 9.  Value must be between  1 and  8 .",
+              rangeWarning("Cylinders", "9", limits));
+}
+
 TEST(SpecScreen, RefusedCheckIsNotRepeatedUntilTheEntryIsFocusedAgain) {
     ScreenFixture f;
     f.set(1, "29");
