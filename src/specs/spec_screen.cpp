@@ -73,6 +73,9 @@ void SpecScreen::open() {
     }
     if (hooks_) hooks_->refreshLabels(*this);
     if (!rows_.empty()) focus(0);
+}
+
+void SpecScreen::introduce() {
     if (options_.beginner)
         showInfoTip(ws_, message_flag::SpecScreens, {kIntroduction, "Help", false});
 }

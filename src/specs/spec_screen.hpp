@@ -97,6 +97,8 @@ class SpecScreen {
     // Reads the screen text and list files, fills the rows from the spec store, refreshes the
     // labels and puts the focus on the first entry.
     void open();
+    // Once the screen shows: the beginner's introduction to spec screens, while its flag is clear.
+    void introduce();
 
     const std::string& title() const { return layout_.title; }
     int section() const { return layout_.section; }

@@ -253,13 +253,16 @@ TEST(SpecScreen, BeginnerSeesTheIntroductionWhileItsFlagIsClear) {
     ScreenFixture f;
     SpecScreenOptions options;
     options.beginner = true;
+    SpecScreen beginner(f.ws, f.layout, options);
+    beginner.open();
+    EXPECT_TRUE(f.dialogs.shown().empty()) << "not before the screen shows";
     f.dialogs.expect("starting with the first one at the top");
-    SpecScreen(f.ws, f.layout, options).open();
+    beginner.introduce();
     EXPECT_TRUE(f.dialogs.done());
 
     f.ws.messageFlags[message_flag::SpecScreens] = 2;
-    SpecScreen(f.ws, f.layout, options).open();
-    SpecScreen(f.ws, f.layout).open();
+    beginner.introduce();
+    SpecScreen(f.ws, f.layout).introduce();
     EXPECT_EQ(1u, f.dialogs.shown().size());
 }
 

@@ -192,6 +192,11 @@ void frmSpecs::refresh() {
 void frmSpecs::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     focusRow(screen_.focused());
+    // The introduction points at the rows, so they show first.
+    if (!introduced_) {
+        introduced_ = true;
+        QTimer::singleShot(0, this, [this] { screen_.introduce(); });
+    }
 }
 
 void frmSpecs::focusRow(int r) {

@@ -51,6 +51,7 @@ class frmSpecs : public QDialog {
     std::vector<RowWidgets> rows_;
     QLabel* help_ = nullptr;
     bool finished_ = false;
+    bool introduced_ = false;
     // Focus moved by the program, whose leaving of the entry was already done.
     bool moving_ = false;
 };
