@@ -188,6 +188,10 @@ void SpecScreen::clickButton(int r) {
     if (hooks_ && r >= 0 && r < rowCount()) hooks_->buttonClicked(*this, r);
 }
 
+void SpecScreen::chooseMenu(int id) {
+    if (hooks_) hooks_->menuChosen(*this, id);
+}
+
 void SpecScreen::storeInto(SpecStore& specs) const {
     for (const SpecRow& r : rows_)
         specs.setValue(layout_.section, r.layout.spec, r.text);

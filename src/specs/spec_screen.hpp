@@ -35,11 +35,19 @@ struct SpecRowLayout {
     std::string button;        // the caption of a small button beside the entry, if any
 };
 
+// A command of the screen's menu bar beside "Back" (file commands and the like).
+struct SpecMenuCommand {
+    std::string menu;    // the menu it is in, e.g. "&File"
+    std::string caption; // e.g. "Open &Example"
+    int id = 0;          // handed to the hooks
+};
+
 struct SpecScreenLayout {
     std::string title;
     int section = 0;
     std::string textFile; // e.g. "TEXT\help3dr.txt"
     std::vector<SpecRowLayout> rows;
+    std::vector<SpecMenuCommand> menus;
 };
 
 struct SpecRow {
@@ -69,6 +77,8 @@ class SpecScreenHooks {
         (void)row, (void)oldText;
     }
     virtual void buttonClicked(SpecScreen&, int row) { (void)row; }
+    // A command of the layout's menus.
+    virtual void menuChosen(SpecScreen&, int id) { (void)id; }
     // After the entries were stored on closing, before the save.
     virtual void closing(SpecScreen&) {}
 };
@@ -130,6 +140,8 @@ class SpecScreen {
     // be typed into; the row that has the focus afterwards.
     int move(int r, MoveKey key);
     void clickButton(int r);
+    void chooseMenu(int id);
+    const std::vector<SpecMenuCommand>& menus() const { return layout_.menus; }
 
     // Closing: stores every entry, runs the closing hook, then saves the test to its own path or,
     // opened for a new test, leaves that to the new-test flow.

@@ -5,6 +5,7 @@
 #include "support/examples.hpp"
 #include "support/workspace_fixture.hpp"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -142,6 +143,31 @@ TEST(frmSpecs, ClickingACaptionShowsItsHelpAndTheButtonCalculates) {
     EXPECT_EQ("42.1", f.ws.current.specValue(section::TestConditions, HumidityOrDewPoint))
         << "the close box stores like Back";
     EXPECT_TRUE(f.dialogs.done());
+}
+
+TEST(frmSpecs, LayoutMenusReachTheScreensHooks) {
+    ExampleFixture f(testing::kExampleOfEachType[0]);
+    struct Hooks : SpecScreenHooks {
+        std::vector<int> chosen;
+        void menuChosen(SpecScreen& s, int id) override {
+            chosen.push_back(id);
+            s.setText(s.rowOf(SlipEt), "9.999");
+        }
+    } hooks;
+    SpecScreenLayout layout = TrackConditions::layoutFor(ApplicationType::DragRacing);
+    layout.menus = {{"&File", "Open &Example", 3}, {"&File", "&Save", 4}};
+    SpecScreenOptions options;
+    options.forNewTest = true;
+    SpecScreen screen(f.ws, layout, options, &hooks);
+    frmSpecs view(screen);
+    auto* open = view.findChild<QAction*>("menu3");
+    ASSERT_NE(nullptr, open);
+    EXPECT_EQ("Open &Example", open->text().toStdString());
+    open->trigger();
+    EXPECT_EQ(std::vector<int>{3}, hooks.chosen);
+    EXPECT_EQ("9.999", child<QLineEdit>(view, "entry10")->text().toStdString())
+        << "the window shows what the command changed";
+    view.pressBack();
 }
 
 } // namespace

@@ -280,6 +280,7 @@ struct RecordingHooks : SpecScreenHooks {
     void buttonClicked(SpecScreen&, int row) override {
         calls.push_back("button " + std::to_string(row));
     }
+    void menuChosen(SpecScreen&, int id) override { calls.push_back("menu " + std::to_string(id)); }
     void closing(SpecScreen&) override { calls.push_back("closing"); }
 };
 
@@ -295,9 +296,10 @@ TEST(SpecScreen, HooksRunAfterEachEventAndCanRefuseAChoice) {
     screen.leave(1);
     screen.choose(2, 1);
     screen.clickButton(3);
+    screen.chooseMenu(7);
     screen.close();
     EXPECT_EQ((std::vector<std::string>{"refresh", "left 1", "refresh", "list 2 from 0", "refresh",
-                                        "button 3", "left 0", "refresh", "closing"}),
+                                        "button 3", "menu 7", "left 0", "refresh", "closing"}),
               hooks.calls);
     EXPECT_EQ("0", f.stored(2));
 }

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -90,6 +91,17 @@ frmSpecs::frmSpecs(SpecScreen& screen, QWidget* parent) : QDialog(parent), scree
     QAction* back = menus->addAction("&Back");
     back->setObjectName("back");
     connect(back, &QAction::triggered, this, &frmSpecs::pressBack);
+    std::map<std::string, QMenu*> menuOf;
+    for (const SpecMenuCommand& command : screen_.menus()) {
+        QMenu*& menu = menuOf[command.menu];
+        if (!menu) menu = menus->addMenu(q(command.menu));
+        QAction* action = menu->addAction(q(command.caption));
+        action->setObjectName(QString("menu%1").arg(command.id));
+        connect(action, &QAction::triggered, this, [this, id = command.id] {
+            screen_.chooseMenu(id);
+            refresh();
+        });
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
