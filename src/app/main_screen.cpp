@@ -175,6 +175,8 @@ ViewAction MainScreen::run(Command command) {
         return ViewAction::ShowSectionKeeping;
     case Command::Preferences:
         return ViewAction::ShowPreferences;
+    case Command::TrackConds:
+        return ViewAction::ShowTrackConds;
     case Command::About:
         ws.dialogs.inform("Korvalog Analyzer\nVersion 3.2", "About Korvalog Analyzer",
                           Icon::Information);

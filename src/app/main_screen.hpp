@@ -101,6 +101,7 @@ enum class ViewAction {
     PrintMain,             // the main screen printout
     PrintOther,            // a picture of the screen
     PrinterSetup,          // the page setup with the remembered orientation
+    ShowTrackConds,        // the test conditions screen; the summary follows its changes
     Close
 };
 

@@ -11,6 +11,8 @@ namespace kvl {
 
 RedeterminedRuns redetermineRuns(Workspace& ws, const DetectOptions& options) {
     RedeterminedRuns result;
+    // A test never saved has no recording to read.
+    if (ws.current.testPath.empty()) return result;
     result.headerRead = openRawHeader(ws.current, ws.dialogs, rawDataPath(ws.current));
     if (!result.headerRead) return result;
     result.detect = determineRuns(ws.current, ws.preferences, ws.appType, ws.dialogs, options);

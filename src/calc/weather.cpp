@@ -27,11 +27,17 @@ std::string correctionFactorText(const WeatherResults& air) {
 
 double dewPointFromHumidity(double temperature, double humidity, double previous) {
     if (humidity == 0) return previous;
-    double e = humidity / 100 *
-               std::exp(0.0442591 * temperature - 3.05673 - 0.00007048 * temperature * temperature);
-    double td = 61.036 + 58.333 * e * e - 43.378 * std::pow(e, 3) + 9.885 * std::pow(e, 4) +
-                0.25274 / (e * e) - 0.00012321 / std::pow(e, 4) - 6.7289 / e;
-    return std::min(160.0, std::floor(10 * td + 0.7) / 10);
+    double e = humidity / 100 * saturationVaporPressure(temperature);
+    return std::min(160.0, std::floor(10 * dewPointOfVaporPressure(e) + 0.7) / 10);
+}
+
+double saturationVaporPressure(double temperature) {
+    return std::exp(0.0442591 * temperature - 3.05673 - 0.00007048 * temperature * temperature);
+}
+
+double dewPointOfVaporPressure(double e) {
+    return 61.036 + 58.333 * e * e - 43.378 * std::pow(e, 3) + 9.885 * std::pow(e, 4) +
+           0.25274 / (e * e) - 0.00012321 / std::pow(e, 4) - 6.7289 / e;
 }
 
 double vaporPressure(double dewPoint) {

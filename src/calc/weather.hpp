@@ -30,6 +30,12 @@ std::string correctionFactorText(const WeatherResults& air);
 // Dew point (°F) from temperature (°F) and relative humidity (%); a humidity of 0 gives `previous`.
 double dewPointFromHumidity(double temperature, double humidity, double previous);
 
+// Vapour pressure (inches of mercury) of saturated air at a temperature (°F).
+double saturationVaporPressure(double temperature);
+
+// Dew point (°F, unrounded) of a vapour pressure (inches of mercury, above 0).
+double dewPointOfVaporPressure(double vaporPressure);
+
 // Vapour pressure (inches of mercury) at a dew point (°F).
 double vaporPressure(double dewPoint);
 

@@ -48,6 +48,7 @@ inline constexpr int DataType = 7;
 inline constexpr int TrackLength = 8, AverageMph = 9, SlipEt = 10, SlipSixtyFoot = 11;
 inline constexpr int FastestLap = 11;                          // road-race build
 inline constexpr int WaterTemperature = 8, OilTemperature = 9; // dyno build
+inline constexpr int WindSpeed = 12;          // used while the wind choice is not "No Wind"
 inline constexpr int TrackChoice = 13;        // the other test condition with its own racing lists
 inline constexpr int CorrectionStandard = 14; // dyno: 0 "29.92/60 dry", else "29.60/77 wet"
 inline constexpr int DriveTire = 15;          // dyno build: the drive tire's diameter

@@ -15,6 +15,7 @@ namespace message_flag {
 inline constexpr int Introduction = 0, CfgExtension = 1, CopiedWithTest = 2;
 inline constexpr int GraphScreen = 3, GraphSingleTest = 4, GraphMultipleTests = 5,
                      GraphDualCursors = 6, GraphTimeAlign = 7, GraphComments = 8;
+inline constexpr int SpecScreens = 9;
 // The start-up's own messages sit at the end, away from the screens' tips.
 inline constexpr int StartWarning = 38, BeginnerHelp = 39;
 } // namespace message_flag

@@ -12,12 +12,16 @@ namespace kvl {
 
 std::string specListFile(const Workspace& ws, int section, int number) {
     std::string name = "COMBO\\CMB" + std::to_string(section) + "-" + std::to_string(number);
-    // Drag racing and road racing offer their own choices for two test conditions.
+    // Drag racing and road racing offer their own choices for two test conditions, and road
+    // racing its lap types among the types of data.
     if (section == section::TestConditions &&
         (number == test_spec::TrackLength || number == test_spec::TrackChoice)) {
         if (ws.appType == ApplicationType::DragRacing) name += ".DR";
         if (ws.appType == ApplicationType::RoadRacing) name += ".RR";
     }
+    if (section == section::TestConditions && number == test_spec::DataType &&
+        ws.appType == ApplicationType::RoadRacing)
+        name += ".RR";
     return name;
 }
 

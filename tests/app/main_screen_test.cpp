@@ -275,6 +275,7 @@ TEST(MainScreen, CommandsNotBuiltYetSaySoAndTheSummaryToggles) {
     m.dialogs.expect("The 'Open (from all saved tests)' screen will be shown to you now.");
     EXPECT_EQ(ViewAction::ShowLibrary, m.screen.run(Command::SearchRuns));
     EXPECT_EQ(ViewAction::ShowHistory, m.screen.run(Command::OpenHistory));
+    EXPECT_EQ(ViewAction::ShowTrackConds, m.screen.run(Command::TrackConds));
 }
 
 // The buttons and the menu bar's entries reach the same Calculation Menu, without a message.

@@ -285,12 +285,13 @@ TEST_F(SuppliedFiles, TypedNumbersHaveLimitsARacerCanLiveWith) {
         double value;
     };
     const Typical typical[] = {
-        {(*conditions)[1], 29.92}, {(*conditions)[2], 95},   {(*conditions)[3], 55},
-        {(*conditions)[4], 5280},  {(*conditions)[4], -200}, {(*conditions)[9], 185.5},
-        {(*conditions)[10], 7.85}, {(*vehicle)[0], 3200},    {(*vehicle)[1], 4.11},
-        {(*vehicle)[2], 16.5},     {(*vehicle)[6], 0.38},    {(*vehicle)[11], 2.48},
-        {(*engine)[1], 4.155},     {(*engine)[2], 8},        {(*engine)[3], 3.75},
-        {(*engine)[5], 12.5},      {(*logBook)[7], 0.512},   {(*logBook)[47], 142.3},
+        {(*conditions)[1], 29.92}, {(*conditions)[2], 95},    {(*conditions)[3], 55},
+        {(*conditions)[4], 5280},  {(*conditions)[4], -200},  {(*conditions)[9], 185.5},
+        {(*conditions)[10], 7.85}, {(*conditions)[11], 1.05}, {(*vehicle)[0], 3200},
+        {(*vehicle)[1], 4.11},     {(*vehicle)[2], 16.5},     {(*vehicle)[6], 0.38},
+        {(*vehicle)[11], 2.48},    {(*engine)[1], 4.155},     {(*engine)[2], 8},
+        {(*engine)[3], 3.75},      {(*engine)[5], 12.5},      {(*logBook)[7], 0.512},
+        {(*logBook)[47], 142.3},
     };
     for (const Typical& t : typical) {
         EXPECT_LE(t.entry.lowerLimit, t.value) << t.entry.caption;

@@ -276,24 +276,32 @@ TEST(SpecLists, ReadUpToTheEndMarkerAndAtMost41Items) {
     EXPECT_EQ("Item 40", items->back());
 }
 
-TEST(SpecLists, TwoTestConditionsHaveListsOfTheirOwnPerApplicationType) {
+TEST(SpecLists, TestConditionsHaveListsOfTheirOwnPerApplicationType) {
     TempFolder dir;
     testing::writeBytes(dir.path() / "COMBO" / "CMB3-8", "plain\r\n");
     testing::writeBytes(dir.path() / "COMBO" / "CMB3-8.DR", "drag\r\n");
     testing::writeBytes(dir.path() / "COMBO" / "cmb3-8.rr", "road\r\n");
     testing::writeBytes(dir.path() / "COMBO" / "CMB3-7", "seven\r\n");
-    const std::pair<ApplicationType, const char*> cases[] = {
-        {ApplicationType::DragRacing, "drag"},
-        {ApplicationType::RoadRacing, "road"},
-        {ApplicationType::Dyno, "plain"},
+    testing::writeBytes(dir.path() / "COMBO" / "CMB3-7.RR", "laps\r\n");
+    struct Case {
+        ApplicationType type;
+        const char* length; // spec 8
+        const char* types;  // spec 7: road racing has its lap types
     };
-    for (auto [type, expected] : cases) {
+    const Case cases[] = {
+        {ApplicationType::DragRacing, "drag", "seven"},
+        {ApplicationType::RoadRacing, "road", "laps"},
+        {ApplicationType::Dyno, "plain", "seven"},
+    };
+    for (const Case& c : cases) {
         ScriptedDialogs dialogs;
-        Workspace ws(type, dir.path(), dialogs);
+        Workspace ws(c.type, dir.path(), dialogs);
         auto items = readSpecList(ws, 3, 8);
         ASSERT_TRUE(items);
-        EXPECT_EQ(std::vector<std::string>{expected}, *items);
-        EXPECT_EQ(std::vector<std::string>{"seven"}, *readSpecList(ws, 3, 7));
+        EXPECT_EQ(std::vector<std::string>{c.length}, *items);
+        auto types = readSpecList(ws, 3, 7);
+        ASSERT_TRUE(types);
+        EXPECT_EQ(std::vector<std::string>{c.types}, *types);
     }
 }
 

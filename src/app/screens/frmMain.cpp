@@ -25,6 +25,8 @@
 #include "platform/qt/window_fit.hpp"
 #include "reports/report_maker.hpp"
 #include "reports/screens/frmReport.hpp"
+#include "specs/screens/frmSpecs.hpp"
+#include "specs/track_conditions.hpp"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -511,6 +513,13 @@ void frmMain::run(Command command) {
     case ViewAction::PrinterSetup:
         setUpPage(program_, this);
         break;
+    case ViewAction::ShowTrackConds: {
+        TrackConditions screen(program_.workspace, {false, program_.config.beginnerLevel == 1},
+                               [](Workspace& ws) { redetermineRuns(ws); });
+        frmSpecs view(screen.screen(), this);
+        view.exec();
+        break;
+    }
     case ViewAction::Close:
         close();
         return;

@@ -1,0 +1,47 @@
+// The spec screens' window on a small screen: whole, its rows scrolled rather than cut, at every
+// scale factor the test runs with.
+
+#include "specs/screens/frmSpecs.hpp"
+
+#include "specs/track_conditions.hpp"
+#include "support/window_fit_checks.hpp"
+#include "support/workspace_fixture.hpp"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kvl {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(frmSpecsOnASmallScreen, KeepsItsRowsWholeInEachApplicationType) {
+    for (ApplicationType type :
+         {ApplicationType::DragRacing, ApplicationType::RoadRacing, ApplicationType::Dyno}) {
+        testing::WorkspaceFixture f(type);
+        for (const char* folder : {"TEXT", "COMBO"})
+            fs::copy(fs::path(KORVALOG_DATA_DIR) / folder, f.home.path() / folder,
+                     fs::copy_options::recursive);
+        TrackConditions screen(f.ws);
+        frmSpecs window(screen.screen());
+        window.show();
+        QApplication::processEvents();
+        testing::expectFitsScreen(window);
+        auto* rows = window.findChild<QScrollArea*>();
+        ASSERT_NE(nullptr, rows);
+        EXPECT_EQ(0, rows->horizontalScrollBar()->maximum()) << "nothing is cut at the side";
+        auto* temperature = window.findChild<QLineEdit*>("entry2");
+        ASSERT_NE(nullptr, temperature);
+        EXPECT_GE(temperature->width(), temperature->minimumSizeHint().width());
+        window.pressBack();
+    }
+}
+
+} // namespace
+} // namespace kvl
