@@ -1,0 +1,11 @@
+#include "specs/screens/spec_windows.hpp"
+
+#include "library/workspace.hpp"
+
+namespace kvl {
+
+void showVehicleSpecs(Workspace& ws, const SpecScreenOptions&, QWidget*) {
+    ws.dialogs.inform(kNotYetAvailable);
+}
+
+} // namespace kvl
