@@ -48,19 +48,6 @@ template <typename T> void putValue(std::string& bytes, std::size_t offset, T va
 
 } // namespace
 
-Answer QuietDialogs::ask(const Message& message) {
-    switch (message.buttons) {
-    case Buttons::Ok:
-        return Answer::Ok;
-    case Buttons::YesNo:
-        return Answer::No;
-    case Buttons::OkCancel:
-    case Buttons::YesNoCancel:
-        break;
-    }
-    return Answer::Cancel;
-}
-
 const fs::path& programFolder() {
     static const TemporaryFolder folder;
     return folder.path();

@@ -4,6 +4,7 @@
 
 #include "formats/raw_header.hpp"
 #include "library/workspace.hpp"
+#include "platform/declining_dialogs.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,21 +15,6 @@
 
 namespace kvl::fuzz {
 
-// Answers No or Cancel to every question, cancels every input and file choice, ignores messages:
-// a reader must cope with a user who declines everything.
-class QuietDialogs : public UserDialogs {
-  public:
-    Answer ask(const Message& message) override;
-    std::optional<std::string> input(const std::string&, const std::string&,
-                                     const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&,
-                                          const std::vector<std::string>&, bool) override {
-        return std::nullopt;
-    }
-};
-
 // The process's temporary program folder ($TMPDIR, else /dev/shm, else /tmp), made on first use
 // and removed when the process ends normally.
 const std::filesystem::path& programFolder();
@@ -37,7 +23,7 @@ const std::filesystem::path& programFolder();
 struct FuzzWorkspace {
     explicit FuzzWorkspace(ApplicationType type = ApplicationType::DragRacing)
         : ws(type, programFolder(), dialogs) {}
-    QuietDialogs dialogs;
+    DecliningDialogs dialogs;
     Workspace ws;
 };
 

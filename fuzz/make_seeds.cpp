@@ -164,7 +164,7 @@ void makeSeeds(const fs::path& seedFolder, const fs::path& data) {
     // The supplied lists and menus, read from the data folder as the program reads them.
     constexpr ApplicationType types[] = {ApplicationType::DragRacing, ApplicationType::RoadRacing,
                                          ApplicationType::Dyno};
-    QuietDialogs quiet;
+    DecliningDialogs quiet;
     for (unsigned t = 0; t < 3; ++t) {
         Workspace supplied(types[t], data, quiet);
         for (PlotListKind kind : {PlotListKind::Graph, PlotListKind::Report}) {

@@ -21,7 +21,7 @@ struct ScriptedLine {
     testing::TestClock clock;
     testing::ScriptedPort port{&clock};
     NoEventPump pump;
-    QuietDialogs dialogs;
+    DecliningDialogs dialogs;
     LinkFlags flags;
     SerialLink link{port, clock, pump, dialogs, flags, {}};
 };

@@ -6,6 +6,7 @@
 #include "formats/preferences.hpp"
 #include "graphs/chart_scale.hpp"
 #include "library/workspace.hpp"
+#include "platform/declining_dialogs.hpp"
 
 #include <cmath>
 #include <limits>
@@ -21,37 +22,10 @@ std::vector<std::string> RunResults::row(int r) const {
     return texts;
 }
 
-namespace {
-
-// The results are only shown: what the calculations would tell or ask goes unseen, and every
-// question is declined, so nothing is created or written on the way.
-class DecliningDialogs final : public UserDialogs {
-  public:
-    Answer ask(const Message& message) override {
-        switch (message.buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::YesNo:
-            return Answer::No;
-        default:
-            return Answer::Cancel;
-        }
-    }
-    std::optional<std::string> input(const std::string&, const std::string&,
-                                     const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> chooseFile(const std::string&, const std::string&,
-                                          const std::vector<std::string>&, bool) override {
-        return std::nullopt;
-    }
-};
-
-} // namespace
-
 std::optional<RunResults> runResults(const Workspace& open, int run) {
     if (!open.library.testOpen || run < 1) return std::nullopt;
-    // On a copy of the test, which the calculation may read more of into.
+    // Only shown: on a copy of the test, which the calculation may read more of into, and what it
+    // would tell or ask goes unseen.
     DecliningDialogs declining;
     Workspace ws(open.appType, open.programFolder, declining);
     ws.suppliedData = open.suppliedData;
