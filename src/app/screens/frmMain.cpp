@@ -26,6 +26,7 @@
 #include "reports/report_maker.hpp"
 #include "reports/screens/frmReport.hpp"
 #include "specs/screens/frmSpecs.hpp"
+#include "specs/screens/spec_windows.hpp"
 #include "specs/track_conditions.hpp"
 
 #include <QApplication>
@@ -520,6 +521,9 @@ void frmMain::run(Command command) {
         view.exec();
         break;
     }
+    case ViewAction::ShowVehicleSpecs:
+        showVehicleSpecs(program_.workspace, {false, program_.config.beginnerLevel == 1}, this);
+        break;
     case ViewAction::Close:
         close();
         return;
