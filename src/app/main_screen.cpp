@@ -177,6 +177,8 @@ ViewAction MainScreen::run(Command command) {
         return ViewAction::ShowPreferences;
     case Command::TrackConds:
         return ViewAction::ShowTrackConds;
+    case Command::LogBook:
+        return ViewAction::ShowLogBook;
     case Command::About:
         ws.dialogs.inform("Korvalog Analyzer\nVersion 3.2", "About Korvalog Analyzer",
                           Icon::Information);

@@ -102,6 +102,7 @@ enum class ViewAction {
     PrintOther,            // a picture of the screen
     PrinterSetup,          // the page setup with the remembered orientation
     ShowTrackConds,        // the test conditions screen; the summary follows its changes
+    ShowLogBook,           // drag racing's log book; the engine specs in the other types
     Close
 };
 

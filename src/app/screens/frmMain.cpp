@@ -26,6 +26,7 @@
 #include "reports/report_maker.hpp"
 #include "reports/screens/frmReport.hpp"
 #include "specs/screens/frmSpecs.hpp"
+#include "specs/screens/spec_windows.hpp"
 #include "specs/track_conditions.hpp"
 
 #include <QApplication>
@@ -518,6 +519,14 @@ void frmMain::run(Command command) {
                                [](Workspace& ws) { redetermineRuns(ws); });
         frmSpecs view(screen.screen(), this);
         view.exec();
+        break;
+    }
+    case ViewAction::ShowLogBook: {
+        const SpecScreenOptions options{false, program_.config.beginnerLevel == 1};
+        if (program_.workspace.appType == ApplicationType::DragRacing)
+            showLogBook(program_.workspace, options, this);
+        else
+            showEngineSpecs(program_.workspace, options, this);
         break;
     }
     case ViewAction::Close:
