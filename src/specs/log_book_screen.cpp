@@ -48,7 +48,7 @@ SpecScreenLayout LogBookScreen::layoutFor(const TestRecord& test) {
     const std::string race = "Race", opponent = "Opponent", setUp = "Set Up",
                       launch = captions.clutch;
     l.rows = {
-        recentList(TrackAndEvent, "Track & Event"),
+        recentList(TrackAndEvent, "Track && Event"),
         entry(LogBookRun, N, race, "Run #"),
         recentList(RunType, "Run Type"),
         entry(3, L, race, "Lane"),
@@ -116,9 +116,15 @@ void LogBookScreen::refreshLabels(SpecScreen& s) {
             s.setItems(row, recentEntries(ws_, list, s.row(row).text));
         }
     }
-    // The screen text names the captions; "&&" shows one ampersand.
+    // A caption's "&" marks a shortcut in the window; the text file's single one is meant as
+    // written.
     const int track = s.rowOf(TrackAndEvent);
-    if (s.row(track).caption == "Track && Event") s.setCaption(track, "Track & Event");
+    if (std::string caption = s.row(track).caption; caption.find("&&") == std::string::npos) {
+        for (std::size_t at = caption.find('&'); at != std::string::npos;
+             at = caption.find('&', at + 2))
+            caption.insert(at, "&");
+        s.setCaption(track, caption);
+    }
 
     const LogBookLayout layout = logBookLayout(ws_);
     note_ = layout.note;

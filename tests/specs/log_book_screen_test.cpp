@@ -62,6 +62,7 @@ TEST(LogBookScreen, TypedSlipUpdatesResultsAndClosingKeepsTheSegmentList) {
     LogBookScreen b(f.ws);
     b.open();
     SpecScreen& s = b.screen();
+    EXPECT_EQ("Track && Event", rowOf(b, TrackAndEvent).caption) << "one ampersand shown";
     EXPECT_EQ("2.600", rowOf(b, MeasuredDifferences).text);
     EXPECT_EQ("", rowOf(b, MeasuredDifferences + 1).text) << "a blank operand gives a blank";
     EXPECT_EQ("", rowOf(b, Horsepower).text) << "no trap speed yet";
