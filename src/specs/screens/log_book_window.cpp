@@ -33,11 +33,11 @@ class LogBookWindow final : public frmSpecs {
                         logBook_.typeRecent(row, text.toStdString());
                     });
         }
-        note_ = new QLabel(q(logBook.note()), this);
-        note_->setObjectName("note");
-        note_->setWordWrap(true);
-        note_->setVisible(!logBook.note().empty());
-        layout()->addWidget(note_);
+        auto* note = new QLabel(q(logBook.note()), this);
+        note->setObjectName("note");
+        note->setWordWrap(true);
+        note->setVisible(!logBook.note().empty());
+        layout()->addWidget(note);
         // Back asks about the run number before the screen stores and closes.
         if (auto* back = findChild<QAction*>("back")) {
             back->disconnect(this);
@@ -61,7 +61,6 @@ class LogBookWindow final : public frmSpecs {
 
   private:
     LogBookScreen& logBook_;
-    QLabel* note_ = nullptr;
 };
 
 // The record screens: a right click on a row's caption renames its title.
