@@ -295,6 +295,7 @@ SpecScreenLayout RecordsScreen::layoutFor(const Workspace& ws, RecordScreen whic
 
 RecordsScreen::RecordsScreen(Workspace& ws, RecordScreen which, SpecScreenOptions options)
     : ws_(ws), which_(which), titles_(readRecordTitles(ws, which)),
+      tireComments_(ws.current.texts.tireComments),
       screen_(ws, layoutFor(ws, which, titles_), options, this) {}
 
 void RecordsScreen::refreshLabels(SpecScreen& s) {
@@ -312,7 +313,14 @@ bool RecordsScreen::rename(int row) {
     return true;
 }
 
+void RecordsScreen::setTireComments(std::string text) {
+    if (!editsTireComments() || text == tireComments_) return;
+    tireComments_ = std::move(text);
+    screen_.markChanged();
+}
+
 void RecordsScreen::closing(SpecScreen&) {
+    ws_.current.texts.tireComments = tireComments_;
     if (titlesChanged_) showNotices(ws_.dialogs, saveRecordTitles(ws_, which_, titles_));
 }
 

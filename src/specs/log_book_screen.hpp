@@ -79,6 +79,10 @@ class RecordsScreen final : public SpecScreenHooks {
     RecordScreen which() const { return which_; }
     // The right click on a row's title; true when the title changed.
     bool rename(int row);
+    // The clutch and converter screens also edit the tire comments, kept with the test on closing.
+    bool editsTireComments() const { return which_ != RecordScreen::UserDefined; }
+    const std::string& tireComments() const { return tireComments_; }
+    void setTireComments(std::string text);
 
     void refreshLabels(SpecScreen& screen) override;
     void closing(SpecScreen& screen) override;
@@ -88,6 +92,7 @@ class RecordsScreen final : public SpecScreenHooks {
     RecordScreen which_;
     RecordTitles titles_;
     bool titlesChanged_ = false;
+    std::string tireComments_;
     SpecScreen screen_;
 };
 

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -140,6 +141,32 @@ TEST(frmLogBook, RecordsOpenFromTheLogBookAndTakeTitlesByRightClick) {
     EXPECT_TRUE(steps.done());
     EXPECT_EQ("7.5", f.ws.current.specValue(section::Records, record_spec::UserRecords + 2));
     EXPECT_EQ("Fuel Pressure", readRecordTitles(f.ws, RecordScreen::UserDefined)[2]);
+    EXPECT_TRUE(f.dialogs.done());
+}
+
+TEST(frmLogBook, ClutchRecordsEditTheTireComments) {
+    DragPass f;
+    f.ws.current.setSpecValue(section::Vehicle, vehicle_spec::ClutchConverter, "0");
+    testing::ModalSteps steps;
+    const auto onClutch = [&](frmSpecs& records) {
+        EXPECT_EQ("Clutch Records", records.windowTitle().toStdString());
+        EXPECT_EQ(2, child<QComboBox>(records, "entry14")->count()) << "the clutch's kind";
+        auto* comments = child<QPlainTextEdit>(records, "tireComments");
+        ASSERT_TRUE(comments);
+        comments->setPlainText("Slicks at 7 psi");
+        keepPicture(records, "clutch_records");
+        records.pressBack();
+    };
+    steps.on<frmSpecs>([&](frmSpecs& view) {
+        QTimer::singleShot(0, &view, [&] {
+            steps.on<frmSpecs>(onClutch);
+            view.findChild<QAction*>(QString("menu%1").arg(5))->trigger(); // "Clutch"
+            view.pressBack();
+        });
+    });
+    showLogBook(f.ws, {}, nullptr);
+    EXPECT_TRUE(steps.done());
+    EXPECT_EQ("Slicks at 7 psi", f.ws.current.texts.tireComments);
     EXPECT_TRUE(f.dialogs.done());
 }
 

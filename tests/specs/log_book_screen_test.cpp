@@ -247,7 +247,11 @@ TEST(RecordsScreen, TitlesRenameAndEntriesStoreInTheirRecords) {
     EXPECT_EQ("Base Pressure Plate Weigh", s.row(10).caption);
     s.choose(0, 1);
     s.type(12, "stiffer springs");
+    ASSERT_TRUE(r.editsTireComments());
+    r.setTireComments("Slicks 7 psi\nnew");
+    EXPECT_EQ("", f.ws.current.texts.tireComments) << "kept only on closing";
     s.close();
+    EXPECT_EQ("Slicks 7 psi\nnew", f.ws.current.texts.tireComments);
     const TestRecord& t = f.ws.current;
     EXPECT_EQ("1", t.specValue(section::Records, record_spec::ClutchRecords));
     EXPECT_EQ("stiffer springs", t.specValue(section::Records, record_spec::ClutchRecords + 12));

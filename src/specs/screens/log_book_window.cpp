@@ -8,9 +8,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 namespace kvl {
 namespace {
@@ -79,6 +82,18 @@ void showRecords(Workspace& ws, RecordScreen which, const SpecScreenOptions& opt
                              if (records.rename(r))
                                  caption->setText(q(records.screen().row(r).caption));
                          });
+    }
+    if (records.editsTireComments()) {
+        auto* box = new QGroupBox("Tire Comments", &view);
+        auto* comments = new QPlainTextEdit(q(records.tireComments()), box);
+        comments->setObjectName("tireComments");
+        comments->setTabChangesFocus(true);
+        comments->setMaximumHeight(5 * comments->fontMetrics().lineSpacing());
+        (new QVBoxLayout(box))->addWidget(comments);
+        view.layout()->addWidget(box);
+        QObject::connect(comments, &QPlainTextEdit::textChanged, &view, [&records, comments] {
+            records.setTireComments(comments->toPlainText().toStdString());
+        });
     }
     view.exec();
 }
