@@ -179,6 +179,8 @@ ViewAction MainScreen::run(Command command) {
         return ViewAction::ShowTrackConds;
     case Command::Vehicle:
         return ViewAction::ShowVehicleSpecs;
+    case Command::LogBook:
+        return ViewAction::ShowLogBook;
     case Command::About:
         ws.dialogs.inform("Korvalog Analyzer\nVersion 3.2", "About Korvalog Analyzer",
                           Icon::Information);

@@ -103,6 +103,7 @@ enum class ViewAction {
     PrinterSetup,          // the page setup with the remembered orientation
     ShowTrackConds,        // the test conditions screen; the summary follows its changes
     ShowVehicleSpecs,
+    ShowLogBook, // drag racing's log book; the engine specs in the other types
     Close
 };
 

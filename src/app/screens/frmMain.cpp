@@ -524,6 +524,14 @@ void frmMain::run(Command command) {
     case ViewAction::ShowVehicleSpecs:
         showVehicleSpecs(program_.workspace, {false, program_.config.beginnerLevel == 1}, this);
         break;
+    case ViewAction::ShowLogBook: {
+        const SpecScreenOptions options{false, program_.config.beginnerLevel == 1};
+        if (program_.workspace.appType == ApplicationType::DragRacing)
+            showLogBook(program_.workspace, options, this);
+        else
+            showEngineSpecs(program_.workspace, options, this);
+        break;
+    }
     case ViewAction::Close:
         close();
         return;
