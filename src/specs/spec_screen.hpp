@@ -25,12 +25,16 @@ enum class RowInput {
 };
 
 struct SpecRowLayout {
+    // Below 0: a line the screen shows (a computed value, or a list whose items the hooks give)
+    // that the spec store does not keep.
     int spec = 0;
     RowInput input = RowInput::Number;
     std::string frame;   // the group box the row stands in; empty: above the frames
     std::string caption; // the screen's own, replaced by the screen text file's
     // A list stores the chosen item's text instead of its position.
     bool storesText = false;
+    // A list the user may also type into; it stores its text.
+    bool editable = false;
     std::size_t maxLength = 0; // text boxes: 0 is no limit
     std::string button;        // the caption of a small button beside the entry, if any
 };
@@ -111,6 +115,7 @@ class SpecScreen {
     void introduce();
 
     const std::string& title() const { return layout_.title; }
+    void setTitle(std::string title) { layout_.title = std::move(title); }
     int section() const { return layout_.section; }
     Workspace& workspace() { return ws_; }
     const SpecScreenOptions& options() const { return options_; }

@@ -124,8 +124,13 @@ frmSpecs::RowWidgets frmSpecs::makeRow(int r) {
     switch (row.layout.input) {
     case RowInput::List:
         w.list = new QComboBox;
-        w.list->setEditable(false);
+        w.list->setEditable(row.layout.editable);
         w.list->setFocusPolicy(Qt::StrongFocus);
+        if (row.layout.editable) {
+            w.list->setInsertPolicy(QComboBox::NoInsert);
+            connect(w.list->lineEdit(), &QLineEdit::textEdited, this,
+                    [this, r](const QString& text) { screen_.type(r, text.toStdString()); });
+        }
         connect(w.list, &QComboBox::activated, this, [this, r](int index) {
             screen_.choose(r, index);
             refresh();
@@ -168,6 +173,7 @@ int frmSpecs::rowOfWidget(QObject* widget) const {
 }
 
 void frmSpecs::refresh() {
+    setWindowTitle(q(screen_.title()));
     for (int r = 0; r < screen_.rowCount(); ++r) {
         const SpecRow& row = screen_.row(r);
         RowWidgets& w = rows_[static_cast<std::size_t>(r)];
@@ -196,6 +202,9 @@ void frmSpecs::refresh() {
                 w.list->addItems(items);
             }
             w.list->setCurrentIndex(screen_.position(r));
+            // A typed name the list does not hold yet.
+            if (w.list->isEditable() && w.list->currentText() != q(row.text))
+                w.list->setEditText(q(row.text));
         }
     }
     help_->setText(q(screen_.helpText()));
