@@ -127,7 +127,9 @@ void EngineLogBookScreen::refreshLabels(SpecScreen& s) {
     auto stored = [&](int spec) { return t.specValue(section::EngineLog, spec); };
     for (int k = 0; k < kJetCells; ++k) {
         s.setText(s.rowOf(kFirstComparisonJet - k), stored(ComparisonJets + k));
-        s.setText(s.rowOf(FirstSuggestion - k), cells[static_cast<std::size_t>(k)].text);
+        const JetCell& cell = cells[static_cast<std::size_t>(k)];
+        s.setText(s.rowOf(FirstSuggestion - k), cell.text);
+        s.setColour(s.rowOf(FirstSuggestion - k), static_cast<int>(cell.colour));
     }
     for (int r = 0; r < JetRows; ++r)
         s.setText(s.rowOf(kFirstComparisonValve - r), stored(ComparisonPowerValves + r));

@@ -65,6 +65,7 @@ struct SpecRow {
     std::vector<std::string> items;
     bool enabled = true;
     bool visible = true;
+    int colour = 0; // a computed value's colour in the 16-colour palette; 0 is plain
 };
 
 // The per-screen behaviour. Rows are addressed by their index in the layout.
@@ -159,6 +160,7 @@ class SpecScreen {
     void setHelpText(int r, std::string text) { at(r).helpText = std::move(text); }
     void setEnabled(int r, bool on) { at(r).enabled = on; }
     void setVisible(int r, bool on) { at(r).visible = on; }
+    void setColour(int r, int colour) { at(r).colour = colour; }
     void setItems(int r, std::vector<std::string> items) { at(r).items = std::move(items); }
     // A value the program puts in (not a typed change).
     void setText(int r, std::string text) { at(r).text = std::move(text); }

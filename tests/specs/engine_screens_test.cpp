@@ -271,8 +271,12 @@ TEST(EngineLogBookScreen, AComparisonRunTypedInSuggestsJetsAndStoresOnlyNumbers)
     enter(s, ComparisonRun, "1");
     EXPECT_EQ("From Seq # 1", text(s, EngineLogBookScreen::FromLabel));
     EXPECT_EQ("Dns Alt: 2150 ft", text(s, EngineLogBookScreen::ComparisonDensityAltitude));
-    for (int k = 0; k < 8; ++k) // same air, same valves: the comparison's jets
-        EXPECT_EQ(std::to_string(70 + k), text(s, EngineLogBookScreen::FirstSuggestion - k)) << k;
+    for (int k = 0; k < 8; ++k) { // same air, same valves: the comparison's jets
+        const int suggestion = s.rowOf(EngineLogBookScreen::FirstSuggestion - k);
+        EXPECT_EQ(std::to_string(70 + k), s.row(suggestion).text) << k;
+        EXPECT_EQ(static_cast<int>(JetColour::ChangedMuch), s.row(suggestion).colour)
+            << "74 here against 70";
+    }
     EXPECT_EQ("70", f.log(SuggestedJets));
     EXPECT_EQ("70", f.log(ComparisonJets));
 

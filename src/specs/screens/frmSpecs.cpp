@@ -1,5 +1,6 @@
 #include "specs/screens/frmSpecs.hpp"
 
+#include "base/palette.hpp"
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/window_fit.hpp"
 
@@ -188,7 +189,13 @@ void frmSpecs::refresh() {
             const QSignalBlocker quiet(w.edit);
             w.edit->setText(q(row.text));
         }
-        if (w.value) w.value->setText(q(row.text));
+        if (w.value) {
+            w.value->setText(q(row.text));
+            const Rgb c = paletteRgb(row.colour);
+            w.value->setStyleSheet(
+                row.colour ? QString("color: rgb(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue)
+                           : QString());
+        }
         if (w.list) {
             const QSignalBlocker quiet(w.list);
             QStringList items;
