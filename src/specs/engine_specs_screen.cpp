@@ -104,6 +104,7 @@ SpecScreenLayout EngineSpecsScreen::layoutFor(ApplicationType type) {
         typedList(Customer, kNumberFrame, "Customer"),
         withButton(entry(EngineNumber, RowInput::Computed, kNumberFrame, "Engine #"),
                    kEngineNumberButton),
+        entry(Comments, RowInput::Block, kNumberFrame, "Comments"),
     };
     const char* file = "&File";
     l.menus = {{file, "&New", New},
@@ -152,6 +153,14 @@ void EngineSpecsScreen::refreshLabels(SpecScreen& s) {
     }
 
     s.setItems(s.rowOf(Customer), customers_);
+    if (!commentsShown_) {
+        s.setText(s.rowOf(Comments), ws_.current.texts.engineComments);
+        commentsShown_ = true;
+    }
+}
+
+void EngineSpecsScreen::storeComments(SpecScreen& s) {
+    ws_.current.texts.engineComments = s.row(s.rowOf(Comments)).text;
 }
 
 void EngineSpecsScreen::buttonClicked(SpecScreen& s, int row) {
@@ -170,6 +179,7 @@ void EngineSpecsScreen::buttonClicked(SpecScreen& s, int row) {
 void EngineSpecsScreen::menuChosen(SpecScreen& s, int id) {
     // The file commands work on the test, which gets this screen's entries first.
     s.store();
+    storeComments(s);
     bool changed = false;
     switch (id) {
     case New:
@@ -192,6 +202,7 @@ void EngineSpecsScreen::menuChosen(SpecScreen& s, int id) {
     }
     if (changed) {
         customers_ = readCustomerList(ws_);
+        commentsShown_ = false;
         s.open();
     } else {
         // A new file name shows in the title.
@@ -199,7 +210,8 @@ void EngineSpecsScreen::menuChosen(SpecScreen& s, int id) {
     }
 }
 
-void EngineSpecsScreen::closing(SpecScreen&) {
+void EngineSpecsScreen::closing(SpecScreen& s) {
+    storeComments(s);
     showNotices(ws_.dialogs, finishEngineSpecs(ws_));
 }
 

@@ -24,6 +24,7 @@ class EngineSpecsScreen final : public SpecScreenHooks {
         Chamber = -3,
         IntakePortShape = -4,
         ExhaustPortShape = -5,
+        Comments = -6, // the engine's comments, kept with the test's texts
     };
     enum Menu : int { New = 1, Open, OpenExample, Save, SaveAs };
 
@@ -44,11 +45,15 @@ class EngineSpecsScreen final : public SpecScreenHooks {
     void closing(SpecScreen& screen) override;
 
   private:
+    void storeComments(SpecScreen& screen);
+
     Workspace& ws_;
     SpecScreen screen_;
     OpenLogBook openLogBook_;
     EngineNumberScreen engineNumberScreen_;
     std::vector<std::string> customers_;
+    // The comments are put on the screen once per reading of the engine.
+    bool commentsShown_ = false;
 };
 
 // The engine-number screen of our own: the number typed over the current one.

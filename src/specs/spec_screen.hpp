@@ -22,6 +22,7 @@ enum class RowInput {
     List,     // a read-only drop-down list
     Text,     // a text box taken as typed
     Computed, // shown, never typed; the screen's hooks fill it
+    Block, // lines of text kept outside the spec store (spec below 0); the hooks fill and keep it
 };
 
 struct SpecRowLayout {

@@ -157,6 +157,7 @@ TEST(EngineSpecsScreen, FileCommandsShowTheEngineThatIsNowTheTests) {
     e.open();
     SpecScreen& s = e.screen();
     enter(s, Stroke, "3.75"); // typed, not yet stored: Save As must write it
+    s.type(s.rowOf(EngineSpecsScreen::Comments), "Fresh rebuild\r\nNew cam");
 
     const fs::path saved = f.home.path() / kEngineFolder / "BIGBLOCK";
     f.dialogs.expectFile("", saved.string());
@@ -168,13 +169,20 @@ TEST(EngineSpecsScreen, FileCommandsShowTheEngineThatIsNowTheTests) {
     s.chooseMenu(EngineSpecsScreen::New);
     EXPECT_EQ("", text(s, Bore));
     EXPECT_EQ("", text(s, EngineSpecsScreen::Displacement));
+    EXPECT_EQ("", text(s, EngineSpecsScreen::Comments));
     EXPECT_EQ("Engine Specs   [ Untitled ]", s.title());
 
     f.dialogs.expectFile("", saved.string());
     s.chooseMenu(EngineSpecsScreen::Open);
     EXPECT_EQ("4.030", text(s, Bore));
     EXPECT_EQ("3.75", text(s, Stroke));
+    EXPECT_EQ("Fresh rebuild\r\nNew cam\r\n", text(s, EngineSpecsScreen::Comments));
     EXPECT_EQ("Engine Specs   [ BIGBLOCK ]", s.title());
+
+    s.type(s.rowOf(EngineSpecsScreen::Comments), "Dyno tuned");
+    f.ws.current.testPath.clear();
+    s.close();
+    EXPECT_EQ("Dyno tuned", f.ws.current.texts.engineComments);
     EXPECT_TRUE(f.dialogs.done());
 }
 

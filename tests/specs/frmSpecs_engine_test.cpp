@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -82,10 +83,20 @@ TEST(frmSpecsEngine, EngineSpecsOfEachApplicationType) {
         QTest::keyClicks(customer->lineEdit(), "Ace Engines");
         EXPECT_EQ("Ace Engines", screen.screen().row(screen.screen().rowOf(40)).text);
 
+        // Comments keep the files' line ends; Enter makes a new line there.
+        auto* comments = view.findChild<QPlainTextEdit*>("entry-6");
+        ASSERT_TRUE(comments);
+        comments->setFocus();
+        QTest::keyClicks(comments, "New cam");
+        QTest::keyClick(comments, Qt::Key_Return);
+        QTest::keyClicks(comments, "Fresh rings");
+        EXPECT_TRUE(comments->hasFocus());
+
         keepPicture(view, std::string("engine_specs_") + example.name);
         f.ws.current.testPath.clear();
         view.pressBack();
         EXPECT_EQ("Ace Engines", f.ws.current.specValue(section::Engine, engine_spec::Customer));
+        EXPECT_EQ("New cam\r\nFresh rings", f.ws.current.texts.engineComments);
         EXPECT_TRUE(f.dialogs.done());
     }
 }

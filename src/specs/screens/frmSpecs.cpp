@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -138,6 +139,19 @@ frmSpecs::RowWidgets frmSpecs::makeRow(int r) {
         });
         w.input = w.list;
         break;
+    case RowInput::Block:
+        w.block = new QPlainTextEdit;
+        w.block->setTabChangesFocus(true);
+        w.block->setMinimumHeight(4 * w.block->fontMetrics().lineSpacing());
+        // Kept with the line ends the files use.
+        connect(w.block, &QPlainTextEdit::textChanged, this, [this, r] {
+            screen_.type(r, rows_[static_cast<std::size_t>(r)]
+                                .block->toPlainText()
+                                .replace("\n", "\r\n")
+                                .toStdString());
+        });
+        w.input = w.block;
+        break;
     case RowInput::Computed:
         w.value = new QLabel;
         w.value->setFrameShape(QFrame::StyledPanel);
@@ -188,6 +202,13 @@ void frmSpecs::refresh() {
         if (w.edit && w.edit->text() != q(row.text)) {
             const QSignalBlocker quiet(w.edit);
             w.edit->setText(q(row.text));
+        }
+        if (w.block) {
+            const QString shown = q(row.text).replace("\r\n", "\n");
+            if (w.block->toPlainText() != shown) {
+                const QSignalBlocker quiet(w.block);
+                w.block->setPlainText(shown);
+            }
         }
         if (w.value) {
             w.value->setText(q(row.text));
@@ -264,7 +285,8 @@ bool frmSpecs::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::KeyPress: {
-        if (watched != w.input) break;
+        // Enter and the arrows work inside lines of text.
+        if (watched != w.input || w.block) break;
         const int key = static_cast<QKeyEvent*>(event)->key();
         MoveKey move = MoveKey::Enter;
         if (key == Qt::Key_Down)
