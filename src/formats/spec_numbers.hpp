@@ -23,6 +23,8 @@ inline constexpr int IntakePortSize = 41, ExhaustPortSize = 25;
 // FuelDelivery is a list (carburetors, electronic or mechanical injection); FuelDeliveryNote is
 // the free text describing what it names.
 inline constexpr int FuelDelivery = 33, FuelDeliveryNote = 34;
+// Free text led by the rocker ratio, then the lash ("1.6 / .022").
+inline constexpr int IntakeRocker = 37, ExhaustRocker = 38;
 } // namespace engine_spec
 
 // The engine log book. Jets sit in two columns of four rows (front primary, front secondary, rear
@@ -34,6 +36,7 @@ inline constexpr int ComparisonRun = 20, ComparisonJets = 21, SuggestedJets = 29
 inline constexpr int ComparisonDensityAltitude = 37, ComparisonDryDensityAltitude = 38;
 inline constexpr int ComparisonPowerValves = 43; // diameters in inches, "#.00"
 inline constexpr int SparkPlugs = 114;           // engine_spec::IgnitionEntries entries
+inline constexpr int IntakeLash = 79, ExhaustLash = 80;
 inline constexpr int JetRows = 4, JetColumns = 2;
 inline constexpr int Entries = 155; // the section runs up to the records
 } // namespace engine_log_spec

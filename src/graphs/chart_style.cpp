@@ -6,25 +6,6 @@ namespace kvl {
 
 namespace {
 
-constexpr std::array<Rgb, kPaletteSize> kPalette = {{
-    {0, 0, 0},
-    {0, 0, 128},
-    {0, 128, 0},
-    {0, 128, 128},
-    {128, 0, 0},
-    {128, 0, 128},
-    {128, 128, 0},
-    {192, 192, 192},
-    {128, 128, 128},
-    {0, 0, 255},
-    {0, 255, 0},
-    {0, 255, 255},
-    {255, 0, 0},
-    {255, 0, 255},
-    {255, 255, 0},
-    {255, 255, 255},
-}};
-
 // Bright colours first, as they read best; black and dark grey vanish on black.
 constexpr int kOnBlack[] = {9, 10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 7};
 // Light grey and white vanish on a light back colour; black is left to the axes.
@@ -36,11 +17,6 @@ int entryIndex(int curve) {
 }
 
 } // namespace
-
-Rgb paletteRgb(int index) {
-    if (index < 0 || index >= kPaletteSize) return kPalette[0];
-    return kPalette[static_cast<std::size_t>(index)];
-}
 
 CurveColourTable curveColourTable(BackColour back) {
     std::span<const int> cycle =

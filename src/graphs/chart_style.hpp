@@ -1,23 +1,13 @@
 #pragma once
 // Colours and line styles of graph curves. Colours are indexes 0-15 into the standard palette.
 
+#include "base/palette.hpp"
+
 #include <array>
 
 namespace kvl {
 
-inline constexpr int kPaletteSize = 16;
 inline constexpr int kCurveColourEntries = 50;
-
-struct Rgb {
-    int red = 0;
-    int green = 0;
-    int blue = 0;
-
-    bool operator==(const Rgb&) const = default;
-};
-
-// Index 0 black ... 15 white; an index outside the palette is black.
-Rgb paletteRgb(int index);
 
 enum class BackColour { Black = 0, Grey = 7, White = 15 };
 

@@ -50,13 +50,16 @@ EngineVolumes engineVolumes(double bore, double stroke, double cylinders, double
 }
 
 EngineVolumes engineVolumesOf(const Workspace& ws) {
-    const TestRecord& t = ws.current;
-    auto spec = [&](int n) { return t.specNumber(section::Engine, n); };
+    return engineVolumesOf(ws.current.specs, ws.preferences);
+}
+
+EngineVolumes engineVolumesOf(const SpecStore& specs, const Preferences& preferences) {
+    auto spec = [&](int n) { return specs.number(section::Engine, n); };
     // Metric tests keep lengths in millimetres; the volumes are worked in inches.
-    double perInch = ws.preferences.metric() ? UnitFactors::of(true).length : 1.0;
+    double perInch = preferences.metric() ? UnitFactors::of(true).length : 1.0;
     return engineVolumes(spec(engine_spec::Bore) / perInch, spec(engine_spec::Stroke) / perInch,
                          spec(engine_spec::Cylinders), spec(engine_spec::CompressionRatio),
-                         ws.preferences.torqueFormat);
+                         preferences.torqueFormat);
 }
 
 EntryText fuelDeliveryNoteText(int position) {

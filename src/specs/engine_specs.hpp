@@ -34,6 +34,8 @@ namespace kvl {
 
 struct Workspace;
 struct TestRecord;
+struct Preferences;
+class SpecStore;
 
 inline constexpr int kEngineEntries = 50; // the engine section, as an engine file keeps it
 
@@ -56,6 +58,8 @@ EngineVolumes engineVolumes(double bore, double stroke, double cylinders, double
                             std::string_view torqueFormat);
 // From the current test's entries, in the units the preferences show.
 EngineVolumes engineVolumesOf(const Workspace& ws);
+// The same from entries not yet stored (a screen's fields).
+EngineVolumes engineVolumesOf(const SpecStore& specs, const Preferences& preferences);
 
 struct EntryText {
     std::string caption, helpText;

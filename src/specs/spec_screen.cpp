@@ -22,8 +22,12 @@ std::string limitText(float value) {
     return value >= 0 ? " " + text : text;
 }
 
+bool keepsText(const SpecRowLayout& row) {
+    return row.storesText || row.editable;
+}
+
 int listPosition(const SpecRow& row) {
-    if (row.layout.storesText) {
+    if (keepsText(row.layout)) {
         for (std::size_t i = 0; i < row.items.size(); ++i)
             if (trim(row.items[i]) == trim(row.text)) return static_cast<int>(i);
         return -1;
@@ -65,10 +69,11 @@ void SpecScreen::open() {
             row.caption = row.limits.caption;
             row.helpText = row.limits.helpText;
         }
-        if (l.input == RowInput::List)
+        // A list the store does not keep gets its items from the hooks.
+        if (l.input == RowInput::List && l.spec >= 0)
             row.items =
                 readSpecList(ws_, layout_.section, l.spec).value_or(std::vector<std::string>{});
-        row.text = ws_.current.specValue(layout_.section, l.spec);
+        if (l.spec >= 0) row.text = ws_.current.specValue(layout_.section, l.spec);
         rows_.push_back(std::move(row));
     }
     if (hooks_) hooks_->refreshLabels(*this);
@@ -125,7 +130,7 @@ void SpecScreen::choose(int r, int pos) {
     if (r < 0 || r >= rowCount() || row(r).layout.input != RowInput::List) return;
     if (pos < 0 || pos >= static_cast<int>(row(r).items.size()) || pos == position(r)) return;
     const std::string oldText = row(r).text;
-    at(r).text = row(r).layout.storesText ? row(r).items[static_cast<std::size_t>(pos)]
+    at(r).text = keepsText(row(r).layout) ? row(r).items[static_cast<std::size_t>(pos)]
                                           : std::to_string(pos);
     markChanged();
     if (hooks_) {
@@ -194,7 +199,7 @@ void SpecScreen::chooseMenu(int id) {
 
 void SpecScreen::storeInto(SpecStore& specs) const {
     for (const SpecRow& r : rows_)
-        specs.setValue(layout_.section, r.layout.spec, r.text);
+        if (r.layout.spec >= 0) specs.setValue(layout_.section, r.layout.spec, r.text);
 }
 
 void SpecScreen::store() {

@@ -22,15 +22,20 @@ enum class RowInput {
     List,     // a read-only drop-down list
     Text,     // a text box taken as typed
     Computed, // shown, never typed; the screen's hooks fill it
+    Block, // lines of text kept outside the spec store (spec below 0); the hooks fill and keep it
 };
 
 struct SpecRowLayout {
+    // Below 0: a line the screen shows (a computed value, or a list whose items the hooks give)
+    // that the spec store does not keep.
     int spec = 0;
     RowInput input = RowInput::Number;
     std::string frame;   // the group box the row stands in; empty: above the frames
     std::string caption; // the screen's own, replaced by the screen text file's
     // A list stores the chosen item's text instead of its position.
     bool storesText = false;
+    // A list the user may also type into; it stores its text.
+    bool editable = false;
     std::size_t maxLength = 0; // text boxes: 0 is no limit
     std::string button;        // the caption of a small button beside the entry, if any
 };
@@ -61,6 +66,7 @@ struct SpecRow {
     std::vector<std::string> items;
     bool enabled = true;
     bool visible = true;
+    int colour = 0; // a computed value's colour in the 16-colour palette; 0 is plain
 };
 
 // The per-screen behaviour. Rows are addressed by their index in the layout.
@@ -111,6 +117,7 @@ class SpecScreen {
     void introduce();
 
     const std::string& title() const { return layout_.title; }
+    void setTitle(std::string title) { layout_.title = std::move(title); }
     int section() const { return layout_.section; }
     Workspace& workspace() { return ws_; }
     const SpecScreenOptions& options() const { return options_; }
@@ -154,6 +161,7 @@ class SpecScreen {
     void setHelpText(int r, std::string text) { at(r).helpText = std::move(text); }
     void setEnabled(int r, bool on) { at(r).enabled = on; }
     void setVisible(int r, bool on) { at(r).visible = on; }
+    void setColour(int r, int colour) { at(r).colour = colour; }
     void setItems(int r, std::vector<std::string> items) { at(r).items = std::move(items); }
     // A value the program puts in (not a typed change).
     void setText(int r, std::string text) { at(r).text = std::move(text); }

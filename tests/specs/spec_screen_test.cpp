@@ -237,6 +237,37 @@ TEST(SpecScreen, ListThatStoresTextStoresTheChosenItem) {
     EXPECT_EQ("660", f.stored(5));
 }
 
+TEST(SpecScreen, ATypedListKeepsItsTextAndShownOnlyRowsAreNeverStored) {
+    ScreenFixture f;
+    f.layout.rows[5].storesText = false;
+    f.layout.rows[5].editable = true;
+    for (RowInput input : {RowInput::Computed, RowInput::List, RowInput::Block})
+        f.layout.rows.push_back(
+            ScreenFixture::row(-1 - static_cast<int>(f.layout.rows.size()), input));
+    f.set(5, "1320");
+    SpecScreen screen(f.ws, f.layout);
+    screen.open();
+    EXPECT_EQ(0, screen.position(5)) << "found by its text";
+    EXPECT_TRUE(screen.row(7).items.empty()) << "no list file is looked for";
+    screen.type(5, "1000");
+    EXPECT_EQ(-1, screen.position(5));
+    for (int r = 6; r < screen.rowCount(); ++r)
+        screen.setText(r, "shown");
+    screen.type(8, "typed\r\nlines");
+    const SpecStore before = f.ws.current.specs;
+    screen.store();
+    EXPECT_EQ("1000", f.stored(5)) << "the typed text, not a position";
+    const int typedList = before.layout().index(kSection, 5);
+    for (int i = 0; i < kSpecCount; ++i) {
+        if (i == typedList) continue;
+        EXPECT_EQ(before.at(i), f.ws.current.specs.at(i)) << i;
+    }
+    screen.choose(5, 1);
+    screen.store();
+    EXPECT_EQ("660", f.stored(5));
+    EXPECT_TRUE(f.dialogs.done());
+}
+
 TEST(SpecScreen, ForANewTestClosingStoresWithoutSaving) {
     ScreenFixture f;
     SpecScreenOptions options;

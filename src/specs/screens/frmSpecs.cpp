@@ -1,5 +1,6 @@
 #include "specs/screens/frmSpecs.hpp"
 
+#include "base/palette.hpp"
 #include "platform/qt/qt_text.hpp"
 #include "platform/qt/window_fit.hpp"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
@@ -124,13 +126,31 @@ frmSpecs::RowWidgets frmSpecs::makeRow(int r) {
     switch (row.layout.input) {
     case RowInput::List:
         w.list = new QComboBox;
-        w.list->setEditable(false);
+        w.list->setEditable(row.layout.editable);
         w.list->setFocusPolicy(Qt::StrongFocus);
+        if (row.layout.editable) {
+            w.list->setInsertPolicy(QComboBox::NoInsert);
+            connect(w.list->lineEdit(), &QLineEdit::textEdited, this,
+                    [this, r](const QString& text) { screen_.type(r, text.toStdString()); });
+        }
         connect(w.list, &QComboBox::activated, this, [this, r](int index) {
             screen_.choose(r, index);
             refresh();
         });
         w.input = w.list;
+        break;
+    case RowInput::Block:
+        w.block = new QPlainTextEdit;
+        w.block->setTabChangesFocus(true);
+        w.block->setMinimumHeight(4 * w.block->fontMetrics().lineSpacing());
+        // Kept with the line ends the files use.
+        connect(w.block, &QPlainTextEdit::textChanged, this, [this, r] {
+            screen_.type(r, rows_[static_cast<std::size_t>(r)]
+                                .block->toPlainText()
+                                .replace("\n", "\r\n")
+                                .toStdString());
+        });
+        w.input = w.block;
         break;
     case RowInput::Computed:
         w.value = new QLabel;
@@ -168,6 +188,7 @@ int frmSpecs::rowOfWidget(QObject* widget) const {
 }
 
 void frmSpecs::refresh() {
+    setWindowTitle(q(screen_.title()));
     for (int r = 0; r < screen_.rowCount(); ++r) {
         const SpecRow& row = screen_.row(r);
         RowWidgets& w = rows_[static_cast<std::size_t>(r)];
@@ -182,7 +203,20 @@ void frmSpecs::refresh() {
             const QSignalBlocker quiet(w.edit);
             w.edit->setText(q(row.text));
         }
-        if (w.value) w.value->setText(q(row.text));
+        if (w.block) {
+            const QString shown = q(row.text).replace("\r\n", "\n");
+            if (w.block->toPlainText() != shown) {
+                const QSignalBlocker quiet(w.block);
+                w.block->setPlainText(shown);
+            }
+        }
+        if (w.value) {
+            w.value->setText(q(row.text));
+            const Rgb c = paletteRgb(row.colour);
+            w.value->setStyleSheet(
+                row.colour ? QString("color: rgb(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue)
+                           : QString());
+        }
         if (w.list) {
             const QSignalBlocker quiet(w.list);
             QStringList items;
@@ -196,6 +230,9 @@ void frmSpecs::refresh() {
                 w.list->addItems(items);
             }
             w.list->setCurrentIndex(screen_.position(r));
+            // A typed name the list does not hold yet.
+            if (w.list->isEditable() && w.list->currentText() != q(row.text))
+                w.list->setEditText(q(row.text));
         }
     }
     help_->setText(q(screen_.helpText()));
@@ -248,7 +285,8 @@ bool frmSpecs::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::KeyPress: {
-        if (watched != w.input) break;
+        // Enter and the arrows work inside lines of text.
+        if (watched != w.input || w.block) break;
         const int key = static_cast<QKeyEvent*>(event)->key();
         MoveKey move = MoveKey::Enter;
         if (key == Qt::Key_Down)

@@ -12,6 +12,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace kvl {
@@ -36,6 +37,7 @@ class frmSpecs : public QDialog {
         QLabel* caption = nullptr;
         QWidget* input = nullptr; // the edit, the list or the computed value
         QLineEdit* edit = nullptr;
+        QPlainTextEdit* block = nullptr;
         QComboBox* list = nullptr;
         QLabel* value = nullptr;
         QPushButton* button = nullptr;
