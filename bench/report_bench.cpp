@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     writeReportCsv(csvText, buildSingleTestReport(table, options).grid);
     const std::string bytes = csvText.str();
 
-    const double floor = fastest(5, [&] { writeFile(file, bytes); });
+    const double floor = fastest(9, [&] { writeFile(file, bytes); });
     const double open = fastest(5, [&] {
         const SingleTestReport report = buildSingleTestReport(table, options);
         ReportGridModel model;
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
         if (seen == 0) std::abort();
     });
     const SingleTestReport report = buildSingleTestReport(table, options);
-    const double csv = fastest(5, [&] {
+    const double csv = fastest(9, [&] {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         writeReportCsv(out, report.grid);
     });

@@ -26,28 +26,37 @@ class CsvPiece {
         size_ = 0;
         const std::size_t rowRoom = static_cast<std::size_t>(grid.columnCount()) * kCellRoom + 1;
         reserve(static_cast<std::size_t>(to - from) * rowRoom);
+        // The ends are kept here, not in the members: the other cores' pieces lie beside this one,
+        // and a member written at every cell would bounce its cache line between them.
+        char* at = data_.get();
+        char* end = at + capacity_;
+        auto room = [&](std::size_t more) {
+            if (static_cast<std::size_t>(end - at) >= more) return;
+            size_ = static_cast<std::size_t>(at - data_.get());
+            reserve(more);
+            at = data_.get() + size_;
+            end = data_.get() + capacity_;
+        };
         std::string cell;
         for (ReportGrid::RowReader reader(grid, from); reader.row() < to; reader.nextRow()) {
             for (int c = 0; c < grid.columnCount(); ++c) {
-                reserve(kCellRoom);
-                char* at = data_.get() + size_;
+                room(kCellRoom);
                 if (c) *at++ = ',';
                 if (char* written = reader.writeNumber(at, c)) {
-                    size_ = static_cast<std::size_t>(written - data_.get());
+                    at = written;
                     continue;
                 }
-                size_ = static_cast<std::size_t>(at - data_.get());
                 cell.clear();
                 // Only texts and marks can hold what needs quoting; numbers never do.
                 if (reader.appendCell(cell, c) && cell.find_first_of(",\"\n") != std::string::npos)
                     cell = csvQuoted(cell);
-                reserve(cell.size());
-                std::copy(cell.begin(), cell.end(), data_.get() + size_);
-                size_ += cell.size();
+                room(cell.size());
+                at = std::copy(cell.begin(), cell.end(), at);
             }
-            reserve(1);
-            data_[size_++] = '\n';
+            room(1);
+            *at++ = '\n';
         }
+        size_ = static_cast<std::size_t>(at - data_.get());
     }
     bool writeTo(std::ostream& out) const {
         return static_cast<bool>(out.write(data_.get(), static_cast<std::streamsize>(size_)));
