@@ -18,25 +18,16 @@ constexpr const char* kNotesFrame = "General Engine Notes";
 constexpr const char* kValvesFrame = "Heads and Valves";
 constexpr const char* kNumberFrame = "Engine # and Comments";
 
-SpecRowLayout entry(int spec, RowInput input, const char* frame, const char* caption = "") {
-    SpecRowLayout row;
-    row.spec = spec;
-    row.input = input;
-    row.frame = frame;
-    row.caption = caption;
-    return row;
-}
-
 SpecRowLayout number(int spec, const char* frame) {
-    return entry(spec, RowInput::Number, frame);
+    return specRow(spec, RowInput::Number, frame);
 }
 
 SpecRowLayout text(int spec, const char* frame) {
-    return entry(spec, RowInput::Text, frame);
+    return specRow(spec, RowInput::Text, frame);
 }
 
 SpecRowLayout typedList(int spec, const char* frame, const char* caption) {
-    SpecRowLayout row = entry(spec, RowInput::List, frame, caption);
+    SpecRowLayout row = specRow(spec, RowInput::List, frame, caption);
     row.editable = true;
     return row;
 }
@@ -56,15 +47,15 @@ SpecScreenLayout EngineSpecsScreen::layoutFor(ApplicationType type) {
     // The calculators live in the engine log book, which the Dyno type's tests do not keep.
     const char* calc = engineLogBookKept(type) ? kCalculatorButton : "";
     l.rows = {
-        entry(0, RowInput::List, kEngineFrame, "Type"),
+        specRow(0, RowInput::List, kEngineFrame, "Type"),
         number(Bore, kEngineFrame),
         number(Cylinders, kEngineFrame),
         number(Stroke, kEngineFrame),
         number(4, kEngineFrame),
         number(CompressionRatio, kEngineFrame),
-        entry(Displacement, RowInput::Computed, kVolumesFrame, "Displacement"),
-        entry(MetricDisplacement, RowInput::Computed, kVolumesFrame, "Displacement"),
-        entry(Chamber, RowInput::Computed, kVolumesFrame, "Chamber Volume"),
+        specRow(Displacement, RowInput::Computed, kVolumesFrame, "Displacement"),
+        specRow(MetricDisplacement, RowInput::Computed, kVolumesFrame, "Displacement"),
+        specRow(Chamber, RowInput::Computed, kVolumesFrame, "Chamber Volume"),
         text(6, kNotesFrame),
         text(7, kNotesFrame),
         text(12, kNotesFrame),
@@ -80,7 +71,7 @@ SpecScreenLayout EngineSpecsScreen::layoutFor(ApplicationType type) {
         text(20, kNotesFrame),
         text(21, kNotesFrame),
         text(22, kNotesFrame),
-        entry(FuelDelivery, RowInput::List, kNotesFrame, "Fuel Delivery"),
+        specRow(FuelDelivery, RowInput::List, kNotesFrame, "Fuel Delivery"),
         withButton(text(FuelDeliveryNote, kNotesFrame), calc),
         text(35, kNotesFrame),
         text(31, kNotesFrame),
@@ -91,9 +82,9 @@ SpecScreenLayout EngineSpecsScreen::layoutFor(ApplicationType type) {
         text(18, kValvesFrame),
         text(19, kValvesFrame),
         number(23, kValvesFrame),
-        entry(IntakePortShape, RowInput::List, kValvesFrame, "Intake Port Shape"),
+        specRow(IntakePortShape, RowInput::List, kValvesFrame, "Intake Port Shape"),
         number(IntakePortSize, kValvesFrame),
-        entry(ExhaustPortShape, RowInput::List, kValvesFrame, "Exhaust Port Shape"),
+        specRow(ExhaustPortShape, RowInput::List, kValvesFrame, "Exhaust Port Shape"),
         number(ExhaustPortSize, kValvesFrame),
         number(26, kValvesFrame),
         number(28, kValvesFrame),
@@ -102,9 +93,9 @@ SpecScreenLayout EngineSpecsScreen::layoutFor(ApplicationType type) {
         number(29, kValvesFrame),
         withButton(text(ExhaustRocker, kValvesFrame), calc),
         typedList(Customer, kNumberFrame, "Customer"),
-        withButton(entry(EngineNumber, RowInput::Computed, kNumberFrame, "Engine #"),
+        withButton(specRow(EngineNumber, RowInput::Computed, kNumberFrame, "Engine #"),
                    kEngineNumberButton),
-        entry(Comments, RowInput::Block, kNumberFrame, "Comments"),
+        specRow(Comments, RowInput::Block, kNumberFrame, "Comments"),
     };
     const char* file = "&File";
     l.menus = {{file, "&New", New},

@@ -16,19 +16,8 @@ namespace {
 
 using namespace race_spec;
 
-SpecRowLayout entry(int spec, RowInput input, const std::string& frame, const char* caption,
-                    const char* button = "") {
-    SpecRowLayout row;
-    row.spec = spec;
-    row.input = input;
-    row.frame = frame;
-    row.caption = caption;
-    row.button = button;
-    return row;
-}
-
 SpecRowLayout recentList(int spec, const char* caption) {
-    SpecRowLayout row = entry(spec, RowInput::List, "Race", caption);
+    SpecRowLayout row = specRow(spec, RowInput::List, "Race", caption);
     row.storesText = true;
     return row;
 }
@@ -49,48 +38,49 @@ SpecScreenLayout LogBookScreen::layoutFor(const TestRecord& test) {
                       launch = captions.clutch;
     l.rows = {
         recentList(TrackAndEvent, "Track && Event"),
-        entry(LogBookRun, N, race, "Run #"),
+        specRow(LogBookRun, N, race, "Run #"),
         recentList(RunType, "Run Type"),
-        entry(3, L, race, "Lane"),
-        entry(Win, L, race, "Win ?"),
-        entry(5, L, race, "Traction"),
-        entry(6, N, race, "Track Temp"),
-        entry(7, N, race, "My R/T"),
-        entry(8, N, race, "My Dial In"),
-        entry(kUserRecordsButton, L, race, "Tree", "See Records"),
-        entry(10, L, opponent, "Opponent"),
-        entry(11, N, opponent, "R/T"),
-        entry(12, N, opponent, "Dial In"),
-        entry(13, N, opponent, "ET"),
-        entry(14, RowInput::Text, opponent, "Name"),
-        entry(15, L, setUp, "Cross Over"),
-        entry(16, N, setUp, "Setting"),
-        entry(17, N, setUp, "LR PSI"),
-        entry(kSuspensionButton, N, setUp, "RR PSI", "More"),
-        entry(19, N, launch, "Th Stop On"),
-        entry(20, N, launch, "Off"),
-        entry(kEngineButton, N, launch, "Start RPM", "More"),
-        entry(22, N, launch, "Stall"),
-        entry(23, N, launch, "Shift"),
-        entry(24, L, launch, "Method"),
-        entry(kClutchRecordsButton, N, launch, "R/T", "See Records"),
+        specRow(3, L, race, "Lane"),
+        specRow(Win, L, race, "Win ?"),
+        specRow(5, L, race, "Traction"),
+        specRow(6, N, race, "Track Temp"),
+        specRow(7, N, race, "My R/T"),
+        specRow(8, N, race, "My Dial In"),
+        specRow(kUserRecordsButton, L, race, "Tree", "See Records"),
+        specRow(10, L, opponent, "Opponent"),
+        specRow(11, N, opponent, "R/T"),
+        specRow(12, N, opponent, "Dial In"),
+        specRow(13, N, opponent, "ET"),
+        specRow(14, RowInput::Text, opponent, "Name"),
+        specRow(15, L, setUp, "Cross Over"),
+        specRow(16, N, setUp, "Setting"),
+        specRow(17, N, setUp, "LR PSI"),
+        specRow(kSuspensionButton, N, setUp, "RR PSI", "More"),
+        specRow(19, N, launch, "Th Stop On"),
+        specRow(20, N, launch, "Off"),
+        specRow(kEngineButton, N, launch, "Start RPM", "More"),
+        specRow(22, N, launch, "Stall"),
+        specRow(23, N, launch, "Shift"),
+        specRow(24, L, launch, "Method"),
+        specRow(kClutchRecordsButton, N, launch, "R/T", "See Records"),
     };
     for (int k = 0; k < 5; ++k)
-        l.rows.push_back(entry(SlipTimes + k, N, "Actual", kDistanceCaptions[k]));
-    l.rows.push_back(entry(EighthMph, N, "Actual", "1/8 Mi MPH"));
-    l.rows.push_back(entry(QuarterMph, N, "Actual", "1/4 Mi MPH"));
+        l.rows.push_back(specRow(SlipTimes + k, N, "Actual", kDistanceCaptions[k]));
+    l.rows.push_back(specRow(EighthMph, N, "Actual", "1/8 Mi MPH"));
+    l.rows.push_back(specRow(QuarterMph, N, "Actual", "1/4 Mi MPH"));
     for (int k = 0; k < 5; ++k)
-        l.rows.push_back(entry(MeasuredTimes + k, C, "Korvalog", kDistanceCaptions[k]));
-    for (int k = 0; k < 4; ++k)
-        l.rows.push_back(entry(ActualDifferences + k, C, "Actual Seg.", kDistanceCaptions[k + 1]));
+        l.rows.push_back(specRow(MeasuredTimes + k, C, "Korvalog", kDistanceCaptions[k]));
     for (int k = 0; k < 4; ++k)
         l.rows.push_back(
-            entry(MeasuredDifferences + k, C, "Korvalog Seg", kDistanceCaptions[k + 1]));
-    l.rows.push_back(entry(SlipFactor, N, "Results", "Est Tire Grwth %", "Clc"));
-    l.rows.push_back(entry(Brakes, L, "Results", "On Brks", "Update"));
-    l.rows.push_back(entry(CorrectedEt, C, "Results", "Corr ET"));
-    l.rows.push_back(entry(CorrectedMph, C, "Results", "MPH"));
-    l.rows.push_back(entry(Horsepower, C, "Results", "HP"));
+            specRow(ActualDifferences + k, C, "Actual Seg.", kDistanceCaptions[k + 1]));
+    for (int k = 0; k < 4; ++k)
+        l.rows.push_back(
+            specRow(MeasuredDifferences + k, C, "Korvalog Seg", kDistanceCaptions[k + 1]));
+    l.rows.push_back(specRow(SlipFactor, N, "Results", "Est Tire Grwth %", "Clc"));
+    l.rows.push_back(specRow(Brakes, L, "Results", "On Brks", "Update"));
+    l.rows.push_back(specRow(CorrectedEt, C, "Results", "Corr ET"));
+    l.rows.push_back(specRow(CorrectedMph, C, "Results", "MPH"));
+    l.rows.push_back(specRow(Horsepower, C, "Results", "HP"));
 
     const std::string others = "&Other Specs";
     l.menus = {{"&File", "&New", NewMenu},

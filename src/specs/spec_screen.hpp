@@ -40,6 +40,17 @@ struct SpecRowLayout {
     std::string button;        // the caption of a small button beside the entry, if any
 };
 
+inline SpecRowLayout specRow(int spec, RowInput input, std::string frame, std::string caption = {},
+                             std::string button = {}) {
+    SpecRowLayout row;
+    row.spec = spec;
+    row.input = input;
+    row.frame = std::move(frame);
+    row.caption = std::move(caption);
+    row.button = std::move(button);
+    return row;
+}
+
 // A command of the screen's menu bar beside "Back" (file commands and the like).
 struct SpecMenuCommand {
     std::string menu;    // the menu it is in, e.g. "&File"

@@ -17,32 +17,24 @@ using namespace test_spec;
 constexpr const char* kWeatherFrame = "Track Weather Conditions";
 constexpr const char* kCalculatorButton = "Calc";
 
-SpecRowLayout entry(int spec, RowInput input, const char* frame, const char* caption) {
-    SpecRowLayout row;
-    row.spec = spec;
-    row.input = input;
-    row.frame = frame;
-    row.caption = caption;
-    return row;
-}
-
 std::vector<SpecRowLayout> weatherRows(const char* frame) {
-    SpecRowLayout moisture = entry(HumidityOrDewPoint, RowInput::Number, frame, "Dew Point, deg F");
+    SpecRowLayout moisture =
+        specRow(HumidityOrDewPoint, RowInput::Number, frame, "Dew Point, deg F");
     moisture.button = kCalculatorButton;
     return {
-        entry(WeatherInput, RowInput::List, frame, "Method of Reading Weather Data"),
-        entry(Barometer, RowInput::Number, frame, "Barometric Pressure, \"Hg"),
-        entry(AirTemperature, RowInput::Number, frame, "Air Temperature, deg F"),
+        specRow(WeatherInput, RowInput::List, frame, "Method of Reading Weather Data"),
+        specRow(Barometer, RowInput::Number, frame, "Barometric Pressure, \"Hg"),
+        specRow(AirTemperature, RowInput::Number, frame, "Air Temperature, deg F"),
         moisture,
-        entry(Elevation, RowInput::Number, frame, "Elevation, ft"),
-        entry(DensityAltitude, RowInput::Computed, frame, "Elevation, ft"),
-        entry(DryDensityAltitude, RowInput::Computed, frame, "Elevation, ft"),
+        specRow(Elevation, RowInput::Number, frame, "Elevation, ft"),
+        specRow(DensityAltitude, RowInput::Computed, frame, "Elevation, ft"),
+        specRow(DryDensityAltitude, RowInput::Computed, frame, "Elevation, ft"),
     };
 }
 
 // Above the frames, but in its place among the entries for the keys.
 SpecRowLayout dataType() {
-    return entry(DataType, RowInput::List, "", "Type");
+    return specRow(DataType, RowInput::List, "", "Type");
 }
 
 int wholeOf(const std::string& text) {
@@ -61,28 +53,29 @@ SpecScreenLayout TrackConditions::layoutFor(ApplicationType type) {
         const char* details = "Engine and Dyno";
         l.rows = weatherRows("Weather Conditions");
         l.rows.push_back(dataType());
-        l.rows.push_back(entry(WaterTemperature, RowInput::Number, details, "Coolant Temp, deg F"));
-        l.rows.push_back(entry(OilTemperature, RowInput::Number, details, "Oil Temp, deg F"));
         l.rows.push_back(
-            entry(CorrectionStandard, RowInput::List, "Weather Conditions", "Corr. To"));
-        l.rows.push_back(entry(DriveTire, RowInput::Number, details, "Drive Tire Diameter, in"));
+            specRow(WaterTemperature, RowInput::Number, details, "Coolant Temp, deg F"));
+        l.rows.push_back(specRow(OilTemperature, RowInput::Number, details, "Oil Temp, deg F"));
+        l.rows.push_back(
+            specRow(CorrectionStandard, RowInput::List, "Weather Conditions", "Corr. To"));
+        l.rows.push_back(specRow(DriveTire, RowInput::Number, details, "Drive Tire Diameter, in"));
         return l;
     }
     l.rows = weatherRows(kWeatherFrame);
     l.rows.push_back(dataType());
     const char* race = "Race Summary";
     const bool road = type == ApplicationType::RoadRacing;
-    SpecRowLayout length = entry(TrackLength, RowInput::List, race, "Track Length, ft");
+    SpecRowLayout length = specRow(TrackLength, RowInput::List, race, "Track Length, ft");
     length.storesText = true;
     l.rows.push_back(length);
     l.rows.push_back(
-        entry(AverageMph, RowInput::Number, race, road ? "Best Lap Speed" : "Trap Speed"));
-    l.rows.push_back(entry(SlipEt, RowInput::Number, race, road ? "Best Lap Time" : "ET"));
+        specRow(AverageMph, RowInput::Number, race, road ? "Best Lap Speed" : "Trap Speed"));
+    l.rows.push_back(specRow(SlipEt, RowInput::Number, race, road ? "Best Lap Time" : "ET"));
     // A number the time-slip matching reads, or the fastest lap that run detection offers.
-    l.rows.push_back(entry(road ? FastestLap : SlipSixtyFoot, RowInput::Number, race,
-                           road ? "Fastest Lap" : "60 ft Time"));
-    l.rows.push_back(entry(WindSpeed, RowInput::Number, "Wind Conditions", "Wind Speed"));
-    l.rows.push_back(entry(TrackChoice, RowInput::List, "Wind Conditions", "Wind"));
+    l.rows.push_back(specRow(road ? FastestLap : SlipSixtyFoot, RowInput::Number, race,
+                             road ? "Fastest Lap" : "60 ft Time"));
+    l.rows.push_back(specRow(WindSpeed, RowInput::Number, "Wind Conditions", "Wind Speed"));
+    l.rows.push_back(specRow(TrackChoice, RowInput::List, "Wind Conditions", "Wind"));
     return l;
 }
 

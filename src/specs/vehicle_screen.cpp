@@ -12,13 +12,8 @@ constexpr const char* kCalculatorButton = "Calc";
 constexpr const char* kCalculatorTitle = "Calculator";
 
 SpecRowLayout entry(int spec, RowInput input, const char* frame, std::string caption) {
-    SpecRowLayout row;
-    row.spec = spec;
-    row.input = input;
-    row.frame = frame;
-    row.caption = std::move(caption);
-    if (calculatorOfEntry(spec)) row.button = kCalculatorButton;
-    return row;
+    return specRow(spec, input, frame, std::move(caption),
+                   calculatorOfEntry(spec) ? kCalculatorButton : "");
 }
 
 int gearOf(int spec) {
